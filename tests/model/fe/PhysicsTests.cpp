@@ -1,0 +1,98 @@
+// The transient solve against the infinite line source.
+
+#include "FETestUtils.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Exponential integral E1(x) for x > 0: power series below 1, continued fraction above.
+double E1(double x)
+{
+    if (x < 1) {
+        double sum = 0, term = 1;
+        for (int k = 1; k < 60; ++k) {
+            term *= -x / k;
+            sum -= term / k;
+        }
+        return -std::numbers::egamma - std::log(x) + sum;
+    }
+    // Lentz's method for e^-x · 1/(x + 1 − 1/(x + 3 − 4/(x + 5 − …))).
+    double b = x + 1, c = 1e300, d = 1 / b, h = d;
+    for (int i = 1; i < 200; ++i) {
+        const double a = -double(i) * i;
+        b += 2;
+        d = 1 / (a * d + b);
+        c = b + a / c;
+        const double delta = c * d;
+        h *= delta;
+        if (std::fabs(delta - 1) < 1e-16) break;
+    }
+    return h * std::exp(-x);
+}
+
+// Temperature change of a line sink of P/H W/m after t seconds at radius r.
+double LineSource(double PperH, double Lambda, double RhoC, double r, double t)
+{
+    return PperH / (4 * std::numbers::pi * Lambda) * E1(r * r * RhoC / (4 * Lambda * t));
+}
+
+// A disc around the origin: the centre node, then rings of Sectors nodes at
+// the given radii; neighbouring rings are joined by split quadrilaterals.
+void BuildDisc(TNumModel& Model, const std::vector<double>& Radii, int Sectors, const TLayer& L)
+{
+    AddNode(Model, 0, 0);
+    for (double r : Radii)
+        for (int j = 0; j < Sectors; ++j) {
+            const double phi = 2 * std::numbers::pi * j / Sectors;
+            AddNode(Model, r * std::cos(phi), r * std::sin(phi));
+        }
+    auto node = [&](int ring, int j) { return 1 + ring * Sectors + (j % Sectors); };
+    for (int j = 0; j < Sectors; ++j) AddTriangle(Model, 0, node(0, j), node(0, j + 1), L);
+    for (int ring = 0; ring + 1 < static_cast<int>(Radii.size()); ++ring)
+        for (int j = 0; j < Sectors; ++j) {
+            AddTriangle(Model, node(ring, j), node(ring + 1, j), node(ring + 1, j + 1), L);
+            AddTriangle(Model, node(ring, j), node(ring + 1, j + 1), node(ring, j + 1), L);
+        }
+}
+
+}  // namespace
+
+TEST(FEPhysics, LineSourceReference)
+{
+    // The reference values the comparison below rests on.
+    EXPECT_NEAR(LineSource(30, 2, 2e6, 1, 30 * 86400.0), 2.2151, 5e-5);
+    EXPECT_NEAR(LineSource(30, 2, 2e6, 3, 30 * 86400.0), 0.3284, 5e-5);
+    EXPECT_NEAR(E1(1), 0.219383934395520, 1e-14);
+    EXPECT_NEAR(E1(10), 4.15696892968532e-6, 1e-19);
+}
+
+TEST(FEPhysics, InfiniteLineSource)
+{
+    const double lambda = 2, rhoC = 2e6, height = 100, power = 30 * height;
+    const double t = 30 * 86400.0;
+    // Refined toward the sink, 6.25 cm apart where the comparison is made,
+    // then coarser out to where the edge stays cold. The tail at 10 m is the
+    // sensitive part: at 12.5 cm spacing or 32 sectors it misses by several per cent.
+    std::vector<double> radii;
+    for (double r = 0.02; r < 1; r *= 1.3) radii.push_back(r);
+    for (int k = 0; k <= 184; ++k) radii.push_back(1 + 0.0625 * k);
+    for (double r = 12.5 * 1.05; r < 120; r *= 1.05 + 0.01 * (r > 20)) radii.push_back(r);
+    T2DTriangleTransient model;
+    BuildDisc(model, radii, 64, TLayer{lambda * height, 0, 1e30, rhoC * height});
+    model.InitNodeParams(10, 10);
+    TNode* sink = model.GetNodes(0);
+    sink->SetBorderCondition(bc2FixedFlow);
+    sink->SetQ(-power);
+    model.SetDeltaTime(7200);
+    for (double elapsed = 0; elapsed < t - 1; elapsed += model.DeltaTime()) model.Solve();
+
+    for (double r : {2.0, 5.0, 10.0}) {
+        SCOPED_TRACE(r);
+        double f = 0;
+        ASSERT_TRUE(model.GetFValueAt(r, 0, false, f));
+        const double expected = -LineSource(power / height, lambda, rhoC, r, t);
+        EXPECT_NEAR(f - 10, expected, 0.02 * std::fabs(expected));
+    }
+}
