@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -15,7 +17,7 @@ class TBHE;
 class TProjectControl;
 
 // "Sonden": the probes of the current model in a table, several rows
-// selectable. Deletions go to the window through BHEsChanged (which removes
+// selectable, grouped by probe type when the window gives groups. Deletions go to the window through BHEsChanged (which removes
 // the probe from the model); an edit changes the probe itself and marks the
 // mesh out of date. Both are refused while a run holds the probes.
 class TFormBHEs : public QWidget
@@ -31,11 +33,26 @@ public:
     // Empties the table; with a project, one row per probe in model order.
     void Refill();
     void Clear();
-    // A row for BHE at the end of the table.
+    // A row for BHE at the end of its group (of the table without one).
     void AddBHERow(TBHE* BHE);
+    // The probe rows in the order shown (group by group, then the probes of
+    // no group); Row indexes them.
+    QList<QTreeWidgetItem*> RowItems() const;
+    QTreeWidgetItem* RowItem(int Row) const;
     // The probe of row Row; nullptr outside the table.
     TBHE* BHEAt(int Row) const;
     int RowCount() const;
+    // UpdateBHEListPosition: X and Y of BHE's row written again.
+    void UpdateBHEListPosition(const TBHE* BHE);
+
+    // BuildBHETypeGroups: one group per probe type (header and symbol);
+    // GroupOf gives a probe's group, -1 for none. The rows are refilled.
+    struct TGroup {
+        QString Caption;
+        QIcon Icon;
+    };
+    void SetGroups(const QList<TGroup>& Groups, std::function<int(const TBHE*)> GroupOf);
+    int GroupCount() const { return int(FGroups.size()); }
 
     // The load-profile menus: one item per name, its index as tag.
     void SetLoadProfiles(const QStringList& Names);
@@ -73,9 +90,15 @@ private:
     void MakePopupMenu();
     void PopupMenu1Popup();
     void FillRow(QTreeWidgetItem* Item, TBHE* BHE) const;
+    // The header row of Group, made when missing; nullptr for no group.
+    QTreeWidgetItem* GroupItem(int Group);
+    static bool IsGroupItem(const QTreeWidgetItem* Item);
+    void RemoveEmptyGroups();
     // Raises while a run holds the probes; What names the refused command.
     void CheckRunInactive(const QString& What) const;
     bool BelongsToModel(const TBHE* BHE) const;
 
     TProjectControl* FControl = nullptr;
+    QList<TGroup> FGroups;
+    std::function<int(const TBHE*)> FGroupOf;
 };
