@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include "ui/common/ImageIndex.h"
+
+class QToolBar;
 class QToolButton;
 
 // Small services that several windows share. Numbers shown to the user go
@@ -10,6 +13,10 @@ class QToolButton;
 // Opens the drop-down menu of AButton as if its arrow had been clicked;
 // nothing without a button or a menu.
 void DropDownToolButton(QToolButton* AButton);
+
+// A button with the program's icon Image and Caption beside it, added to Bar:
+// the tool bars of the result and monitoring windows.
+QToolButton* AddCaptionedToolButton(QToolBar* Bar, const QString& Caption, TImageIndex Image);
 
 // The date and time at the end of a saved temperature-field file name,
 // stem_YYYY_MM_DD_hh_mm.txt (the stem may itself hold "_"). False when the
