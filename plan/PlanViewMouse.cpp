@@ -243,6 +243,9 @@ TBHE* TPlanView::MVPaintBoxD2DragDrop(const QMimeData* Data, int X, int Y)
     bhe->SetY(w.y());
     bhe->AssignType(*type);
     bhe->SetName(QStringLiteral("Sonde ") + QString::number(model.BHEs().Count()));
+    // Like a field of probes, a single one takes the profile the user works on.
+    const int profile = FProject->LoadProfils().IndexOf(FProject->LoadProfile());
+    if (profile >= 0) bhe->SetLoadProfilIndex(profile);
     FHost->BHEAdded(bhe);
     BuildBHEItems();
     FHost->ProjectChanged();

@@ -19,6 +19,8 @@
 #include "ui/mainwindow/FormLoad.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/ProbesCard.h"
+#include "ui/mainwindow/ResultCommands.h"
+#include "ui/mainwindow/RunControl.h"
 
 #include <exception>
 
@@ -145,6 +147,7 @@ void TMeshCommands::UpdateActions()
 void TMeshCommands::MeshChanged()
 {
     FWindow.RebuildPlanItems();
+    if (TRunControl* run = FWindow.RunControl()) run->ResultCommands().ClearInspector();
     FWindow.PlanView()->Repaint();
 }
 
