@@ -14,6 +14,7 @@
 #include "model/base/NumberText.h"
 #include "model/groundwater/GWGrid.h"
 #include "model/model/MainModelObj.h"
+#include "model/project/ProjectObj.h"
 #include "model/settings/KPSettings.h"
 #include "plan/BHEField.h"
 #include "plan/D2DPaintbox.h"
