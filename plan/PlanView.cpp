@@ -166,6 +166,10 @@ void TPlanView::BuildNodeItems()
     FNodeMonitor = nullptr;
     if (dynamic_cast<TD2Node*>(FHovered)) ClearItemReferences();
     FNodes.clear();
+    // The mesh pictures show the old node circles (and their margin follows
+    // the node size): the next paint makes them anew.
+    FGridBMP.reset();
+    FNodesBMP.reset();
     if (!Model()) return;
     const T2DTriangleTransient& fe = *Model()->FieldModel();
     FNodes.reserve(static_cast<size_t>(fe.NodeCount()));

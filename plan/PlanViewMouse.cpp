@@ -14,6 +14,7 @@
 #include "model/base/NumberText.h"
 #include "model/groundwater/GWGrid.h"
 #include "model/model/MainModelObj.h"
+#include "model/project/ProjectObj.h"
 #include "model/settings/KPSettings.h"
 #include "plan/BHEField.h"
 #include "plan/D2DPaintbox.h"
@@ -243,6 +244,9 @@ TBHE* TPlanView::MVPaintBoxD2DragDrop(const QMimeData* Data, int X, int Y)
     bhe->SetY(w.y());
     bhe->AssignType(*type);
     bhe->SetName(QStringLiteral("Sonde ") + QString::number(model.BHEs().Count()));
+    // Like a field of probes, a single one takes the profile the user works on.
+    const int profile = FProject->LoadProfils().IndexOf(FProject->LoadProfile());
+    if (profile >= 0) bhe->SetLoadProfilIndex(profile);
     FHost->BHEAdded(bhe);
     BuildBHEItems();
     FHost->ProjectChanged();

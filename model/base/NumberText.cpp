@@ -377,12 +377,14 @@ QString Format(const QString& Fmt, std::initializer_list<TVarRec> Args)
 
 bool TryStrToFloat(const QString& S, double& Value)
 {
+    // Numbers are shown without group separators, so a single "," or "."
+    // can only be the decimal mark: "2,5" and "2.5" both mean two and a half
+    // whatever the locale (a "2,5" read as 2 would be a silent loss).
     QString t = S.trimmed();
     const QString dp = UserLocale().decimalPoint();
-    if (dp != QStringLiteral(".")) {
-        if (t.contains(dp) && t.contains(QLatin1Char('.'))) return false;
-        t.replace(dp, QStringLiteral("."));
-    }
+    if (dp != QStringLiteral(".") && dp != QStringLiteral(",")) t.replace(dp, QStringLiteral("."));
+    if (t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.'))) return false;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
     return ParseC(t.toStdString(), Value);
 }
 

@@ -25,7 +25,8 @@ TThermModel* TProjectControl::Model() const
 
 QString TProjectControl::Caption() const
 {
-    if (!FProject) return QStringLiteral("Mirvatek KP");
+    // A new project has no file yet: no dash with nothing after it.
+    if (!FProject || FFileName.isEmpty()) return QStringLiteral("Mirvatek KP");
     return QStringLiteral("Mirvatek KP - ") + QFileInfo(FFileName).fileName();
 }
 

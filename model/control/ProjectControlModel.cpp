@@ -122,7 +122,7 @@ void TProjectControl::SetDuration(double Days)
     CheckRunInactive(QStringLiteral("Das Ändern der Simulationsdauer"));
     TThermModel& m = CheckedModel();
     if (!std::isfinite(Days) || !(Days > 0))
-        throw EKPError(QStringLiteral("Bitte eine gültig Dauer eingeben."));
+        throw EKPError(QStringLiteral("Bitte eine gültige Dauer eingeben."));
     TTimeEngine& e = m.MainLoop()->TimeEngine();
     if (e.Endtime() != Days * 86400) FIsChanged = true;
     e.SetEndtime(Days * 86400);

@@ -52,7 +52,7 @@ TRunCheck CheckDuration(const TRunSettings& S)
     // without ever reporting the end, leaving it active for good.
     double days = 0;
     if (!ParseRunNumber(S.Duration, days) || !(days > 0))
-        return TRunCheck::Error(TRunField::Duration, QStringLiteral("Bitte eine gültig Dauer eingeben."));
+        return TRunCheck::Error(TRunField::Duration, QStringLiteral("Bitte eine gültige Dauer eingeben."));
     return {};
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "RecordingCanvas.h"
+#include "StreamBytes.h"
 #include "TestLocale.h"
 #include "chart/MVAxis.h"
+#include "model/base/Stream.h"
 
 #include <cmath>
 #include <limits>
@@ -196,15 +198,25 @@ TEST(AxisDraw, EmptyRangeAndLoadedZeroSegmentsDrawWithoutError)
     EXPECT_NO_THROW(same.Draw(c1, 0, 900, 900, 800, true));
     EXPECT_EQ(c1.Texts().size(), 6u);
 
-    // A segment count of 0 can only come from a record; the paint keeps the caption.
+    // The setter refuses a segment count of 0 ...
+    TMVHorzAxis set;
+    set.SetSegmentCount(0);
+    EXPECT_EQ(set.SegmentCount(), 5);
+    // ... but a stored record may hold one: the paint leaves out the ticks and
+    // labels and still draws the caption.
+    TBytes record;
+    TAxisBytes stored{true, 0, 10, 0, true, false, QStringLiteral("x")};
+    stored.Horizontal = true;
+    stored.LabelPos = 1;
+    stored.AppendTo(record);
+    TMemoryStream s(record.Data());
     TMVHorzAxis zero;
-    zero.SetVisible(true);
-    zero.SetCaption(QStringLiteral("x"));
-    zero.SetSegmentCount(0);
-    EXPECT_EQ(zero.SegmentCount(), 5);
+    zero.LoadFromStream(s);
+    ASSERT_EQ(zero.SegmentCount(), 0);
     TRecordingCanvas c2;
-    zero.Draw(c2, 0, 900, 900, 800, true);
-    EXPECT_EQ(c2.Lines().size(), 6u);
+    EXPECT_NO_THROW(zero.Draw(c2, 0, 900, 900, 800, true));
+    EXPECT_TRUE(c2.Lines().empty());
+    EXPECT_EQ(c2.Texts(), std::vector<QString>{QStringLiteral("x")});
 
     TRecordingCanvas c3;
     TMVHorzAxis hidden;

@@ -1,7 +1,9 @@
 #include "PlanTestUtil.h"
 
 #include "model/fe/NumNodes.h"
+#include "model/loads/LoadObject.h"
 #include "model/monitoring/Monitoring.h"
+#include "model/settings/KPSettings.h"
 
 #include <QMimeData>
 
@@ -43,6 +45,20 @@ TEST_F(TPlanViewTest, BindingBuildsTheItemsAndTheMeshPictures)
     EXPECT_TRUE(View->HasGridBitmaps());
     const QRectF dest = View->GridDest();
     EXPECT_TRUE(dest.contains(QRectF(0, -100, 100, 100)));
+}
+
+TEST_F(TPlanViewTest, ANewNodeSizeRedrawsTheNodePicture)
+{
+    const float saved = NodeSize;
+    const QRectF before = View->GridDest();
+    NodeSize = saved + 10;
+    View->BuildNodeItems();
+    EXPECT_FALSE(View->HasGridBitmaps());
+    Paint();
+    EXPECT_TRUE(View->HasGridBitmaps());
+    // The picture's margin holds the larger circles.
+    EXPECT_GT(View->GridDest().width(), before.width());
+    NodeSize = saved;
 }
 
 TEST_F(TPlanViewTest, SelectionActionsAndCtrlClick)
@@ -222,9 +238,15 @@ TEST_F(TPlanViewTest, DroppedProbeTypeNamesTheNextProbe)
     other.setText(QStringLiteral("0"));
     EXPECT_FALSE(View->MVPaintBoxD2DragOver(&other));
     ASSERT_TRUE(View->MVPaintBoxD2DragOver(&data));
+    // The user works on a second load profile: the new probe takes it.
+    auto second = std::make_unique<TLoadObj>();
+    TLoadObj* current = second.get();
+    Project->LoadProfils().Add(std::move(second));
+    Project->SetLoadProfile(current);
     TBHE* probe = View->MVPaintBoxD2DragDrop(&data, 50, -20);
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->Name(), QStringLiteral("Sonde 7"));
+    EXPECT_EQ(probe->LoadProfilIndex(), 1);
     EXPECT_NEAR(probe->X(), 5, 1e-9);
     EXPECT_NEAR(probe->Y(), 2, 1e-9);
     EXPECT_TRUE(Model().NumModelDirty());

@@ -127,7 +127,7 @@ TEST_F(HeatPumpDlg, ShowsTheHeatpumpAndTakesTheEditedValuesOnOK)
                        shownCoolWater = d.EdtCoolWaterTemp->text();
                        d.EdtName->setText(QStringLiteral("WP 12"));
                        d.EdtPowerB->setText(QStringLiteral("12,5"));
-                       d.EdtCOPA->setText(QStringLiteral("keine Zahl"));  // kept by the heat pump
+                       d.EdtCOPA->setText(QStringLiteral("0.1"));  // a decimal point is understood too
                        return ClickOK(d, d.FrameOKCancel1);
                    }),
               THeatpumpDialogs::mrOk);
@@ -175,7 +175,7 @@ TEST_F(HeatPumpDlg, TwoPointsGiveTheCoefficients)
     EXPECT_EQ(ScriptedPrompter().Unanswered(), 0);
 }
 
-TEST_F(HeatPumpDlg, PointsThatFixNoLineKeepTheCoefficients)
+TEST_F(HeatPumpDlg, PointsThatFixNoLineKeepTheCoefficientsAndSaySo)
 {
     struct TCase {
         const char* What;
@@ -197,7 +197,7 @@ TEST_F(HeatPumpDlg, PointsThatFixNoLineKeepTheCoefficients)
         dlg.BtnCoolPowerCalc->click();
         EXPECT_EQ(dlg.EdtCoolPowerA->text(), QStringLiteral("-0,3")) << c.What;
         EXPECT_EQ(dlg.EdtCoolPowerB->text(), QStringLiteral("14")) << c.What;
-        EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty()) << c.What;
+        EXPECT_EQ(ScriptedPrompter().Messages().size(), c.Ok ? 1 : 0) << c.What;
         EXPECT_EQ(ScriptedPrompter().Unanswered(), 0) << c.What;
     }
 }

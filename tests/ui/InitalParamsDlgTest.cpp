@@ -105,6 +105,10 @@ TEST_F(InitalParamsDlg, OKIsRefusedUntilEveryValueCanBeTaken)
          QStringLiteral("Bitte für „Temperatur bei t=0 [°C]“ eine Zahl eingeben.")},
         {"air temperature infinite", &TDlgInitalParams::EdtAirTemperature, QStringLiteral("1e400"),
          QStringLiteral("Bitte für „Lufttemperatur °C“ eine Zahl eingeben.")},
+        {"negative heat-transfer coefficient", &TDlgInitalParams::EdtAlpha, QStringLiteral("-1"),
+         QStringLiteral("„Wärmeübergangskoeffizient W/m²/K“ darf nicht kleiner als 0 sein.")},
+        {"no border", &TDlgInitalParams::EdtMinDistance, QStringLiteral("0"),
+         QStringLiteral("„Mindestabstand \"Bounding Box\" innen/außen [m]“ muss größer als 0 sein.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -19,6 +19,7 @@
 #include "model/base/DateTime.h"
 #include "model/base/NumberText.h"
 #include "model/loads/LoadObject.h"
+#include "ui/loads/XlsImport.h"
 #include "ui/mainwindow/LoadCard.h"
 #include "ui/mainwindow/LoadChart.h"
 #include "ui/mainwindow/LoadGrid.h"
@@ -267,6 +268,17 @@ TEST_F(LoadPage, ImportReadsDatesTimesAndNumbersOfTheFirstSheet)
     Card->BtnImportLoadProfil->click();
     EXPECT_EQ(ScriptedPrompter().Messages().size(), 1);
     EXPECT_EQ(Load().Count(), 3);
+}
+
+TEST_F(LoadPage, SpreadsheetReadsOnlyTheColumnsAskedFor)
+{
+    const QString file = Fixture(QStringLiteral("load_series.xls"));
+    const QList<TXlsRow> two = ReadXlsFirstSheet(file, 2);
+    ASSERT_EQ(two.size(), 5);
+    for (const TXlsRow& row : two) EXPECT_EQ(row.size(), 2);
+    EXPECT_EQ(two[1][0].toDate(), QDate(2013, 1, 1));
+    // More than the sheet has: the sheet's own width.
+    for (const TXlsRow& row : ReadXlsFirstSheet(file, 1000)) EXPECT_EQ(row.size(), 3);
 }
 
 TEST_F(LoadPage, ChartSeriesAndDemandLabelsFollowTheKind)

@@ -303,7 +303,9 @@ public:
             EXPECT_TRUE(Model().BHE(i)->Name().startsWith(QStringLiteral("EWS ")));
             EXPECT_GT(std::hypot(Model().BHE(i)->X() - Model().BHE(0)->X(), Model().BHE(i)->Y() - Model().BHE(0)->Y()), 3);
         }
-        EXPECT_EQ(Model().BHE(0)->LoadProfilIndex(), 0);
+        // The dropped probe took the profile current at the drop.
+        EXPECT_EQ(Model().BHE(0)->LoadProfilIndex(),
+                  W->Project()->LoadProfils().IndexOf(W->Project()->LoadProfile()));
         EXPECT_TRUE(Model().NumModelDirty());
     }
 

@@ -41,6 +41,27 @@ TEST(Screenshots, DlgInitalParams)
     SaveScreenshot(dlg, QStringLiteral("dlg_model_params.png"));
 }
 
+// A number the program cannot read shows red while it is there.
+TEST(Screenshots, DlgInitalParamsWithATypingError)
+{
+    SkipWithoutScreenshotDir();
+    TDlgInitalParams dlg;
+    TModelParamsEditData d;
+    d.Lambda = QStringLiteral("2,4x");
+    d.RhoCP = QStringLiteral("2.2");
+    d.Thickness = QStringLiteral("120");
+    d.AirTemperature = QStringLiteral("9,5");
+    d.Alpha = QStringLiteral("0");
+    d.QEarth = QStringLiteral("0,065");
+    d.FA = QStringLiteral("11,2");
+    d.MaxInnerArea = QStringLiteral("5");
+    d.MaxOuterArea = QStringLiteral("50");
+    d.ScaleFactorInner = QStringLiteral("3");
+    d.MinDistance = QString();
+    dlg.SetData(d);
+    SaveScreenshot(dlg, QStringLiteral("dlg_model_params_invalid.png"));
+}
+
 TEST(Screenshots, DlgTriangleSettings)
 {
     SkipWithoutScreenshotDir();

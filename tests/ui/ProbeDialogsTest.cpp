@@ -57,12 +57,16 @@ TEST_F(ProbeDialogs, ProbeDialogRefusesOKForABadNumberButAlwaysCancels)
         const char* Case;
         QLineEdit* TDlgEditBHE::*Edit;
         QString Text;
-        QString Message;  // empty: refused without a message
+        QString Message;
     } cases[] = {
-        {"length no number", &TDlgEditBHE::EdtDepth, QStringLiteral("hundert"), QString()},
-        {"RB no number", &TDlgEditBHE::EdtRB, QStringLiteral("0,08x"), QString()},
-        {"X no number", &TDlgEditBHE::EdtX, QStringLiteral("1,2,3"), QString()},
-        {"Y no number", &TDlgEditBHE::EdtY, QStringLiteral("y"), QString()},
+        {"length no number", &TDlgEditBHE::EdtDepth, QStringLiteral("hundert"),
+         QStringLiteral("Bitte für „Länge [m]“ eine Zahl eingeben.")},
+        {"RB no number", &TDlgEditBHE::EdtRB, QStringLiteral("0,08x"),
+         QStringLiteral("Bitte für „RB [m×K/W]“ eine Zahl eingeben.")},
+        {"X no number", &TDlgEditBHE::EdtX, QStringLiteral("1,2,3"),
+         QStringLiteral("Bitte für „X [m]“ eine Zahl eingeben.")},
+        {"Y no number", &TDlgEditBHE::EdtY, QStringLiteral("y"), QStringLiteral("Bitte für „Y [m]“ eine Zahl eingeben.")},
+        {"Y empty", &TDlgEditBHE::EdtY, QString(), QStringLiteral("Bitte für „Y [m]“ eine Zahl eingeben.")},
         {"negative length", &TDlgEditBHE::EdtDepth, QStringLiteral("-5"),
          QStringLiteral("Die Sondenlänge ist kleiner 0")},
         {"negative RB", &TDlgEditBHE::EdtRB, QStringLiteral("-0,1"), QStringLiteral("Der RB-Wert ist kleiner 0")},
@@ -77,7 +81,7 @@ TEST_F(ProbeDialogs, ProbeDialogRefusesOKForABadNumberButAlwaysCancels)
         dlg.RzDialogButtons1->BtnOK->click();
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(dlg.focusWidget(), dlg.*c.Edit);
-        EXPECT_EQ(ScriptedPrompter().Messages(), c.Message.isEmpty() ? QStringList() : QStringList{c.Message});
+        EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{c.Message});
         dlg.RzDialogButtons1->BtnCancel->click();
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
@@ -90,13 +94,13 @@ TEST_F(ProbeDialogs, ProbeDialogRefusesOKForABadNumberButAlwaysCancels)
     EXPECT_TRUE(dlg.close());
 }
 
-TEST_F(ProbeDialogs, ProbeDialogTakesADecimalCommaAndEmptyFields)
+TEST_F(ProbeDialogs, ProbeDialogTakesADecimalCommaOrPoint)
 {
     TDlgEditBHE dlg;
     dlg.SetData(ProbeTexts());
     dlg.show();
     dlg.EdtDepth->setText(QStringLiteral("12,5"));
-    dlg.EdtRB->clear();
+    dlg.EdtRB->setText(QStringLiteral("0.09"));
     dlg.RzDialogButtons1->BtnOK->click();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
@@ -159,7 +163,7 @@ TEST_F(ProbeDialogs, TypeDialogChecksInOrderAndFocusesTheFieldToFix)
         QString Message;
     } cases[] = {
         {"name before RB", QString(), QStringLiteral("x"), QStringLiteral("100"), 0,
-         QStringLiteral("Bitte geben Sie eine Bezeichung an")},
+         QStringLiteral("Bitte geben Sie eine Bezeichnung an")},
         {"RB below 0", QStringLiteral("STD"), QStringLiteral("-0,1"), QStringLiteral("100"), 0,
          QStringLiteral("Der RB-Wert ist kleiner 0")},
         {"RB no number", QStringLiteral("STD"), QStringLiteral("x"), QStringLiteral("-1"), -1,
@@ -186,7 +190,7 @@ TEST_F(ProbeDialogs, TypeDialogChecksInOrderAndFocusesTheFieldToFix)
         EXPECT_TRUE(dlg.isVisible());
         EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{c.Message});
         const QString focus = dlg.focusWidget() ? dlg.focusWidget()->objectName() : QString();
-        const QString expected = c.Message.contains(QStringLiteral("Bezeichung"))  ? QStringLiteral("EdtName")
+        const QString expected = c.Message.contains(QStringLiteral("Bezeichnung"))  ? QStringLiteral("EdtName")
                                  : c.Message.contains(QStringLiteral("RB"))        ? QStringLiteral("EdtRB")
                                  : c.Message.contains(QStringLiteral("Symbol"))    ? QStringLiteral("ComboSymbol")
                                                                                    : QStringLiteral("EdtLength");

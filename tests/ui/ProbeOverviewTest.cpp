@@ -147,6 +147,19 @@ TEST_F(ProbeOverview, EditingARowUpdatesItAndMarksTheMeshOutOfDate)
     EXPECT_FALSE(FControl.Model()->NumModelDirty());
     EXPECT_EQ(FFired, std::vector<TBHE*>{nullptr});
 
+    // Length and RB are the probe's own: the mesh stays valid.
+    ScriptedPrompter().QueueDialog([](QDialog& d) {
+        auto& dlg = dynamic_cast<TDlgEditBHE&>(d);
+        dlg.EdtDepth->setText(QStringLiteral("150"));
+        dlg.EdtRB->setText(QStringLiteral("0,12"));
+        return QDialog::Accepted;
+    });
+    FForm.Bearbeiten1->trigger();
+    EXPECT_EQ(FProbes[1]->CasingLength(), 150);
+    EXPECT_EQ(FProbes[1]->RB(), 0.12);
+    EXPECT_FALSE(FControl.Model()->NumModelDirty());
+    EXPECT_TRUE(FControl.IsChanged());
+
     ScriptedPrompter().QueueDialog([](QDialog& d) {
         auto& dlg = dynamic_cast<TDlgEditBHE&>(d);
         dlg.EdtName->setText(QStringLiteral("Neu"));

@@ -52,7 +52,7 @@ TEST_F(ProjectCommands, EachCommandLeavesTheWindowInItsState)
     };
     const TCommandCase cases[] = {
         {"new from the start page", nothing, [](ProjectCommands&, TFormLoad& W) { W.NewProject(); }, true, "",
-         "Mirvatek KP - ", false, true, "", ""},
+         "Mirvatek KP", false, true, "", ""},
         {"open", nothing, openA, true, "a.kpm", "Mirvatek KP - a.kpm", false, true, "a.kpm", ""},
         {"open a missing file",
          nothing,
@@ -95,7 +95,7 @@ TEST_F(ProjectCommands, EachCommandLeavesTheWindowInItsState)
              T.Settle();
              W.SetIsChanged(true);
          },
-         [](ProjectCommands&, TFormLoad& W) { W.Actions()->FileSaveAsModel->trigger(); }, true, "", "Mirvatek KP - ",
+         [](ProjectCommands&, TFormLoad& W) { W.Actions()->FileSaveAsModel->trigger(); }, true, "", "Mirvatek KP",
          true, true, "", ""},
         {"close", openA, [](ProjectCommands&, TFormLoad& W) { W.Actions()->FileClose->trigger(); }, false, "",
          "Mirvatek KP", false, false, "a.kpm", ""},

@@ -86,7 +86,7 @@ TEST(Screenshots, DashboardAndTimeGraph)
     SkipWithoutScreenshotDir();
     TFormDashboard d;
     TDashboardValues v;
-    v.LblElapsedTime = QStringLiteral("Zeit seit Simuationsbeginn: 45 Tage 14:00");
+    v.LblElapsedTime = QStringLiteral("Zeit seit Simulationsbeginn: 45 Tage 14:00");
     const double cells[3][4] = {{8194.2, 0, 8194.2, 8194.2}, {6321.5, 0, -6321.5, 6321.5}, {1872.7, 0, 1872.7, 1872.7}};
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 4; ++c) v.Counters[r][c] = QString::number(cells[r][c], 'f', 2).replace(u'.', u',');

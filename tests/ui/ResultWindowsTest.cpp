@@ -136,7 +136,7 @@ TEST(FormDashboard, GridHasItsTitlesAndTakesTheRunsCounters)
     EXPECT_EQ(d.GridEnergyCounter->rowCount(), 10);
     EXPECT_EQ(d.Cell(0, 0), QStringLiteral("Energy [kWh]"));
     EXPECT_EQ(d.Cell(4, 0), QStringLiteral("Sum"));
-    EXPECT_EQ(d.Cell(0, 4), QStringLiteral("Enthalphie of thermal model"));
+    EXPECT_EQ(d.Cell(0, 4), QStringLiteral("Enthalpie of thermal model"));
     EXPECT_EQ(d.Cell(0, 7), QStringLiteral("ΔH (since t=0)"));
     EXPECT_EQ(d.Cell(0, 8), QString());
     TDashboardValues v;

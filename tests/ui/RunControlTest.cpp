@@ -37,7 +37,7 @@ TEST_F(RunPage, FailedChecksShowTheirMessageFocusTheSettingAndStartNothing)
     const QString missing = Path(QStringLiteral("fehlt"));
     const std::vector<TCase> cases = {
         {"duration", [](RunPage& t) { t.Card().EditDuration->setText(QStringLiteral("x")); },
-         QStringLiteral("Bitte eine gültig Dauer eingeben."), [](TSimulationCard& c) { return c.EditDuration; }},
+         QStringLiteral("Bitte eine gültige Dauer eingeben."), [](TSimulationCard& c) { return c.EditDuration; }},
         {"dt text", [](RunPage& t) { t.Card().EdtDeltaTime->setText(QStringLiteral("x")); },
          QStringLiteral("Bitte geben Sie einen gültigen Wert für den Zeitschritt an"),
          [](TSimulationCard& c) { return c.EdtDeltaTime; }},

@@ -1,13 +1,16 @@
 // The start page: the recent list (order, limit, names and dates), the example
-// list, the toggle, and a double click on an entry whose file is gone.
+// list, the toggle, a double click on an entry whose file is gone, and a list
+// changed by another running program.
 #include "MainWindowFixture.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTest>
 
 #include "model/base/DateTime.h"
+#include "model/settings/MRUList.h"
 #include "ui/mainwindow/FileItemList.h"
 #include "ui/mainwindow/StartPage.h"
 
@@ -137,4 +140,23 @@ TEST_F(StartPage, ClosingReturnsToTheStartPage)
     EXPECT_FALSE(w.ProjectViewShown());
     EXPECT_FALSE(w.menuBar()->isVisible());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Mirvatek KP"));
+}
+
+TEST_F(StartPage, AListWrittenByAnotherInstanceShowsWithoutARestart)
+{
+    const QString a = MakeProject(QStringLiteral("a.kpm"), QStringLiteral("A"));
+    const QString b = MakeProject(QStringLiteral("b.kpm"), QStringLiteral("B"));
+    TFormLoad& w = Window();
+    ASSERT_TRUE(w.OpenProject(a));
+    const TFileItemList* shown = w.StartPage()->FilesPolyList;
+    ASSERT_EQ(Names(shown), QStringList{QStringLiteral("a.kpm")});
+    // Another running program keeps a list of its own over the same settings.
+    TFileInfolist other;
+    other.SetRegPath(w.FileInfolist().RegPath());
+    other.CreateFromRegistry();
+    other.AddFile(b, QStringLiteral("B"));
+    other.WriteToRegistry();
+    QDeadlineTimer deadline(5000);
+    while (Names(shown).size() < 2 && !deadline.hasExpired()) QTest::qWait(50);
+    EXPECT_EQ(Names(shown), (QStringList{QStringLiteral("b.kpm"), QStringLiteral("a.kpm")}));
 }

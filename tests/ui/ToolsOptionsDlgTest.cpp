@@ -100,19 +100,24 @@ TEST_F(ToolsOptionsDlg, APrinterNotInstalledSelectsNothingAndStoresEmpty)
     EXPECT_EQ(dlg.Data().PDFDriver, QStringLiteral("PDF"));
 }
 
-TEST_F(ToolsOptionsDlg, NumbersInGermanAndABadLambdaKeepsTheOldValue)
+TEST_F(ToolsOptionsDlg, NumbersInGermanABadLambdaIsRefusedUntilCorrected)
 {
     DefaultLambda = 2.5;
     DefaultRhoCP = 2.0;
     QString shown;
+    bool refused = false;
     ASSERT_TRUE(Edit([&](TToolsOptionsDlg& d) {
         shown = d.EditLambda->text();
         d.EditLambda->setText(QStringLiteral("zwei"));
         d.EditRhoCP->setText(QStringLiteral("2,25"));
+        d.Frame->BtnOK->click();
+        refused = d.result() != QDialog::Accepted && ScriptedPrompter().Messages().size() == 1;
+        d.EditLambda->setText(QStringLiteral("2.75"));
         return ClickOK(d);
     }));
     EXPECT_EQ(shown, QStringLiteral("2,5"));
-    EXPECT_EQ(DefaultLambda, 2.5);
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(DefaultLambda, 2.75);
     EXPECT_EQ(DefaultRhoCP, 2.25);
 }
 

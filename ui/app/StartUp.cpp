@@ -36,6 +36,13 @@ void LoadQtTranslation(QApplication& App)
 
 } // namespace
 
+QLocale ProgramLocale(const QLocale& System)
+{
+    if (System.language() == QLocale::C || System.language() == QLocale::AnyLanguage)
+        return QLocale(QLocale::German, QLocale::Germany);
+    return System;
+}
+
 void InstallUIHooks()
 {
     // The dialogs live as long as the program; the run display, the gauge window
@@ -72,6 +79,7 @@ void StartUp(QApplication& App)
     QCoreApplication::setApplicationName(QStringLiteral("KP"));
     InitProgramSettings();
     RegisterStreamClasses();
+    QLocale::setDefault(ProgramLocale(QLocale::system()));
     LoadQtTranslation(App);
     std::setlocale(LC_NUMERIC, "C");
     InstallUIHooks();

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/common/QtFonts.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
@@ -66,6 +67,20 @@ TToolsOptionsDlg::TToolsOptionsDlg(QWidget* Parent) : QDialog(Parent)
     layout->addWidget(Frame);
     // A fixed dialog border: the pages decide the size.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (QLineEdit* e : {EditLambda, EditRhoCP, EdtRadialR}) WatchNumberEdit(e);
+}
+
+bool TToolsOptionsDlg::CheckValues()
+{
+    return CheckNumberFields({{EditLambda, TNumberRange::Positive},
+                              {EditRhoCP, TNumberRange::Positive},
+                              {EdtRadialR, TNumberRange::Positive}});
+}
+
+void TToolsOptionsDlg::done(int R)
+{
+    if (R == QDialog::Accepted && !CheckValues()) return;
+    QDialog::done(R);
 }
 
 void TToolsOptionsDlg::SetPrinterNames(const QStringList& Names)

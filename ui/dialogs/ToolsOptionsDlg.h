@@ -33,6 +33,11 @@ public:
     void SetData(const TOptionsDialogData& D);
     TOptionsDialogData Data() const;
 
+    // OK is refused while λ, ρ cp or the radial distance is no number or not
+    // above 0: such a default would reach every new mesh and blow up the run.
+    bool CheckValues();
+    void done(int R) override;
+
     // Carries the company font while the dialog is open.
     Streamft::TStreamFont CompanyFont;
 

@@ -7,6 +7,7 @@
 
 #include "model/base/NumberText.h"
 #include "model/groundwater/GWGrid.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 
@@ -28,6 +29,7 @@ QLineEdit* AddEdit(QFormLayout* Form, const QString& Name, const QString& Label,
     auto* l = new QLabel(Label, Form->parentWidget());
     l->setBuddy(e);
     Form->addRow(l, e);
+    WatchNumberEdit(e);
     return e;
 }
 
@@ -158,6 +160,16 @@ bool TDialogGWFlow::UpdateLabels()
                        ? QStringLiteral("Die Porosität darf nicht 0 sein.")
                        : QStringLiteral("Aus diesen Werten ergeben sich keine endlichen Geschwindigkeiten.");
         FRefusedEdit = porosity ? EdtPorosity : EdtKf;
+        return false;
+    }
+    // Values no aquifer can have: a porosity outside (0, 1], a negative
+    // conductivity or an aquifer without thickness.
+    for (const TNumberField& f : {TNumberField{EdtPorosity, TNumberRange::Fraction},
+                                  TNumberField{EdtKf, TNumberRange::NotNegative},
+                                  TNumberField{EdtThickness, TNumberRange::Positive}}) {
+        FRefusal = NumberFieldError(f);
+        if (FRefusal.isEmpty()) continue;
+        FRefusedEdit = f.Edit;
         return false;
     }
     if (d <= 0) {

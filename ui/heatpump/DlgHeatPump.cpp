@@ -12,6 +12,7 @@
 #include "chart/MVPaintBox.h"
 #include "model/base/NumberText.h"
 #include "model/loads/HeatpumpDialogs.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/heatpump/DlgPointCorrd.h"
@@ -116,7 +117,40 @@ TDlgHeatPump::TDlgHeatPump(QWidget* Parent) : QDialog(Parent)
     BindLine(ChartCoolPower, EdtCoolPowerA, EdtCoolPowerB, BtnCoolPowerCalc);
     BindLine(ChartCoolCOP, EdtCoolCOPA, EdtCoolCOPB, BtnCoolCOPCalc);
     SetupCharts();
+    for (QLineEdit* e : NumberEdits()) WatchNumberEdit(e);
     resize(800, 708);
+}
+
+std::array<QLineEdit*, 10> TDlgHeatPump::NumberEdits() const
+{
+    return {EdtWaterTemp,     EdtPowerA,     EdtPowerB,     EdtCOPA,     EdtCOPB,
+            EdtCoolWaterTemp, EdtCoolPowerA, EdtCoolPowerB, EdtCoolCOPA, EdtCoolCOPB};
+}
+
+bool TDlgHeatPump::CheckValues()
+{
+    const QString heat = QStringLiteral(" (Heizbetrieb)"), cool = QStringLiteral(" (Kühlbetrieb)");
+    const QString water = QStringLiteral("Wasseraustrittstemperatur"), power = QStringLiteral("Leistung"),
+                  cop = QStringLiteral("Leistungszahl");
+    auto field = [](QLineEdit* E, const QString& Name) {
+        return TNumberField{E, TNumberRange::Any, false, Name};
+    };
+    return CheckNumberFields({field(EdtWaterTemp, water + heat),
+                              field(EdtPowerA, QStringLiteral("A ") + power + heat),
+                              field(EdtPowerB, QStringLiteral("B ") + power + heat),
+                              field(EdtCOPA, QStringLiteral("A ") + cop + heat),
+                              field(EdtCOPB, QStringLiteral("B ") + cop + heat),
+                              field(EdtCoolWaterTemp, water + cool),
+                              field(EdtCoolPowerA, QStringLiteral("A ") + power + cool),
+                              field(EdtCoolPowerB, QStringLiteral("B ") + power + cool),
+                              field(EdtCoolCOPA, QStringLiteral("A ") + cop + cool),
+                              field(EdtCoolCOPB, QStringLiteral("B ") + cop + cool)});
+}
+
+void TDlgHeatPump::done(int R)
+{
+    if (R == QDialog::Accepted && !CheckValues()) return;
+    QDialog::done(R);
 }
 
 QLineEdit* TDlgHeatPump::AddLabelledEdit(QLayout* Layout, const QString& Caption, const QString& Text)
@@ -237,8 +271,7 @@ void TDlgHeatPump::CalcCoefficientsFromTwoPoints(QLineEdit* EdtA, QLineEdit* Edt
 {
     TDlgPointCorrd dlg(this);
     if (Prompter().ExecDialog(dlg) != QDialog::Accepted) return;
-    // A text that is no number, or two points at one temperature, leave the
-    // coefficients as they were: there is no line to take over.
+    // The point dialog refuses OK for points that fix no line.
     double a = 0, b = 0;
     if (!dlg.Coefficients(a, b)) return;
     EdtA->setText(FloatToStr(a));

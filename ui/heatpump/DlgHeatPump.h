@@ -21,7 +21,8 @@ struct THeatpumpEditData;
 // cooling, and the coefficients A and B of its four characteristic lines
 // value = A × T + B over the brine temperature T, each line drawn live in a
 // chart of its own. The dialog holds texts only: the heat pump fills it,
-// shows it and converts the texts back on OK (THeatpump::Edit).
+// shows it and converts the texts back on OK (THeatpump::Edit); OK is refused
+// while a temperature or coefficient is no number.
 class TDlgHeatPump : public QDialog {
     Q_OBJECT
 
@@ -31,6 +32,9 @@ public:
     void SetData(const THeatpumpEditData& Data);
     // The texts as the user left them.
     void GetData(THeatpumpEditData& Data) const;
+    // The close query of OK, with a German message and the field focused.
+    bool CheckValues();
+    void done(int R) override;
 
     // The two ends (−5 °C and 25 °C) of the line A × T + B; false when A or B
     // is not a number in the user's locale: such a line is not drawn.
@@ -83,6 +87,7 @@ private:
     QLineEdit* AddLabelledEdit(QLayout* Layout, const QString& Caption, const QString& Text = QString());
     void BindLine(TMVChart* Chart, QLineEdit* EdtA, QLineEdit* EdtB, QPushButton* Calc);
     void SizeCharts();
+    std::array<QLineEdit*, 10> NumberEdits() const;
     void DrawCharacteristicLine(const QLineEdit* EdtA, const QLineEdit* EdtB, TMVChart* Chart);
     void CalcCoefficientsFromTwoPoints(QLineEdit* EdtA, QLineEdit* EdtB);
 };

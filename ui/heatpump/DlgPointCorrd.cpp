@@ -9,13 +9,15 @@
 
 #include "model/base/NumberText.h"
 #include "model/loads/HeatpumpObj.h"
+#include "ui/common/NumberEdit.h"
+#include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 
 TDlgPointCorrd::TDlgPointCorrd(QWidget* Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("DlgPointCorrd"));
     setWindowTitle(QStringLiteral("Koeffizienten berechnen"));
-    Label1 = new QLabel(QStringLiteral("Geben Sie von 2 beliebigen Punkten die Koordianten ein um die "
+    Label1 = new QLabel(QStringLiteral("Geben Sie von 2 beliebigen Punkten die Koordinaten ein um die "
                                        "Koeffizienten zu berechnen"),
                         this);
     Label1->setWordWrap(true);
@@ -40,7 +42,31 @@ QGroupBox* TDlgPointCorrd::PointGroup(const QString& Caption, QLineEdit*& EdtX, 
     EdtY = new QLineEdit(group);
     form->addRow(QStringLiteral("Soleeintrittstemperatur [°C]"), EdtX);
     form->addRow(QStringLiteral("Wert"), EdtY);
+    WatchNumberEdit(EdtX);
+    WatchNumberEdit(EdtY);
     return group;
+}
+
+bool TDlgPointCorrd::CheckValues()
+{
+    if (!CheckNumberFields({{EdtP1X, TNumberRange::Any, false, QStringLiteral("Soleeintrittstemperatur von Punkt 1")},
+                            {EdtP1Y, TNumberRange::Any, false, QStringLiteral("Wert von Punkt 1")},
+                            {EdtP2X, TNumberRange::Any, false, QStringLiteral("Soleeintrittstemperatur von Punkt 2")},
+                            {EdtP2Y, TNumberRange::Any, false, QStringLiteral("Wert von Punkt 2")}}))
+        return false;
+    double a = 0, b = 0;
+    if (Coefficients(a, b)) return true;
+    Prompter().ShowError(QStringLiteral("Die beiden Punkte haben dieselbe Soleeintrittstemperatur; durch sie "
+                                        "lässt sich keine Kennlinie legen."));
+    EdtP2X->setFocus();
+    EdtP2X->selectAll();
+    return false;
+}
+
+void TDlgPointCorrd::done(int R)
+{
+    if (R == QDialog::Accepted && !CheckValues()) return;
+    QDialog::done(R);
 }
 
 bool TDlgPointCorrd::Coefficients(double& A, double& B) const

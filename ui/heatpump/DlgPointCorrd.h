@@ -8,7 +8,9 @@ class QLineEdit;
 class TFrameOKCancel;
 
 // Two points of a characteristic line, from which the heat-pump dialog
-// computes the line's coefficients. The dialog only holds the four texts.
+// computes the line's coefficients. OK is refused, with a message, while a
+// text is no number or both points lie at one temperature: the user would
+// otherwise get no coefficients and no word why.
 class TDlgPointCorrd : public QDialog {
     Q_OBJECT
 
@@ -19,6 +21,9 @@ public:
     // a text is not a number in the user's locale or the line has no finite
     // slope (both points at one temperature).
     bool Coefficients(double& A, double& B) const;
+    // The close query of OK.
+    bool CheckValues();
+    void done(int R) override;
 
     QLabel* Label1 = nullptr;
     QGroupBox* GroupBoxP1 = nullptr;

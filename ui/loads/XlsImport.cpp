@@ -9,6 +9,8 @@
 
 #include "model/base/KPError.h"
 
+#include <algorithm>
+
 namespace {
 
 // Closes the workbook on every way out.
@@ -59,20 +61,22 @@ QVariant CellValue(const FreeXL_CellValue& C)
 
 } // namespace
 
-QList<TXlsRow> ReadXlsFirstSheet(const QString& FileName)
+QList<TXlsRow> ReadXlsFirstSheet(const QString& FileName, int Columns)
 {
     TXlsHandle xls(FileName);
     if (!xls.Get() || freexl_select_active_worksheet(xls.Get(), 0) != FREEXL_OK) Fail(FileName);
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(xls.Get(), &rows, &columns) != FREEXL_OK) Fail(FileName);
+    const int used = std::clamp(Columns, 0, static_cast<int>(columns));
     QList<TXlsRow> result;
     result.reserve(static_cast<qsizetype>(rows));
     for (unsigned int r = 0; r < rows; ++r) {
         TXlsRow row;
-        for (unsigned short c = 0; c < columns; ++c) {
+        for (int c = 0; c < used; ++c) {
             FreeXL_CellValue cell;
-            if (freexl_get_cell_value(xls.Get(), r, c, &cell) != FREEXL_OK) Fail(FileName);
+            if (freexl_get_cell_value(xls.Get(), r, static_cast<unsigned short>(c), &cell) != FREEXL_OK)
+                Fail(FileName);
             row << CellValue(cell);
         }
         result << row;

@@ -22,6 +22,7 @@
 #include "model/project/ProjectDialogs.h"
 #include "model/project/ProjectObj.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/loads/ProjectDialogsUI.h"
 #include "ui/loads/XlsImport.h"
@@ -200,6 +201,7 @@ QWidget* TLoadCard::CreateChartPanel()
 
 void TLoadCard::WireEdits()
 {
+    for (QLineEdit* e : {EdtConstantLoad, EdtCoolingTemp, EdtCOPHeat, EdtCOPCool}) WatchNumberEdit(e, true);
     connect(EdtLoadProfilName, &QLineEdit::textEdited, this, Guarded([this](const QString& T) {
                 if (!Load()) return;
                 Load()->SetName(T);
@@ -363,7 +365,8 @@ void TLoadCard::ImportLoadProfil(const QString& FileName)
 {
     TLoadObj* load = Load();
     if (!load || load->LoadType() != ltFile) return;
-    QList<TXlsRow> rows = ReadXlsFirstSheet(FileName);
+    // Date, time and power: the grid's three columns.
+    QList<TXlsRow> rows = ReadXlsFirstSheet(FileName, 3);
     // The sheet's first row is its header.
     if (!rows.isEmpty()) rows.removeFirst();
     rows.removeIf([](const TXlsRow& R) { return XlsRowEmpty(R); });

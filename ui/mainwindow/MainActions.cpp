@@ -57,7 +57,7 @@ TMainActions::TMainActions(TFormLoad& Window) : QObject(&Window), FWindow(Window
     Zhler1 = Make(QStringLiteral("Zhler1"), QStringLiteral("Zähler"));
     ToolsOptions = Make(QStringLiteral("ToolsOptions"), QStringLiteral("Optionen"), QString(), iiOptions);
     TriSettings = Make(QStringLiteral("TriSettings"), QStringLiteral("Triangle Einstellungen..."), QString(), iiMesh);
-    FluidEingeschaften1 = Make(QStringLiteral("FluidEingeschaften1"), QStringLiteral("Fluid-Eingenschaften"));
+    FluidEingeschaften1 = Make(QStringLiteral("FluidEingeschaften1"), QStringLiteral("Fluid-Eigenschaften"));
     Inhalt1 = Make(QStringLiteral("Inhalt1"), QStringLiteral("Inhalt"), QString(), iiHelp);
     Info1 = Make(QStringLiteral("Info1"), QStringLiteral("Info"), QString(), iiInfo);
     ActionShowDashboard = Make(QStringLiteral("ActionShowDashboard"), QStringLiteral("Konzeptmodell anzeigen"),

@@ -19,6 +19,8 @@
 #include "ui/mainwindow/FormLoad.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/ProbesCard.h"
+#include "ui/mainwindow/ResultCommands.h"
+#include "ui/mainwindow/RunControl.h"
 
 #include <exception>
 
@@ -71,7 +73,7 @@ TMeshCommands::TMeshCommands(TFormLoad& Window) : QObject(&Window), FWindow(Wind
     Fixedtemperature1 = MakeAction(this, QStringLiteral("Fixedtemperature1"), QStringLiteral("Temperatur bekannt"),
                                    QStringLiteral("Dirichlet (first type) boundary"));
     FixedFlow1 = MakeAction(this, QStringLiteral("FixedFlow1"), QStringLiteral("Wärmestrom bekannt"),
-                            QStringLiteral("Neuman (second type) boundary"));
+                            QStringLiteral("Neumann (second type) boundary"));
     None1 = MakeAction(this, QStringLiteral("None1"), QStringLiteral("Keine"));
     GrundwasserLogkopieren1 = MakeAction(this, QStringLiteral("GrundwasserLogkopieren1"),
                                          QStringLiteral("Grundwasser-Log kopieren"));
@@ -145,6 +147,7 @@ void TMeshCommands::UpdateActions()
 void TMeshCommands::MeshChanged()
 {
     FWindow.RebuildPlanItems();
+    if (TRunControl* run = FWindow.RunControl()) run->ResultCommands().ClearInspector();
     FWindow.PlanView()->Repaint();
 }
 

@@ -15,6 +15,7 @@
 #include "model/model/MainModelObj.h"
 #include "model/project/ProjectObj.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/common/NumberEdit.h"
 
 #include <cmath>
 
@@ -33,6 +34,7 @@ TPipingCard::TPipingCard(QWidget* Parent) : QWidget(Parent)
     auto* piping = new QVBoxLayout(GroupBoxPiping);
     auto* form = new QFormLayout;
     EditFlux = new QLineEdit(GroupBoxPiping);
+    WatchNumberEdit(EditFlux);
     EditFlux->setObjectName(QStringLiteral("EditFlux"));
     EditFlux->setMaximumWidth(120);
     form->addRow(QStringLiteral("Durchfluß [m³/h]"), EditFlux);
@@ -59,7 +61,7 @@ TPipingCard::TPipingCard(QWidget* Parent) : QWidget(Parent)
     GroupBoxFluidInfo->setObjectName(QStringLiteral("GroupBoxFluidInfo"));
     auto* info = new QVBoxLayout(GroupBoxFluidInfo);
     auto* text = new QLabel(
-        QStringLiteral("Beim gewählten Lasttyp sind keine weiteren Angaben zu zu Fluid und Rohrleitung erforderlich."),
+        QStringLiteral("Beim gewählten Lasttyp sind keine weiteren Angaben zu Fluid und Rohrleitung erforderlich."),
         GroupBoxFluidInfo);
     text->setWordWrap(true);
     info->addWidget(text);

@@ -274,6 +274,11 @@ void TResultCommands::ProjectClosing()
     FRun.ResultWindows().ProjectClosed();
     if (TSurfaceView* s = FWindow.SimulationCard()->ChartSurface) s->Clear();
     LVDataFiles->clear();
+    ClearInspector();
+}
+
+void TResultCommands::ClearInspector()
+{
     for (int p = 0; p < InspectorBarProp->topLevelItemCount(); ++p)
         for (int i = 0; i < InspectorBarProp->topLevelItem(p)->childCount(); ++i)
             InspectorBarProp->topLevelItem(p)->child(i)->setText(1, QString());

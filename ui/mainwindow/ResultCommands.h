@@ -65,6 +65,9 @@ public:
 
     // The item texts of an inspector panel, for the window and its tests.
     QTreeWidgetItem* InspectorItem(int Panel, int Index) const;
+    // Empties the values: they described elements and nodes of a mesh that
+    // is gone (a new mesh, a closed project).
+    void ClearInspector();
 
     // ---- plan host: the inspector and the observe menu are answered here
     void ShowElementProperties(TElement* Element) override;

@@ -31,6 +31,7 @@
 #include "model/run/MainLoopObj.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/results/SurfaceView.h"
 
 namespace {
@@ -64,6 +65,7 @@ QWidget* TSimulationCard::MakeRunBox()
     auto* box = new QGroupBox(QStringLiteral("Simulation"), this);
     auto* form = new QFormLayout(box);
     EditDuration = new QLineEdit(QStringLiteral("365"), box);
+    WatchNumberEdit(EditDuration);
     EditDuration->setObjectName(QStringLiteral("EditDuration"));
     EditDuration->setPlaceholderText(QStringLiteral("Dauer in Tagen"));
     form->addRow(QStringLiteral("Dauer [d]"), EditDuration);
@@ -74,6 +76,7 @@ QWidget* TSimulationCard::MakeRunBox()
     RzDateTimeEditStart->setDate(QDate(QDate::currentDate().year(), 1, 1));
     form->addRow(QStringLiteral("Startdatum"), RzDateTimeEditStart);
     EdtDeltaTime = new QLineEdit(QStringLiteral("30"), box);
+    WatchNumberEdit(EdtDeltaTime);
     EdtDeltaTime->setObjectName(QStringLiteral("EdtDeltaTime"));
     form->addRow(QStringLiteral("Δt Untergrundmodell [min]"), EdtDeltaTime);
     auto* multiRow = new QHBoxLayout;

@@ -1,10 +1,15 @@
 #include "ui/mainwindow/StartPage.h"
 
 #include <QCommandLinkButton>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QLabel>
+#include <QSettings>
+#include <QTimer>
 
 #include "model/settings/KPSettings.h"
 #include "model/settings/MRUList.h"
+#include "model/settings/RegistryIniFile.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/mainwindow/FileItemList.h"
@@ -35,6 +40,40 @@ TStartPage::TStartPage(TFileInfolist& Recent, TExampleFilelist& Examples, QWidge
     connect(LblExampleslist, &QLabel::linkActivated, this, Guarded([this] { LblExampleslistClick(); }));
     ExamplesPolyList->setVisible(ShowExampleList);
     LayoutWelcomePanel();
+    FSettingsWatcher = new QFileSystemWatcher(this);
+    connect(FSettingsWatcher, &QFileSystemWatcher::fileChanged, this, [this] { SettingsFileChanged(); });
+    connect(FSettingsWatcher, &QFileSystemWatcher::directoryChanged, this, [this] { SettingsFileChanged(); });
+    WatchSettingsFile();
+}
+
+QString TStartPage::SettingsFileName() const
+{
+    if (FRecent.RegPath().isEmpty()) return QString();
+    const TSettingsLocation loc = SettingsLocationOf(FRecent.RegPath());
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, loc.Organization, loc.Application).fileName();
+}
+
+void TStartPage::WatchSettingsFile()
+{
+    const QString file = SettingsFileName();
+    if (file.isEmpty()) return;
+    const QString folder = QFileInfo(file).absolutePath();
+    if (QFileInfo::exists(folder) && !FSettingsWatcher->directories().contains(folder))
+        FSettingsWatcher->addPath(folder);
+    if (QFileInfo::exists(file) && !FSettingsWatcher->files().contains(file)) FSettingsWatcher->addPath(file);
+}
+
+void TStartPage::SettingsFileChanged()
+{
+    WatchSettingsFile();
+    // One write shows as several changes (temporary file, rename): one
+    // re-read after they settled.
+    if (FRefreshPending) return;
+    FRefreshPending = true;
+    QTimer::singleShot(200, this, [this] {
+        FRefreshPending = false;
+        GuardCommand([this] { RefreshRecentFilesList(); });
+    });
 }
 
 void TStartPage::CreateLeftColumn()

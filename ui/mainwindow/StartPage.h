@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCommandLinkButton;
+class QFileSystemWatcher;
 class QLabel;
 class TExampleFilelist;
 class TFileInfolist;
@@ -22,8 +23,12 @@ public:
     TStartPage(TFileInfolist& Recent, TExampleFilelist& Examples, QWidget* Parent = nullptr);
 
     // Re-reads the recent list from the settings (files that no longer exist
-    // are dropped) and rebuilds FilesPolyList, newest first.
+    // are dropped) and rebuilds FilesPolyList, newest first. Runs by itself
+    // shortly after another program (or another window) wrote the settings
+    // file, so every running instance shows the same list.
     void RefreshRecentFilesList();
+    // The settings file the recent list is stored in.
+    QString SettingsFileName() const;
     // Re-reads the example list and rebuilds ExamplesPolyList, in list order.
     void FillExamplesList();
     // Places and sizes the two lists and the link label.
@@ -61,6 +66,13 @@ protected:
 
 private:
     void CreateLeftColumn();
+    // The file is replaced on every write, so its watch is renewed each time;
+    // the folder's watch sees the file come back.
+    void WatchSettingsFile();
+    void SettingsFileChanged();
+
+    QFileSystemWatcher* FSettingsWatcher = nullptr;
+    bool FRefreshPending = false;
 
     TFileInfolist& FRecent;
     TExampleFilelist& FExamples;

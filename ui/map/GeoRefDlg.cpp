@@ -10,6 +10,7 @@
 
 #include "model/base/NumberText.h"
 #include "model/project/ProjectDialogs.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 
@@ -57,6 +58,8 @@ QGroupBox* TGeoRefDlg::CornerGroup(const QString& Caption, QLineEdit*& EdtX, QLi
     EdtY = new QLineEdit(group);
     form->addRow(QStringLiteral("X [m]"), EdtX);
     form->addRow(QStringLiteral("Y [m]"), EdtY);
+    WatchNumberEdit(EdtX);
+    WatchNumberEdit(EdtY);
     return group;
 }
 

@@ -10,10 +10,8 @@
 #include "model/base/NumberText.h"
 #include "model/model/ThermModelDialogs.h"
 #include "model/settings/ModelDefaults.h"
-#include "ui/common/Prompter.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
-
-#include <cmath>
 
 namespace {
 
@@ -29,16 +27,8 @@ QLineEdit* AddEdit(QFormLayout* Form, const QString& Name, const QString& Label,
     l->setBuddy(e);
     l->setToolTip(Hint);
     Form->addRow(l, e);
+    WatchNumberEdit(e);
     return e;
-}
-
-// The label of an edit in a form, as the user reads it in a message.
-QString LabelOf(const QLineEdit* E)
-{
-    auto* form = qobject_cast<QFormLayout*>(E->parentWidget()->layout());
-    QWidget* l = form ? form->labelForField(const_cast<QLineEdit*>(E)) : nullptr;
-    auto* label = qobject_cast<QLabel*>(l);
-    return label ? label->text() : E->objectName();
 }
 
 } // namespace
@@ -50,7 +40,7 @@ TDlgInitalParams::TDlgInitalParams(QWidget* Parent) : QDialog(Parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     HeaderPanel = new QLabel(
-        QStringLiteral("Beim Erstellen des FE-Gitters werden die angegeben Standardparameter verwendet."),
+        QStringLiteral("Beim Erstellen des FE-Gitters werden die angegebenen Standardparameter verwendet."),
         this);
     HeaderPanel->setWordWrap(true);
     HeaderPanel->setMargin(10);
@@ -160,33 +150,22 @@ void TDlgInitalParams::BtnDefaultValuesClick()
 
 bool TDlgInitalParams::CheckValues()
 {
-    // The model converts all eleven texts after OK; a zero or negative
-    // thickness or element area would only fail later, inside the mesh
-    // generator or as a model without heat capacity.
-    struct TCheck {
-        QLineEdit* Edit;
-        bool Positive;
-    };
-    const TCheck checks[] = {{EdtLambda, false},      {EdtRhoCP, false},
-                             {EdtThickness, true},    {EdtAirTemperature, false},
-                             {EdtAlpha, false},       {EdtQEarth, false},
-                             {EdtFA, false},          {EdtMaxInnerArea, true},
-                             {EdtMaxOuterArea, true}, {EdtScaleFactorInner, false},
-                             {EdtMinDistance, false}};
-    for (const TCheck& c : checks) {
-        double v = 0;
-        QString reason;
-        if (!TryStrToFloat(c.Edit->text(), v) || !std::isfinite(v))
-            reason = QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(LabelOf(c.Edit));
-        else if (c.Positive && v <= 0)
-            reason = QStringLiteral("„%1“ muss größer als 0 sein.").arg(LabelOf(c.Edit));
-        if (reason.isEmpty()) continue;
-        Prompter().ShowError(reason);
-        c.Edit->setFocus();
-        c.Edit->selectAll();
-        return false;
-    }
-    return true;
+    // The model converts all eleven texts after OK and meshes with them; a
+    // conductivity or heat capacity of 0 or less gives a model that blows up
+    // days into the run, and a thickness, element area or border of 0 or less
+    // fails only later inside the mesh generator.
+    using R = TNumberRange;
+    return CheckNumberFields({{EdtLambda, R::Positive},
+                              {EdtRhoCP, R::Positive},
+                              {EdtThickness, R::Positive},
+                              {EdtAirTemperature, R::Any},
+                              {EdtAlpha, R::NotNegative},
+                              {EdtQEarth, R::Any},
+                              {EdtFA, R::Any},
+                              {EdtMaxInnerArea, R::Positive},
+                              {EdtMaxOuterArea, R::Positive},
+                              {EdtScaleFactorInner, R::AtLeastOne},
+                              {EdtMinDistance, R::Positive}});
 }
 
 void TDlgInitalParams::done(int R)

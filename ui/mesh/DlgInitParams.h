@@ -12,8 +12,9 @@ struct TModelParamsEditData;
 // "Standardparameter": the ground parameters and the mesh geometry a thermal
 // model uses when it builds its mesh. The model fills it (SetData), shows it
 // through the prompter and reads it back on OK (Data). OK is refused until
-// all eleven texts are numbers and thickness and both element areas are
-// positive, so the model never meets a text it cannot take.
+// all eleven texts are numbers the model can simulate and mesh with (λ, ρ cp,
+// thickness, element areas and border above 0, scale factor at least 1), so
+// the model never meets a text it cannot take.
 class TDlgInitalParams : public QDialog
 {
     Q_OBJECT

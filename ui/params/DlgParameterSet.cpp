@@ -6,9 +6,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "model/base/NumberText.h"
 #include "model/fe/ParameterSet.h"
-#include "ui/common/Prompter.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/params/ColorBox.h"
 
@@ -48,6 +47,7 @@ TDlgParameterSet::TDlgParameterSet(QWidget* Parent) : QDialog(Parent)
     EdtQEarth->setToolTip(QStringLiteral("Wärmestrom aus dem Erdinneren"));
     layout->addLayout(form);
     layout->addStretch();
+    for (QLineEdit* e : {EdtLambda, EdtRhoCP, EdtThickness, EdtAlpha, EdtQEarth}) WatchNumberEdit(e, true);
 
     FrameOKCancel1 = new TFrameOKCancel(this);
     layout->addWidget(FrameOKCancel1);
@@ -88,16 +88,14 @@ void TDlgParameterSet::GetData(TParameterSetEditData& Data) const
 
 void TDlgParameterSet::accept()
 {
-    for (QLineEdit* edit : {EdtLambda, EdtRhoCP, EdtThickness, EdtAlpha, EdtQEarth}) {
-        double value = 0;
-        if (edit->text().trimmed().isEmpty() || TryStrToFloat(edit->text(), value)) continue;
-        auto* label = qobject_cast<QLabel*>(FForm->labelForField(edit));
-        Prompter().ShowError(QStringLiteral("„%1“ ist keine Zahl. Geben Sie für %2 eine Zahl ein oder lassen "
-                                            "Sie das Feld leer.")
-                                 .arg(edit->text(), label ? label->text() : QString()));
-        edit->setFocus();
-        edit->selectAll();
+    // Empty leaves the parameter unassigned; a value given must be one the
+    // model can simulate with.
+    using R = TNumberRange;
+    if (!CheckNumberFields({{EdtLambda, R::Positive, true},
+                            {EdtRhoCP, R::Positive, true},
+                            {EdtThickness, R::Positive, true},
+                            {EdtAlpha, R::NotNegative, true},
+                            {EdtQEarth, R::Any, true}}))
         return;
-    }
     QDialog::accept();
 }

@@ -42,7 +42,7 @@ TFormParamsSet::TFormParamsSet(QWidget* Parent) : QWidget(Parent, Qt::Window)
                           &OnDeleteClick);
     ToolBar1->addSeparator();
     BtnApply = AddButton(QStringLiteral("Der Auswahl zuweisen"),
-                         QStringLiteral("den auswählten Elementen wird der Parametersatz zugewiesen"), -1,
+                         QStringLiteral("den ausgewählten Elementen wird der Parametersatz zugewiesen"), -1,
                          &OnApplyClick);
     layout->addWidget(ToolBar1);
 

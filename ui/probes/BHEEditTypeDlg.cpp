@@ -12,6 +12,7 @@
 #include "model/base/NumberText.h"
 #include "model/probes/BHEDialogs.h"
 #include "ui/common/Dpi.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/probes/TubePictures.h"
@@ -78,6 +79,8 @@ TDlgBHEType::TDlgBHEType(QWidget* Parent, int Dpi)
     form2->setContentsMargins(12, 0, 12, 6);
     EdtRB = AddEdit(form2, QStringLiteral("EdtRB"), QStringLiteral("RB [m·K/W]"), QStringLiteral("typ. Bereich 0,05-0,2"));
     EdtLength = AddEdit(form2, QStringLiteral("EdtLength"), QStringLiteral("Länge [m]"), QString());
+    WatchNumberEdit(EdtRB);
+    WatchNumberEdit(EdtLength);
     layout->addWidget(bottom, 1);
 
     FrameOKCancel1 = new TFrameOKCancel(this);
@@ -159,7 +162,7 @@ TBHETypeEditData TDlgBHEType::Data() const
 bool TDlgBHEType::CheckValues()
 {
     if (EdtName->text().trimmed().isEmpty()) {
-        Refuse(EdtName, QStringLiteral("Bitte geben Sie eine Bezeichung an"), false);
+        Refuse(EdtName, QStringLiteral("Bitte geben Sie eine Bezeichnung an"), false);
         return false;
     }
     double rb = 0;

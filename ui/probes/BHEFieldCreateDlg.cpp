@@ -11,6 +11,7 @@
 #include "model/base/NumberText.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 
@@ -55,6 +56,7 @@ TDlgCreateBHEField::TDlgCreateBHEField(QWidget* Parent) : QDialog(Parent)
     form->setContentsMargins(12, 10, 12, 6);
     form->setVerticalSpacing(8);
     EdtBHEDist = new QLineEdit(panel);
+    WatchNumberEdit(EdtBHEDist);
     EdtBHEDist->setObjectName(QStringLiteral("EdtBHEDist"));
     AddLabelled(form, EdtBHEDist, QStringLiteral("Sondenabstand [m]"));
     EdtPrefix = new QLineEdit(panel);

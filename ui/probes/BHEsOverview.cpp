@@ -307,14 +307,16 @@ void TFormBHEs::ListViewBHEDblClick()
         Refill();
         return;
     }
-    const double x = bhe->X(), y = bhe->Y(), length = bhe->CasingLength(), rb = bhe->RB();
+    const double x = bhe->X(), y = bhe->Y();
     if (!bhe->Edit()) return;
     FillRow(item, bhe);
     if (FControl) {
         FControl->SetIsChanged(true);
+        // The mesh has a node at every probe's position and knows nothing of
+        // its length or RB, which the run reads from the probe itself: only a
+        // move makes the mesh out of date.
         auto same = [](double A, double B) { return A == B || (std::isnan(A) && std::isnan(B)); };
-        const bool moved = !same(x, bhe->X()) || !same(y, bhe->Y()) || !same(length, bhe->CasingLength()) ||
-                           !same(rb, bhe->RB());
+        const bool moved = !same(x, bhe->X()) || !same(y, bhe->Y());
         if (moved && FControl->Model()) FControl->Model()->SetNumModelDirty(true);
     }
     if (BHEsChanged) BHEsChanged(nullptr);

@@ -5,12 +5,10 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "model/base/NumberText.h"
 #include "model/probes/BHEDialogs.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
-
-#include <cmath>
 
 namespace {
 
@@ -22,15 +20,6 @@ QLineEdit* AddEdit(QFormLayout* Form, const QString& Name, const QString& Label)
     l->setBuddy(e);
     Form->addRow(l, e);
     return e;
-}
-
-// Empty means "not set" to the probe; anything else must read as a finite
-// number in the user's locale.
-bool ReadOptional(const QString& Text, double& Value)
-{
-    Value = 0;
-    if (Text.trimmed().isEmpty()) return true;
-    return TryStrToFloat(Text, Value) && std::isfinite(Value);
 }
 
 void FocusEdit(QLineEdit* E)
@@ -56,6 +45,7 @@ TDlgEditBHE::TDlgEditBHE(QWidget* Parent) : QDialog(Parent)
     EdtRB = AddEdit(form, QStringLiteral("EdtRB"), QStringLiteral("RB [m×K/W]"));
     EdtX = AddEdit(form, QStringLiteral("EdtX"), QStringLiteral("X [m]"));
     EdtY = AddEdit(form, QStringLiteral("EdtY"), QStringLiteral("Y [m]"));
+    for (QLineEdit* e : {EdtDepth, EdtRB, EdtX, EdtY}) WatchNumberEdit(e);
     layout->addWidget(panel, 1);
     RzDialogButtons1 = new TFrameOKCancel(this);
     layout->addWidget(RzDialogButtons1);
@@ -88,19 +78,22 @@ TBHEEditData TDlgEditBHE::Data() const
 bool TDlgEditBHE::CheckValues()
 {
     // All four first: the probe takes none of them unless it can take all.
+    // An empty field would become "not set" and be refused only when the
+    // mesh is built, far from here.
     for (QLineEdit* e : {EdtDepth, EdtRB, EdtX, EdtY}) {
-        double v;
-        if (!ReadOptional(e->text(), v)) {
-            FocusEdit(e);
-            return false;
-        }
-        // A negative length or borehole resistance gives no physical probe.
-        if (v < 0 && (e == EdtDepth || e == EdtRB)) {
-            Prompter().ShowError(e == EdtDepth ? QStringLiteral("Die Sondenlänge ist kleiner 0")
-                                               : QStringLiteral("Der RB-Wert ist kleiner 0"));
-            FocusEdit(e);
-            return false;
-        }
+        const QString error = NumberFieldError({e});
+        if (error.isEmpty()) continue;
+        Prompter().ShowError(error);
+        FocusEdit(e);
+        return false;
+    }
+    // A negative length or borehole resistance gives no physical probe.
+    for (QLineEdit* e : {EdtDepth, EdtRB}) {
+        if (NumberFieldError({e, TNumberRange::NotNegative}).isEmpty()) continue;
+        Prompter().ShowError(e == EdtDepth ? QStringLiteral("Die Sondenlänge ist kleiner 0")
+                                           : QStringLiteral("Der RB-Wert ist kleiner 0"));
+        FocusEdit(e);
+        return false;
     }
     return true;
 }

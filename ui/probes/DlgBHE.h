@@ -7,7 +7,8 @@ class TFrameOKCancel;
 struct TBHEEditData;
 
 // "Sonde": name, length, RB and position of one probe. OK is refused while
-// a number field holds text that is no number, or a negative length or RB;
+// a number field is empty or holds text that is no number, or a negative
+// length or RB;
 // the model then never meets a value it cannot read halfway through taking
 // the others. Cancel and the close box always close.
 class TDlgEditBHE : public QDialog
@@ -22,8 +23,8 @@ public:
     // was given, character for character.
     TBHEEditData Data() const;
 
-    // True when every number field is empty or a usable number; otherwise
-    // the first bad field gets the focus.
+    // True when every number field holds a usable number; otherwise the user
+    // is told why and the first bad field gets the focus.
     bool CheckValues();
 
     void done(int R) override;

@@ -11,6 +11,7 @@
 
 #include "model/base/NumberText.h"
 #include "model/probes/ThermUtil.h"
+#include "ui/common/NumberEdit.h"
 
 #include <cmath>
 #include <exception>
@@ -37,6 +38,7 @@ TFluidPropForm::TFluidPropForm(QWidget* Parent) : QWidget(Parent, Qt::Window)
     EdtTemp->setObjectName(QStringLiteral("EdtTemp"));
     EdtTemp->setPlaceholderText(QStringLiteral("Werte -10 (0 für Wasser) bis 100"));
     tempLabel->setBuddy(EdtTemp);
+    WatchNumberEdit(EdtTemp, true);
     grid->addWidget(EdtTemp, 3, 0, 1, 2);
 
     MemoResults = new QPlainTextEdit(this);

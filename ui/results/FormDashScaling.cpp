@@ -69,7 +69,7 @@ TFormDashScaling::TFormDashScaling(QWidget* Parent) : QDialog(Parent)
         auto* box = new QGroupBox(Title, this);
         auto* form = new QFormLayout(box);
         Max = AddEdit(form, MaxLabel, MaxName);
-        Seg = AddEdit(form, QStringLiteral("Segemente"), SegName);
+        Seg = AddEdit(form, QStringLiteral("Segmente"), SegName);
         layout->addWidget(box);
     };
     group(QStringLiteral("Wärmepumpe Leistung"), QStringLiteral("Max [kW]"), QStringLiteral("MaxHP"),

@@ -22,7 +22,7 @@ TFormDashboard::TFormDashboard(QWidget* Parent) : QWidget(Parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     GroupBoxGeothermal = new QGroupBox(this);
     auto* inner = new QVBoxLayout(GroupBoxGeothermal);
-    LblElapsedTime = new QLabel(QStringLiteral("Zeit seit Simuationsbeginn:"), GroupBoxGeothermal);
+    LblElapsedTime = new QLabel(QStringLiteral("Zeit seit Simulationsbeginn:"), GroupBoxGeothermal);
     inner->addWidget(LblElapsedTime);
     GridEnergyCounter = new QTableWidget(GroupBoxGeothermal);
     GridEnergyCounter->setObjectName(QStringLiteral("GridEnergyCounter"));
@@ -46,7 +46,7 @@ void TFormDashboard::InitGrid()
                            QStringLiteral("Balance"), QStringLiteral("Sum")};
     for (int c = 0; c < ColCount; ++c) SetCell(c, 0, top[c]);
     const QString left[] = {QStringLiteral("Total"),         QStringLiteral("Geothermal"),
-                            QStringLiteral("Electricity"),   QStringLiteral("Enthalphie of thermal model"),
+                            QStringLiteral("Electricity"),   QStringLiteral("Enthalpie of thermal model"),
                             QStringLiteral("H (t=0)"),       QStringLiteral("H (t=current)"),
                             QStringLiteral("ΔH (since t=0)")};
     for (int r = 1; r <= 7; ++r) SetCell(0, r, left[r - 1]);

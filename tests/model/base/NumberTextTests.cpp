@@ -106,7 +106,11 @@ TEST(NumberText, ReadingUserNumbers)
     double v = 0;
     EXPECT_TRUE(TryStrToFloat(QStringLiteral("-1e3"), v));
     EXPECT_EQ(v, -1000);
-    EXPECT_FALSE(TryStrToFloat(QStringLiteral("2,5"), v));
+    // A decimal comma typed under a point locale is not cut to 2.
+    EXPECT_TRUE(TryStrToFloat(QStringLiteral("2,5"), v));
+    EXPECT_EQ(v, 2.5);
+    EXPECT_FALSE(TryStrToFloat(QStringLiteral("1,234.5"), v));
+    EXPECT_FALSE(TryStrToFloat(QStringLiteral("2,5x"), v));
 }
 
 TEST(NumberText, FileNumbersRoundTripLocaleFree)

@@ -41,7 +41,7 @@ TEST_F(ProjectCommands, NewSaveAndClose)
     EXPECT_EQ(Control.Project()->Models().Count(), 1);
     EXPECT_TRUE(Control.FileName().isEmpty());
     EXPECT_FALSE(Control.IsChanged());
-    EXPECT_EQ(Control.Caption(), QStringLiteral("Mirvatek KP - "));
+    EXPECT_EQ(Control.Caption(), QStringLiteral("Mirvatek KP"));
     EXPECT_EQ(Control.RunState(), TRunState::Idle);
 
     // Save without a file name is refused: the window asks for one.

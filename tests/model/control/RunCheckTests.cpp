@@ -34,9 +34,9 @@ TEST_F(RunChecks, RefusedRunsStartNothing)
     const QString missingFolder = QDir(Data.path()).filePath(QStringLiteral("fehlt"));
     const TCase cases[] = {
         {"duration not a number", [](TRunSettings& s) { s.Duration = QStringLiteral("x"); },
-         TRunCheckKind::Error, TRunField::Duration, QStringLiteral("Bitte eine gültig Dauer eingeben.")},
+         TRunCheckKind::Error, TRunField::Duration, QStringLiteral("Bitte eine gültige Dauer eingeben.")},
         {"duration 0", [](TRunSettings& s) { s.Duration = QStringLiteral("0"); }, TRunCheckKind::Error,
-         TRunField::Duration, QStringLiteral("Bitte eine gültig Dauer eingeben.")},
+         TRunField::Duration, QStringLiteral("Bitte eine gültige Dauer eingeben.")},
         {"probe moved after meshing",
          [this](TRunSettings&) { Control.MoveProbe(Control.Model()->BHE(1), 7, 0); },
          TRunCheckKind::Information, TRunField::None,

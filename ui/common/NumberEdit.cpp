@@ -1,0 +1,130 @@
+#include "ui/common/NumberEdit.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QVariant>
+
+#include "model/base/NumberText.h"
+#include "ui/common/Prompter.h"
+
+#include <cmath>
+
+namespace {
+
+const char* const MarkedProperty = "kpNumberMarked";
+const char* const ToolTipProperty = "kpNumberToolTip";
+
+bool TextAcceptable(const QString& Text, bool EmptyAllowed)
+{
+    double v = 0;
+    const TNumberText r = ReadNumberText(Text, v);
+    return r == TNumberText::Number || (r == TNumberText::Empty && EmptyAllowed);
+}
+
+void Mark(QLineEdit* Edit, bool Marked)
+{
+    if (Edit->property(MarkedProperty).toBool() == Marked) return;
+    Edit->setProperty(MarkedProperty, Marked);
+    if (Marked) {
+        Edit->setProperty(ToolTipProperty, Edit->toolTip());
+        Edit->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #d00000; background: #fff0f0; }"));
+        Edit->setToolTip(QStringLiteral("Keine gültige Zahl (z. B. 2,5 oder 2.5): der Wert wird nicht übernommen."));
+    } else {
+        Edit->setStyleSheet(QString());
+        Edit->setToolTip(Edit->property(ToolTipProperty).toString());
+    }
+}
+
+QString Plain(QString Text)
+{
+    Text.remove(QLatin1Char('&'));
+    Text = Text.trimmed();
+    if (Text.endsWith(QLatin1Char(':'))) Text.chop(1);
+    return Text;
+}
+
+// A field on a page the user cannot see could not take the focus.
+void ShowPageOf(QWidget* Edit)
+{
+    for (QWidget* w = Edit; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* stack = w->parentWidget();
+        auto* tabs = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (tabs && qobject_cast<QStackedWidget*>(stack)) tabs->setCurrentWidget(w);
+    }
+}
+
+} // namespace
+
+TNumberText ReadNumberText(const QString& Text, double& Value)
+{
+    if (Text.trimmed().isEmpty()) return TNumberText::Empty;
+    double v = 0;
+    if (!TryStrToFloat(Text, v) || !std::isfinite(v)) return TNumberText::Invalid;
+    Value = v;
+    return TNumberText::Number;
+}
+
+void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed)
+{
+    auto check = [Edit, EmptyAllowed] { Mark(Edit, !TextAcceptable(Edit->text(), EmptyAllowed)); };
+    // textChanged covers both typing and filling by the program.
+    QObject::connect(Edit, &QLineEdit::textChanged, Edit, check);
+    check();
+}
+
+bool NumberEditMarked(const QLineEdit* Edit)
+{
+    return Edit->property(MarkedProperty).toBool();
+}
+
+QString EditLabelText(const QLineEdit* Edit)
+{
+    for (QWidget* w = Edit->parentWidget(); w; w = w->parentWidget()) {
+        const auto labels = w->findChildren<QLabel*>();
+        for (const QLabel* l : labels)
+            if (l->buddy() == Edit) return Plain(l->text());
+        if (w->isWindow()) break;
+    }
+    return Edit->objectName();
+}
+
+QString NumberFieldError(const TNumberField& Field)
+{
+    const QString name = Field.Name.isEmpty() ? EditLabelText(Field.Edit) : Field.Name;
+    double v = 0;
+    const TNumberText r = ReadNumberText(Field.Edit->text(), v);
+    if (r == TNumberText::Empty && Field.EmptyAllowed) return QString();
+    if (r != TNumberText::Number) return QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(name);
+    switch (Field.Range) {
+    case TNumberRange::Any: break;
+    case TNumberRange::NotNegative:
+        if (v < 0) return QStringLiteral("„%1“ darf nicht kleiner als 0 sein.").arg(name);
+        break;
+    case TNumberRange::Positive:
+        if (v <= 0) return QStringLiteral("„%1“ muss größer als 0 sein.").arg(name);
+        break;
+    case TNumberRange::AtLeastOne:
+        if (v < 1) return QStringLiteral("„%1“ muss mindestens 1 sein.").arg(name);
+        break;
+    case TNumberRange::Fraction:
+        if (v <= 0 || v > 1) return QStringLiteral("„%1“ muss größer als 0 und höchstens 1 sein.").arg(name);
+        break;
+    }
+    return QString();
+}
+
+bool CheckNumberFields(std::initializer_list<TNumberField> Fields)
+{
+    for (const TNumberField& f : Fields) {
+        const QString error = NumberFieldError(f);
+        if (error.isEmpty()) continue;
+        ShowPageOf(f.Edit);
+        Prompter().ShowError(error);
+        f.Edit->setFocus();
+        f.Edit->selectAll();
+        return false;
+    }
+    return true;
+}

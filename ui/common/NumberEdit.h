@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+class QLineEdit;
+
+// Numbers the user types: one reading for every edit of the program. "2,5"
+// and "2.5" both mean two and a half in every locale; a text that is only
+// part of a number ("2,5x", "2,5.1") is no number at all, never its prefix.
+
+enum class TNumberText { Empty, Number, Invalid };
+// Value is set only for Number (always finite).
+TNumberText ReadNumberText(const QString& Text, double& Value);
+
+// While the edit's text is no number it shows a red frame and a tooltip that
+// says so; the value behind it is left alone by whoever reads it. Empty text
+// is marked unless EmptyAllowed (fields where empty means "not set").
+void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed = false);
+bool NumberEditMarked(const QLineEdit* Edit);
+
+// What a field must hold when its dialog is confirmed.
+enum class TNumberRange {
+    Any,          // any finite number
+    NotNegative,  // ≥ 0
+    Positive,     // > 0
+    AtLeastOne,   // ≥ 1 (scale factors)
+    Fraction      // > 0 and ≤ 1 (porosity)
+};
+
+struct TNumberField {
+    TNumberField(QLineEdit* E, TNumberRange R = TNumberRange::Any, bool Empty = false, const QString& N = {})
+        : Edit(E), Range(R), EmptyAllowed(Empty), Name(N)
+    {
+    }
+    QLineEdit* Edit;
+    TNumberRange Range;
+    bool EmptyAllowed;
+    QString Name;  // as the user reads it; empty: the edit's label
+};
+
+// The German message for a field that cannot be taken; empty when it can.
+QString NumberFieldError(const TNumberField& Field);
+// The first field that cannot be taken gets its message and the focus; true
+// when every field can be taken.
+bool CheckNumberFields(std::initializer_list<TNumberField> Fields);
+// The text of the label that names Edit (its buddy), without "&" and ":".
+QString EditLabelText(const QLineEdit* Edit);
