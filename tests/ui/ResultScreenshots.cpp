@@ -158,7 +158,6 @@ TEST_F(ScreenshotsRunPage, DuringAndAfterARun)
     w.Actions()->ActionShowDashboard->trigger();
     AtStep(240, [&] { Card().BtnPause->click(); });
     Card().BtnRun->click();
-    Run().RunDisplay().Flush();
     Settle();
     SaveScreenshot(w, QStringLiteral("run_page_paused.png"));
     Card().BtnRun->click();
