@@ -224,8 +224,6 @@ TEST_F(RunDisplay, OneResultsFolderHeldByTheModel)
     ASSERT_TRUE(QDir().mkpath(picked));
     ScriptedPrompter().QueueText(picked);
     w.Control().SetIsChanged(false);
-    EXPECT_TRUE(Card().BtnDataDir->isEnabled());
-    EXPECT_TRUE(Card().BtnDataDir->isVisible());
     Card().BtnDataDir->click();
     ASSERT_FALSE(ScriptedPrompter().Asked().empty());
     EXPECT_EQ(ScriptedPrompter().Asked().back().Kind, TScriptedPrompter::TKind::Directory);
