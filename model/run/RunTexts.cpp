@@ -34,7 +34,8 @@ QString RunEndText(double CurrentTime, double Endtime, TDateTime RealCurrentTime
 {
     // The engine steps up to the end time; rounding of the last step is no stop.
     if (CurrentTime >= Endtime - 1e-6) return QStringLiteral("Simulationsende erreicht");
-    return QStringLiteral("Simulation gestoppt am ") + FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), RealCurrentTime);
+    return QStringLiteral("Simulation gestoppt am ") +
+           FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), RealCurrentTime);
 }
 
 QString TimeSpanText(double Seconds)

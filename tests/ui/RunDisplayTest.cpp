@@ -29,7 +29,7 @@
 
 using RunDisplay = RunFixture;
 
-#define REQUIRE_MESH(...)                                                                                              \
+#define REQUIRE_MESH(...)                                                                                    \
     if (!MakeMeshedProject(__VA_ARGS__)) GTEST_SKIP() << "no mesh generator"
 
 namespace {
@@ -90,8 +90,8 @@ TEST_F(RunDisplay, TheRunPagesButtonsAndMessages)
     REQUIRE_MESH(1);
     struct {
         const char* Name;
-        int StopAt;       // 0: runs to its end
-        bool PauseFirst;  // paused at StopAt, then stopped
+        int StopAt;      // 0: runs to its end
+        bool PauseFirst; // paused at StopAt, then stopped
         bool EndNote;
     } const cases[] = {
         {"end", 0, false, true},
@@ -103,8 +103,10 @@ TEST_F(RunDisplay, TheRunPagesButtonsAndMessages)
         SCOPED_TRACE(c.Name);
         if (c.StopAt > 0)
             AtStep(c.StopAt, [&] {
-                if (c.PauseFirst) Card().BtnPause->click();
-                else Card().BtnStop->click();
+                if (c.PauseFirst)
+                    Card().BtnPause->click();
+                else
+                    Card().BtnStop->click();
             });
         Card().BtnRun->click();
         if (c.PauseFirst) {
@@ -113,10 +115,10 @@ TEST_F(RunDisplay, TheRunPagesButtonsAndMessages)
             EXPECT_TRUE(Run().ModelStop->isEnabled());
             Card().BtnStop->click();
         }
-        const QString note = c.EndNote ? QStringLiteral("Simulationsende erreicht")
-                                       : QStringLiteral("Simulation gestoppt am ") +
-                                             FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"),
-                                                            Engine().RealCurrentTime());
+        const QString note =
+            c.EndNote ? QStringLiteral("Simulationsende erreicht")
+                      : QStringLiteral("Simulation gestoppt am ") +
+                            FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), Engine().RealCurrentTime());
         EXPECT_EQ(Card().LblSmartMessage->text(), note);
         EXPECT_EQ(Card().LblCalcDuration->text(), QStringLiteral("Simulation beendet"));
         EXPECT_EQ(Card().LblCurrentDate->text(), EngineDate(Engine()));
