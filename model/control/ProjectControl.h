@@ -103,6 +103,14 @@ public:
     // Simulated duration, days (> 0).
     void SetDuration(double Days);
     void SetUseGW(bool Value);
+    // The folder of the saved fields is one, held by the model: the run page
+    // shows and edits it, the monthly saving, "Feld speichern" and the lists
+    // of saved fields use it. It stays editable while a run is paused.
+    void SetDataFileDir(const QString& Dir);
+    // A stored folder that does not exist here (a project from another
+    // computer) becomes the DataDir setting when that one exists; the
+    // project is not marked changed for it.
+    void DefaultMissingDataFileDir();
     // The run page's settings as the model holds them (months not ticked,
     // the data folder only when it exists).
     TRunSettings RunSettings() const;

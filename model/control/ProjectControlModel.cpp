@@ -151,3 +151,18 @@ TRunSettings TProjectControl::RunSettings() const
     if (!m->DataFileDir().isEmpty() && QFileInfo(m->DataFileDir()).isDir()) s.DataDir = m->DataFileDir();
     return s;
 }
+
+void TProjectControl::SetDataFileDir(const QString& Dir)
+{
+    TThermModel& m = CheckedModel();
+    if (m.DataFileDir() == Dir) return;
+    m.SetDataFileDir(Dir);
+    FIsChanged = true;
+}
+
+void TProjectControl::DefaultMissingDataFileDir()
+{
+    TThermModel* m = Model();
+    if (!m || QFileInfo(m->DataFileDir()).isDir()) return;
+    if (!DataDir.isEmpty() && QFileInfo(DataDir).isDir()) m->SetDataFileDir(DataDir);
+}

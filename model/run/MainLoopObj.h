@@ -177,6 +177,9 @@ public:
     const TCounterTable& CounterTable() const { return FCounterTable; }
     // What the gauge window shows (kept between steps).
     const TGaugeValues& GaugeValues() const { return FGauges; }
+    // The energy dashboard from the run's current counters, when the display
+    // asks for it (every step it wants one, and once more when the run halts).
+    void RefreshDashboard();
 
 private:
     // Entries of BHEDataList driven by one profile.
@@ -221,7 +224,6 @@ private:
     void SolveOver(double Span);
     void CheckProbeLoads() const;
     void Estimate();
-    void RefreshDashboard();
 
     // The heat-pump coupling of a year profile. OwnProfile is the run's own
     // profile while it is one of the project's profiles.

@@ -332,7 +332,7 @@ void TMainLoop::Estimate()
 void TMainLoop::RefreshDashboard()
 {
     TRunDisplay& display = ModelUI<TRunDisplay>();
-    if (!display.IsDashboardVisible()) return;
+    if (!FFieldModel || !display.IsDashboardVisible()) return;
     display.ShowDashboard(MakeDashboardValues(FTimeEngine->CurrentTime(), *FTotalEnergy, *FGeothermalEnergy,
                                               *FElectricEnergy, FInitialQuantity, FFieldModel->Quantity()));
 }

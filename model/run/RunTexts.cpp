@@ -30,6 +30,14 @@ double EstimateRemaining(int Total, int Done, double Elapsed, int MeasuredSteps)
     return static_cast<double>(Total - Done) * Elapsed / std::max(1, MeasuredSteps);
 }
 
+QString RunEndText(double CurrentTime, double Endtime, TDateTime RealCurrentTime)
+{
+    // The engine steps up to the end time; rounding of the last step is no stop.
+    if (CurrentTime >= Endtime - 1e-6) return QStringLiteral("Simulationsende erreicht");
+    return QStringLiteral("Simulation gestoppt am ") +
+           FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), RealCurrentTime);
+}
+
 QString TimeSpanText(double Seconds)
 {
     const std::int64_t days = Trunc64(Seconds / 86400);

@@ -21,6 +21,11 @@ QString RemainingTimeText(double RemainingSeconds);
 // steps remain.
 double EstimateRemaining(int Total, int Done, double Elapsed, int MeasuredSteps);
 
+// The note at the end of a run: "Simulationsende erreicht" when the run
+// reached its end time, otherwise "Simulation gestoppt am " and the simulated
+// date it was stopped at.
+QString RunEndText(double CurrentTime, double Endtime, TDateTime RealCurrentTime);
+
 // "Time Span: %d days %d hours" for a span of Seconds.
 QString TimeSpanText(double Seconds);
 

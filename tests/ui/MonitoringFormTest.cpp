@@ -53,18 +53,17 @@ TEST_F(MonitoringForm, RowsShowTheListsNodeItems)
     EXPECT_FALSE(Form.MonitorItemsDeleted);
 }
 
-TEST_F(MonitoringForm, GraphClicksAddOneEqualSeriesEachAndNothingWithoutSelection)
+TEST_F(MonitoringForm, GraphClicksShowOneSeriesNamedOnceByItsUnitAndNothingWithoutSelection)
 {
     Form.BtnShowInGraph->click();
     EXPECT_EQ(Graph.SeriesCount(), 0);
     Form.ListViewItems->setCurrentItem(Row(0));
     Form.BtnShowInGraph->click();
     Form.BtnShowInGraph->click();
-    ASSERT_EQ(Graph.SeriesCount(), 2);
-    EXPECT_EQ(Graph.Series(0)->points(), Graph.Series(1)->points());
+    ASSERT_EQ(Graph.SeriesCount(), 1);
     EXPECT_EQ(Graph.Series(0)->count(), 2);
     EXPECT_EQ(Graph.Series(0)->at(1).y(), 9.75);
-    EXPECT_EQ(Graph.Series(0)->name(), QStringLiteral("ϑ [°C] [°C] Node (x=0,00; y=5,00)"));
+    EXPECT_EQ(Graph.Series(0)->name(), QStringLiteral("ϑ [°C] Node (x=0,00; y=5,00)"));
 }
 
 TEST_F(MonitoringForm, DeletionGoesBottomUpThenRefreshesOnce)

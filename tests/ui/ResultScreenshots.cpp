@@ -104,8 +104,8 @@ TEST(Screenshots, DashboardAndTimeGraph)
         a.push_back({start + day, 10 - 6 * season + 0.4 * std::sin(day * 0.7)});
         b.push_back({start + day, 10 - 3.5 * season});
     }
-    g.AddSeries(QStringLiteral("ϑ [°C] [°C] Node (x=24,00; y=24,00)"), a);
-    g.AddSeries(QStringLiteral("ϑ [°C] [°C] Node (x=40,00; y=24,00)"), b);
+    g.AddSeries(QStringLiteral("ϑ [°C] Node (x=24,00; y=24,00)"), a);
+    g.AddSeries(QStringLiteral("ϑ [°C] Node (x=40,00; y=24,00)"), b);
     SaveScreenshot(g, QStringLiteral("result_time_graph.png"));
 }
 
@@ -158,7 +158,6 @@ TEST_F(ScreenshotsRunPage, DuringAndAfterARun)
     w.Actions()->ActionShowDashboard->trigger();
     AtStep(240, [&] { Card().BtnPause->click(); });
     Card().BtnRun->click();
-    Run().RunDisplay().Flush();
     Settle();
     SaveScreenshot(w, QStringLiteral("run_page_paused.png"));
     Card().BtnRun->click();

@@ -113,14 +113,14 @@ TEST_F(Results, GraphAndCopyOfATenDayRun)
         Card().GridCounter->setCurrentIndex(g.index(0, maxColumn));
         r.Graphanzeigen1Click();
     }
-    ASSERT_EQ(graph.SeriesCount(), 2);
+    // The same column twice is one series.
+    ASSERT_EQ(graph.SeriesCount(), 1);
     EXPECT_EQ(graph.Series(0)->count(), 10);
-    EXPECT_EQ(graph.Series(0)->points(), graph.Series(1)->points());
     EXPECT_EQ(graph.TimeChart->title(), QStringLiteral("Verlauf"));
     // The number and date columns only show the window.
     Card().GridCounter->setCurrentIndex(g.index(0, 1));
     r.Graphanzeigen1Click();
-    EXPECT_EQ(graph.SeriesCount(), 2);
+    EXPECT_EQ(graph.SeriesCount(), 1);
     graph.BtnDeleteAllClick();
     // The isotherms show the field at the end.
     const TNode* n = Window().Control().Model()->FieldModel()->GetNodes(0);
@@ -139,7 +139,19 @@ TEST_F(Results, MonitoringListAndResultWindowsFollowTheProject)
     r.BtnMonitoredClick();
     TFormMonitoring& mon = *Run().ResultWindows().FormMonitoring();
     EXPECT_TRUE(mon.isVisible());
-    EXPECT_GE(mon.RowCount(), 0);
+    // Without a node under the mouse or selected nothing is added; a node
+    // the list watches gets its row, and its graph is named once by its unit.
+    const int rows = mon.RowCount();
+    m.MonitoringList()->AddObsPoint(m.FieldModel()->GetNodes(0));
+    ASSERT_EQ(mon.RowCount(), rows + 1);
+    QTreeWidgetItem* row = mon.RowOf(m.MonitoringList()->Item(m.MonitoringList()->Count() - 1));
+    ASSERT_NE(row, nullptr);
+    mon.ListViewItems->setCurrentItem(row);
+    mon.BtnShowInGraphClick();
+    TFormGraph& graph = *Run().ResultWindows().FormGraph();
+    ASSERT_EQ(graph.SeriesCount(), 1);
+    EXPECT_TRUE(graph.Series(0)->name().startsWith(QStringLiteral("ϑ [°C] Node (x=")));
+    graph.close();
     TMainActions& a = *Window().Actions();
     a.UpdateActions();
     ASSERT_TRUE(a.Zhler1->isEnabled());

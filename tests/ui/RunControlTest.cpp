@@ -47,14 +47,14 @@ TEST_F(RunPage, FailedChecksShowTheirMessageFocusTheSettingAndStartNothing)
         {"folder",
          [missing](RunPage& t) {
              t.Card().ListMonthSave->item(0)->setCheckState(Qt::Checked);
-             t.Card().EdtDataDir->setText(missing);
+             t.SetFolder(missing);
          },
          QStringLiteral("Bitte geben Sie ein Verzeichnis zum Abspeichern des Felds an."),
          [](TSimulationCard& c) { return c.EdtDataDir; }},
         {"stem",
          [](RunPage& t) {
              t.Card().ListMonthSave->item(0)->setCheckState(Qt::Checked);
-             t.Card().EdtDataDir->setText(t.Path(QString()));
+             t.SetFolder(t.Path(QString()));
              t.Card().EdtDataFile->clear();
          },
          QStringLiteral("Bitte geben Sie ein Dateinamen zum Abspeichern des Felds an."),
@@ -69,7 +69,7 @@ TEST_F(RunPage, FailedChecksShowTheirMessageFocusTheSettingAndStartNothing)
         card.EditDuration->setText(QStringLiteral("2"));
         card.EdtDeltaTime->setText(QStringLiteral("60"));
         card.EdtDataFile->setText(QStringLiteral("feld"));
-        card.EdtDataDir->setText(Path(QString()));
+        SetFolder(Path(QString()));
         for (int i = 0; i < 12; ++i) card.ListMonthSave->item(i)->setCheckState(Qt::Unchecked);
         Window().Control().Model()->BHE(1)->SetLoadProfilIndex(0);
         c.Prepare(*this);

@@ -76,6 +76,12 @@ public:
     }
 
     TSimulationCard& Card() { return *Window().SimulationCard(); }
+    // The results folder as the user sets it: the model holds it, the page shows it.
+    void SetFolder(const QString& Dir)
+    {
+        Window().Control().SetDataFileDir(Dir);
+        Card().EdtDataDir->setText(Dir);
+    }
     TRunControl& Run() { return *Window().RunControl(); }
     TTimeEngine& Engine() { return Window().Control().Model()->MainLoop()->TimeEngine(); }
     int Step() { return Engine().NumTimeStep(); }

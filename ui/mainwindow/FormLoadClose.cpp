@@ -17,6 +17,7 @@
 #include "ui/common/Prompter.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/RunControl.h"
+#include "ui/results/ResultWindows.h"
 
 void TFormLoad::closeEvent(QCloseEvent* Event)
 {
@@ -27,6 +28,7 @@ void TFormLoad::closeEvent(QCloseEvent* Event)
         return;
     }
     FormClose();
+    if (FRunControl) FRunControl->ResultWindows().CloseAll();
     Event->accept();
 }
 

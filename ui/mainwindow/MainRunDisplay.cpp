@@ -77,13 +77,13 @@ void TMainRunDisplay::ShowSurface(const std::vector<TSurfacePoint>& Points)
 
 bool TMainRunDisplay::IsGaugeWindowVisible()
 {
-    return FGaugesDue && TResultRunDisplay::IsGaugeWindowVisible();
+    return TResultRunDisplay::IsGaugeWindowVisible();
 }
 
 void TMainRunDisplay::ShowGauges(const TGaugeValues& Values)
 {
-    FGaugesDue = false;
-    TResultRunDisplay::ShowGauges(Values);
+    FGauges = Values;
+    FGaugesDirty = true;
 }
 
 bool TMainRunDisplay::IsDashboardVisible()
@@ -111,7 +111,20 @@ void TMainRunDisplay::Flush()
         bar->show();
         FProgressDirty = false;
     }
+    if (FGaugesDirty) {
+        TResultRunDisplay::ShowGauges(FGauges);
+        FGaugesDirty = false;
+    }
     FGrid.Flush();
+}
+
+void TMainRunDisplay::FlushFinal()
+{
+    FDashboardDue = true;
+    if (RequestDashboard) RequestDashboard();
+    FDashboardDue = true;
+    Flush();
+    FRefreshClock.restart();
 }
 
 void TMainRunDisplay::ProcessMessages()
@@ -119,7 +132,6 @@ void TMainRunDisplay::ProcessMessages()
     if (FRefreshClock.elapsed() >= RefreshInterval) {
         FRefreshClock.restart();
         Flush();
-        FGaugesDue = true;
         FDashboardDue = true;
         if (RequestSurface && FSurfaceClock.elapsed() >= SurfaceInterval && FCard.ChartSurface->isVisible()) {
             FSurfaceClock.restart();

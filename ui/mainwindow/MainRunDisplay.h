@@ -5,7 +5,8 @@
 // gauges and the energy dashboard. A run calls it every step; what it shows
 // is refreshed at a bounded rate (RefreshInterval), so a run with every
 // window shown costs little more than a headless one. Pending events are
-// processed after every step, so Pause and Stop arrive at once.
+// processed after every step, so Pause and Stop arrive at once; whenever the
+// loop halts (pause, stop, end, error) FlushFinal shows its last state.
 
 #include <QElapsedTimer>
 #include <QString>
@@ -30,9 +31,14 @@ public:
     // The surface of the running model (the loop's UpdateSurface); called at
     // the surface's rate while the page shows.
     std::function<void()> RequestSurface;
+    // The dashboard of the running model from its current counters (the
+    // loop's RefreshDashboard).
+    std::function<void()> RequestDashboard;
 
     // Shows everything pending now.
     void Flush();
+    // The loop halted: every display shows the state of its last step.
+    void FlushFinal();
     // Begin/End of the counter update not yet balanced.
     int CounterUpdateDepth() const { return FCounterDepth; }
 
@@ -60,11 +66,13 @@ private:
     QString FDate;
     int FParts = 0;
     int FTotal = 0;
+    TGaugeValues FGauges;
     bool FDateDirty = false;
     bool FProgressDirty = false;
-    // The next step may build the gauge and dashboard values: the loop only
-    // computes them when asked whether they are visible.
-    bool FGaugesDue = true;
+    bool FGaugesDirty = false;
+    // The next step may build the dashboard's values: the loop only computes
+    // them when asked whether it is visible. The gauges are cheap and come
+    // from the step itself, so every step builds them while they show.
     bool FDashboardDue = true;
     int FCounterDepth = 0;
 };

@@ -307,18 +307,26 @@ void TResultCommands::Graphanzeigen1Click()
     g->show();
     g->raise();
     g->TimeChart->setTitle(QStringLiteral("Verlauf"));
+    g->SetMonthlyLabels();
     const int c = FWindow.SimulationCard()->GridCounter->currentIndex().column();
     const TCounterTable* t = FRun.CounterGrid().Table();
     if (c <= 1 || !t) return;
-    std::vector<TFormGraph::TPoint> points;
-    for (int r = 1; r < t->RowCount(); ++r) {
-        const TDateTime d = t->RowDate(r);
-        // Empty rows are no data, not zeros.
-        if (std::isnan(d)) continue;
-        const double v = t->CellValue(r, c);
-        if (!std::isnan(v)) points.push_back({d, v});
-    }
-    g->AddSeries(t->CellText(0, c), points);
+    const QString title = t->CellText(0, c);
+    // Read anew after each run: the grid's table is the current run's.
+    const auto source = [this, c, title] {
+        std::vector<TFormGraph::TPoint> points;
+        const TCounterTable* table = FRun.CounterGrid().Table();
+        if (!table || table->CellText(0, c) != title) return points;
+        for (int r = 1; r < table->RowCount(); ++r) {
+            const TDateTime d = table->RowDate(r);
+            // Empty rows are no data, not zeros.
+            if (std::isnan(d)) continue;
+            const double v = table->CellValue(r, c);
+            if (!std::isnan(v)) points.push_back({d, v});
+        }
+        return points;
+    };
+    g->AddSeries(title, source(), source);
 }
 
 void TResultCommands::GrundwasserLogKopierenClick()
@@ -439,8 +447,7 @@ void TResultCommands::BtnDisplayDataDirClick()
 {
     TSurfaceForm* s = FRun.ResultWindows().SurfaceForm();
     if (!s) return;
-    const TSimulationCard& card = *FWindow.SimulationCard();
-    s->PopulateFilelist(card.EdtDataDir->text(), card.EdtDataFile->text());
+    if (const TThermModel* m = FWindow.Control().Model()) s->PopulateFilelist(m->DataFileDir(), m->DataFilePrefix());
     s->show();
     s->raise();
 }

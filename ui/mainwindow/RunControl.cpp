@@ -22,6 +22,7 @@
 #include "model/project/ProjectObj.h"
 #include "model/run/CounterTable.h"
 #include "model/run/MainLoopObj.h"
+#include "model/run/RunTexts.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/Prompter.h"
@@ -33,6 +34,7 @@
 #include "ui/mainwindow/SimulationCard.h"
 #include "ui/mainwindow/ViewBar.h"
 #include "ui/results/FormConceptAndValues.h"
+#include "ui/results/FormGraph.h"
 #include "ui/results/SurfaceView.h"
 
 #include <cmath>
@@ -48,7 +50,7 @@ constexpr int SmartMessageMs = 5000;
 TRunControl::TRunControl(TFormLoad& Window)
     : QObject(&Window),
       FWindow(Window),
-      FWindows(std::make_unique<TResultWindows>()),
+      FWindows(std::make_unique<TResultWindows>(&Window)),
       FGrid(new TCounterGridModel(this)),
       FPreview(std::make_unique<TCounterTable>())
 {
@@ -56,6 +58,9 @@ TRunControl::TRunControl(TFormLoad& Window)
     FDisplay = std::make_unique<TMainRunDisplay>(*FWindows, card, *FGrid);
     FDisplay->RequestSurface = [this] {
         if (TThermModel* m = FWindow.Control().Model()) m->MainLoop()->UpdateSurface();
+    };
+    FDisplay->RequestDashboard = [this] {
+        if (TThermModel* m = FWindow.Control().Model()) m->MainLoop()->RefreshDashboard();
     };
     ModelRun = MakeAction(QStringLiteral("ModelRun"), QStringLiteral("Run"), QStringLiteral("Simulation starten"),
                           iiRun);
@@ -233,13 +238,25 @@ void TRunControl::SimulationFinished()
     card.LblCalcDuration->show();
     SetRunState(FWindow.Control().RunState());
     FResults->ShowFinalIsotherms();
-    card.LblSmartMessage->setText(QStringLiteral("Simulationsende erreicht"));
+    QString note = QStringLiteral("Simulationsende erreicht");
+    if (const TThermModel* m = FWindow.Control().Model()) {
+        const TTimeEngine& e = m->MainLoop()->TimeEngine();
+        note = RunEndText(e.CurrentTime(), e.Endtime(), e.RealCurrentTime());
+    }
+    card.LblSmartMessage->setText(note);
     card.LblSmartMessage->show();
     QTimer::singleShot(SmartMessageMs, card.LblSmartMessage, &QWidget::hide);
 }
 
 void TRunControl::SetRunState(TRunState State)
 {
+    // However the loop halted, every display shows where it stands.
+    const bool changed = State != FShownState;
+    if (State != TRunState::Running && changed) {
+        FDisplay->FlushFinal();
+        if (TFormGraph* g = FWindows->FormGraph()) g->RefreshSeries();
+    }
+    FShownState = State;
     const bool hasModel = FWindow.Control().Model() != nullptr;
     const bool loop = FInRunCommand || FWindow.Control().IsRunLoopActive();
     ModelRun->setEnabled(hasModel && !loop && State != TRunState::Running);
@@ -247,7 +264,22 @@ void TRunControl::SetRunState(TRunState State)
     ModelStop->setEnabled(State != TRunState::Idle);
     for (int tag : {mcProject, mcLoad, mcHeatpump, mcPiping})
         if (QToolButton* b = FWindow.ViewBar()->Button(tag)) b->setEnabled(State != TRunState::Running);
+    // Before a focused setting is disabled: Qt would hand the focus to the
+    // next field (the folder, all selected), where one key press replaces it.
+    if (changed) FFocusPending = true;
+    if (FFocusPending) FocusRunControls(State);
     FWindow.SimulationCard()->SetRunSettingsEnabled(State == TRunState::Idle);
+}
+
+void TRunControl::FocusRunControls(TRunState State)
+{
+    TSimulationCard& card = *FWindow.SimulationCard();
+    QToolButton* b = State == TRunState::Running ? card.BtnPause : card.BtnRun;
+    // Run comes back only once the run command has returned; Stop holds the
+    // focus until then.
+    FFocusPending = !b->isEnabled() && (FInRunCommand || FWindow.Control().IsRunLoopActive());
+    if (!b->isEnabled()) b = card.BtnStop->isEnabled() ? card.BtnStop : nullptr;
+    if (b) b->setFocus(Qt::OtherFocusReason);
 }
 
 void TRunControl::UpdateActions()
@@ -318,6 +350,7 @@ void TRunControl::RefreshRunPage()
         if (!RunActive()) m->InitMonitoring();
     } catch (...) {
     }
+    FWindow.Control().DefaultMissingDataFileDir();
     card.RefreshRunPage();
     SetupCounterGrid();
     if (!RunActive() && m->MainLoop()->TimeEngine().Finished()) m->MainLoop()->UpdateSurface();
@@ -329,7 +362,8 @@ void TRunControl::BtnSaveFieldClick()
     TSimulationCard& card = *FWindow.SimulationCard();
     TThermModel* m = FWindow.Control().Model();
     if (!m) return;
-    const QString dir = card.EdtDataDir->text();
+    // The model's folder: the one the page shows and the lists read.
+    const QString dir = m->DataFileDir();
     if (dir.isEmpty() || !QDir(dir).exists()) {
         Prompter().MessageDlg(
             Format(QStringLiteral("Das Verzeichnis \"%s\" existiert nicht. Speichern nicht möglich! Bitte geben Sie "
@@ -339,7 +373,7 @@ void TRunControl::BtnSaveFieldClick()
         card.EdtDataDir->setFocus();
         return;
     }
-    m->MainLoop()->SaveNodes(QDir(dir).filePath(card.EdtDataFile->text()));
+    m->MainLoop()->SaveNodes(QDir(dir).filePath(m->DataFilePrefix()));
 }
 
 void TRunControl::ActionShowDashboardExecute()
@@ -347,11 +381,20 @@ void TRunControl::ActionShowDashboardExecute()
     TThermModel* m = FWindow.Control().Model();
     if (!m) return;
     // A running engine shows the window at its next step; otherwise now.
-    m->MainLoop()->TimeEngine().SetShowDashboard(true);
-    if (!FWindow.Control().IsRunLoopActive()) {
-        if (TFormConceptAndValues* w = FWindows->FormConceptAndValues()) {
-            w->show();
-            w->raise();
-        }
-    }
+    TTimeEngine& e = m->MainLoop()->TimeEngine();
+    e.SetShowDashboard(true);
+    if (FWindow.Control().IsRunLoopActive()) return;
+    TFormConceptAndValues* w = FWindows->FormConceptAndValues();
+    if (!w) return;
+    // Shown between runs, the gauges tell the time of the run they show,
+    // and closing the window keeps it closed at the next run.
+    TGaugeValues v = m->MainLoop()->GaugeValues();
+    v.LblDateTime = FormatDateTime(QStringLiteral("dd mmm yyyy hh:nn:ss"), e.RealCurrentTime());
+    v.LblDuration = TimeSpanText(e.CurrentTime());
+    w->ShowValues(v);
+    w->OnClose = [this] {
+        if (TThermModel* model = FWindow.Control().Model()) model->MainLoop()->TimeEngine().SetShowDashboard(false);
+    };
+    w->show();
+    w->raise();
 }

@@ -65,6 +65,8 @@ private:
     // the answer taken (Ignore on no month).
     bool ShowCheck(const TRunCheck& Check);
     void FocusField(int Field);
+    // Starting, pausing and stopping leave the focus on the run buttons.
+    void FocusRunControls(TRunState State);
     void RunStarting();
     int DurationRows() const;
 
@@ -77,4 +79,8 @@ private:
     TResultCommands* FResults = nullptr;
     // ModelRunExecute is on the stack.
     bool FInRunCommand = false;
+    // The state the commands and displays were last set for.
+    TRunState FShownState{2};
+    // The run buttons are to take the focus once the right one is enabled.
+    bool FFocusPending = false;
 };

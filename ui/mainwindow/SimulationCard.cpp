@@ -32,6 +32,7 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/NumberEdit.h"
+#include "ui/common/Prompter.h"
 #include "ui/results/SurfaceView.h"
 
 namespace {
@@ -210,6 +211,7 @@ void TSimulationCard::Connect()
     connect(SpinEditTimeMulti, &QSpinBox::valueChanged, this, Guarded([this] { SpinEditTimeMultiChange(); }));
     connect(CBoxUseGW, &QCheckBox::clicked, this, Guarded([this](bool On) { CBoxUseGWClick(On); }));
     connect(EdtDataDir, &QLineEdit::textEdited, this, Guarded([this](const QString& T) { EdtDataDirChange(T); }));
+    connect(BtnDataDir, &QToolButton::clicked, this, Guarded([this] { BtnDataDirClick(); }));
     connect(EdtDataFile, &QLineEdit::textEdited, this, Guarded([this](const QString& T) { EdtDataFileChange(T); }));
     connect(Button7, &QPushButton::clicked, this, Guarded([this] { Button7Click(); }));
 }
@@ -254,7 +256,9 @@ TRunSettings TSimulationCard::RunSettings() const
     s.Multiplier = SpinEditTimeMulti->value();
     for (int i = 0; i < 12 && i < ListMonthSave->count(); ++i)
         s.Months[size_t(i)] = ListMonthSave->item(i)->checkState() == Qt::Checked;
-    s.DataDir = EdtDataDir->text();
+    // The page shows the model's folder; the model's is the one used.
+    const TThermModel* model = FProject ? FProject->Model() : nullptr;
+    s.DataDir = model ? model->DataFileDir() : EdtDataDir->text();
     s.DataFile = EdtDataFile->text();
     return s;
 }
@@ -287,8 +291,7 @@ void TSimulationCard::RefreshRunPage()
     SpinEditTimeMulti->setValue(std::clamp(loop.FieldMultiplier(), MinTimeMultiplier, MaxTimeMultiplier));
     LblTimestepLoad->setText(TimestepLoadText(minutes, SpinEditTimeMulti->value()));
     EdtDataFile->setText(model->DataFilePrefix());
-    if (!model->DataFileDir().isEmpty() && QDir(model->DataFileDir()).exists())
-        EdtDataDir->setText(model->DataFileDir());
+    if (EdtDataDir->text() != model->DataFileDir()) EdtDataDir->setText(model->DataFileDir());
 }
 
 void TSimulationCard::Changed()
@@ -328,10 +331,18 @@ void TSimulationCard::CBoxUseGWClick(bool On)
 
 void TSimulationCard::EdtDataDirChange(const QString& Text)
 {
-    TThermModel* model = FProject ? FProject->Model() : nullptr;
-    if (!model) return;
-    model->SetDataFileDir(Text);
+    if (!FControl || !FControl->Model()) return;
+    FControl->SetDataFileDir(Text);
     Changed();
+}
+
+void TSimulationCard::BtnDataDirClick()
+{
+    if (!FControl || !FControl->Model()) return;
+    const QString folder = Prompter().ExistingDirectory(QStringLiteral("Verzeichnis auswählen"), EdtDataDir->text());
+    if (folder.isEmpty()) return;
+    EdtDataDir->setText(QDir::toNativeSeparators(folder));
+    EdtDataDirChange(EdtDataDir->text());
 }
 
 void TSimulationCard::EdtDataFileChange(const QString& Text)

@@ -99,6 +99,8 @@ private:
     void SpinEditTimeMultiChange();
     void CBoxUseGWClick(bool On);
     void EdtDataDirChange(const QString& Text);
+    // The folder dialog ("Verzeichnis auswählen") for the results folder.
+    void BtnDataDirClick();
     void EdtDataFileChange(const QString& Text);
 
     TProject* FProject = nullptr;

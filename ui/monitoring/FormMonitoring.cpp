@@ -180,10 +180,18 @@ void TFormMonitoring::BtnShowInGraphClick()
     FGraph->show();
     FGraph->raise();
     FGraph->SetMonthlyLabels();
-    std::vector<TFormGraph::TPoint> points;
-    points.reserve(param->DataPoints().size());
-    for (const TRecordedValue& v : param->DataPoints()) points.push_back({v.PointOfTime, v.Data});
-    FGraph->AddSeries(param->Name() + QStringLiteral(" [°C] ") + item->GetDescription(), points);
+    // The parameter's name carries its unit ("ϑ [°C]"). The source reads the
+    // item only while its row stands: the list removes the row before the
+    // item goes.
+    const auto source = [self = QPointer<TFormMonitoring>(this), item] {
+        std::vector<TFormGraph::TPoint> points;
+        if (!self || !self->RowOf(item) || item->ParamCount() < 1) return points;
+        const TMonitorParam* p = item->Param(0);
+        points.reserve(p->DataPoints().size());
+        for (const TRecordedValue& v : p->DataPoints()) points.push_back({v.PointOfTime, v.Data});
+        return points;
+    };
+    FGraph->AddSeries(param->Name() + QLatin1Char(' ') + item->GetDescription(), source(), source);
 }
 
 void TFormMonitoring::BtnSaveClick()

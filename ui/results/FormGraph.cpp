@@ -75,21 +75,39 @@ qint64 TFormGraph::ChartTime(TDateTime DT)
     return t.toMSecsSinceEpoch();
 }
 
-QLineSeries* TFormGraph::AddSeries(const QString& ATitle, const std::vector<TPoint>& Points)
+QLineSeries* TFormGraph::AddSeries(const QString& ATitle, const std::vector<TPoint>& Points, TPointSource Source)
 {
-    auto* series = new QLineSeries;
-    series->setName(ATitle);
+    QLineSeries* series = nullptr;
+    for (QAbstractSeries* s : TimeChart->series())
+        if (auto* line = qobject_cast<QLineSeries*>(s); line && line->name() == ATitle) series = line;
+    if (!series) {
+        series = new QLineSeries;
+        series->setName(ATitle);
+        TimeChart->addSeries(series);
+        series->attachAxis(AxisX);
+        series->attachAxis(AxisY);
+    }
+    SetPoints(*series, Points);
+    if (Source) FSources[series] = std::move(Source);
+    FitAxes();
+    return series;
+}
+
+void TFormGraph::SetPoints(QLineSeries& Series, const std::vector<TPoint>& Points)
+{
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(Points.size()));
     for (const TPoint& p : Points)
         if (std::isfinite(p.Value) && std::isfinite(p.Time))
             points.append(QPointF(static_cast<double>(ChartTime(p.Time)), p.Value));
-    series->replace(points);
-    TimeChart->addSeries(series);
-    series->attachAxis(AxisX);
-    series->attachAxis(AxisY);
+    Series.replace(points);
+}
+
+void TFormGraph::RefreshSeries()
+{
+    if (FSources.empty()) return;
+    for (auto& [series, source] : FSources) SetPoints(*series, source());
     FitAxes();
-    return series;
 }
 
 void TFormGraph::BtnDeleteAllClick()
@@ -97,6 +115,7 @@ void TFormGraph::BtnDeleteAllClick()
     const QList<QAbstractSeries*> all = TimeChart->series();
     for (qsizetype i = all.size() - 1; i >= 0; --i) {
         TimeChart->removeSeries(all[i]);
+        FSources.erase(qobject_cast<QLineSeries*>(all[i]));
         delete all[i];
     }
     FitAxes();

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 QT_BEGIN_NAMESPACE
@@ -17,8 +19,10 @@ class QValueAxis;
 QT_END_NAMESPACE
 
 // "Graphen": time courses as line series over a date-time axis. Series are
-// added from outside (the counter grid, the monitoring list); each call adds
-// one more, the chart owns them until "Alle löschen".
+// added from outside (the counter grid, the monitoring list); a title shown
+// already gets the new points instead of a second series. The chart owns
+// them until "Alle löschen". A series that knows where its points come from
+// is drawn again from there by RefreshSeries (after a run).
 class TFormGraph : public QWidget {
     Q_OBJECT
 
@@ -30,9 +34,15 @@ public:
 
     explicit TFormGraph(QWidget* Parent = nullptr);
 
-    // A new series titled ATitle with the points in order; points whose value
+    using TPointSource = std::function<std::vector<TPoint>()>;
+
+    // The series titled ATitle with the points in order; points whose value
     // is not a number are left out. The axes take the range of all series.
-    QLineSeries* AddSeries(const QString& ATitle, const std::vector<TPoint>& Points);
+    // Source, when given, makes the points again for RefreshSeries; it
+    // returns no points once what it reads is gone.
+    QLineSeries* AddSeries(const QString& ATitle, const std::vector<TPoint>& Points, TPointSource Source = {});
+    // Every series with a source gets its points anew.
+    void RefreshSeries();
     // Frees every series, the last first.
     void BtnDeleteAllClick();
     int SeriesCount() const;
@@ -54,5 +64,8 @@ public:
 
 private:
     void FitAxes();
+    static void SetPoints(QLineSeries& Series, const std::vector<TPoint>& Points);
+
+    std::map<QLineSeries*, TPointSource> FSources;
     void BtnEditChartClick();
 };

@@ -8,7 +8,7 @@
 #include "ui/results/FormGraph.h"
 #include "ui/results/SurfaceForm.h"
 
-TResultWindows::TResultWindows()
+TResultWindows::TResultWindows(QWidget* Owner)
     : FGraph(new TFormGraph),
       FDashboard(new TFormDashboard),
       FConcept(new TFormConceptAndValues),
@@ -17,6 +17,17 @@ TResultWindows::TResultWindows()
       FDashboardHooks(std::make_unique<TGaugeWindowHooks>(*this))
 {
     FMonitoring->SetGraphWindow(FGraph);
+    if (!Owner) return;
+    // Own windows of the owner: they stay separate windows on screen, but a
+    // closed owner ends the program even while one of them is open.
+    for (QWidget* w : std::initializer_list<QWidget*>{FGraph, FDashboard, FConcept, FSurface, FMonitoring})
+        w->setParent(Owner, w->windowFlags() | Qt::Window);
+}
+
+void TResultWindows::CloseAll()
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{FGraph, FDashboard, FConcept, FSurface, FMonitoring})
+        if (w) w->close();
 }
 
 TResultWindows::~TResultWindows()

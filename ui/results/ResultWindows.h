@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 class TFormConceptAndValues;
 class TFormDashboard;
 class TFormGraph;
@@ -14,7 +15,9 @@ class TFormMonitoring;
 
 // The result windows, made once and kept for the program's life (closing
 // one only hides it). The main window owns one TResultWindows, installs its
-// hooks and binds the status window's run buttons.
+// hooks and binds the status window's run buttons. The windows belong to the
+// owner window given: they never keep the program alive without it, and
+// CloseAll closes them with it.
 //
 // A run started from a result window's button runs inside that button's
 // click handler; the windows must outlive it. While any run is on the stack
@@ -22,7 +25,7 @@ class TFormMonitoring;
 // frees them.
 class TResultWindows {
 public:
-    TResultWindows();
+    explicit TResultWindows(QWidget* Owner = nullptr);
     ~TResultWindows();
     TResultWindows(const TResultWindows&) = delete;
     TResultWindows& operator=(const TResultWindows&) = delete;
@@ -45,6 +48,8 @@ public:
         TResultWindows& FWindows;
     };
     bool RunOnStack() const { return FRunDepth > 0; }
+    // The owner window closes: so does every result window.
+    void CloseAll();
     // Frees the windows now, or when the last run on the stack has returned.
     void ReleaseWindows();
     bool Released() const { return FGraph == nullptr; }
