@@ -44,7 +44,7 @@ void TPlanContourLayer::Clear()
     FValid = false;
 }
 
-void TPlanContourLayer::Paint(TDirect2DCanvas& Canvas, TMVContourMap& Map)
+void TPlanContourLayer::Paint(TDirect2DCanvas& Canvas, TMVContourMap& Map, bool Moving)
 {
     TD2RenderTarget& target = Canvas.RenderTarget();
     const TD2RenderTarget::TDeviceLayerInfo device = target.DeviceLayerInfo();
@@ -52,8 +52,21 @@ void TPlanContourLayer::Paint(TDirect2DCanvas& Canvas, TMVContourMap& Map)
     float dpiX = 96, dpiY = 96;
     target.GetDpi(dpiX, dpiY);
     const size_t fingerprint = Fingerprint(Map);
-    FRedrew = !FValid || fingerprint != FFingerprint || !(device == FDevice) || view != FView || dpiX != FDpiX ||
-              dpiY != FDpiY;
+    const bool same = FValid && fingerprint == FFingerprint && device == FDevice && dpiX == FDpiX && dpiY == FDpiY;
+    FMoved = same && view != FView && Moving;
+    if (FMoved) {
+        // Device pixels of the old view to those of the new one, through the plan.
+        const QTransform dipToDevice = target.DipToDevice();
+        bool invertible = false;
+        const QTransform back = (FView * dipToDevice).inverted(&invertible);
+        FRedrew = false;
+        if (invertible) {
+            target.DrawDevicePicture(FImage, back * view * dipToDevice, 1.0f, false);
+            return;
+        }
+        FMoved = false;
+    }
+    FRedrew = !same || view != FView;
     if (FRedrew) {
         FValid = false;
         if (device.Pixels.isEmpty()) return;

@@ -22,10 +22,14 @@ class TPlanContourLayer
 {
 public:
     // Paints the map's lines and labels onto the canvas under its current transform.
-    void Paint(TDirect2DCanvas& Canvas, TMVContourMap& Map);
+    // While the view Moving, lines drawn for an earlier view are only moved and
+    // scaled onto the new one; they are drawn again once it rests.
+    void Paint(TDirect2DCanvas& Canvas, TMVContourMap& Map, bool Moving = false);
     void Clear();
     // Whether the last Paint drew the lines again (for tests and benchmarks).
     bool LastPaintRedrew() const { return FRedrew; }
+    // Whether the last Paint showed lines drawn for another view.
+    bool LastPaintMoved() const { return FMoved; }
 
     // Everything of the map that shows in its drawing.
     static size_t Fingerprint(const TMVContourMap& Map);
@@ -39,4 +43,5 @@ private:
     float FDpiY = 0;
     bool FValid = false;
     bool FRedrew = false;
+    bool FMoved = false;
 };
