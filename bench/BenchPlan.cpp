@@ -186,7 +186,9 @@ void BM_PlanHover(benchmark::State& State)
         // Across the mesh and back, so that the hovered item keeps changing.
         const int x = 300 + (i * 37) % 600, y = 500 - (i * 23) % 400;
         bench.View->MVPaintBoxD2MouseMove({}, x, y);
-        Paint(*bench.View, image);
+        // What the control would repaint: the part the plan asked for.
+        const QRectF dirty = bench.View->PendingRepaint();
+        Paint(*bench.View, image, dirty.isNull() ? QRect() : dirty.toAlignedRect());
         ++i;
         benchmark::DoNotOptimize(bench.View->D2HoveredObj());
     }

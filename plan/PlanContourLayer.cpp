@@ -3,6 +3,10 @@
 #include <QHashFunctions>
 #include <QPainter>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "gfx/D2DTools.h"
 #include "gfx/Direct2DCanvas.h"
 #include "model/contours/MVContourObj.h"
@@ -14,9 +18,34 @@ size_t FontHash(const TFont& F, size_t Seed)
     return qHashMulti(Seed, F.Name(), F.Height(), F.Style().Bits(), F.Color(), F.Orientation());
 }
 
+// The points are hashed on every paint (thousands of lines, about a million
+// points): four independent multiply-rotate lanes over 64-bit words, several
+// times faster than a general-purpose byte hash.
+size_t PointsHash(const std::vector<D2D_POINT_2F>& Points, size_t Seed)
+{
+    constexpr uint64_t k = 0x9E3779B97F4A7C15ull;
+    const size_t bytes = Points.size() * sizeof(D2D_POINT_2F);
+    const auto* p = reinterpret_cast<const unsigned char*>(Points.data());
+    uint64_t lane[4] = {Seed ^ bytes, Seed + k, Seed * 3 + 1, ~uint64_t(Seed)};
+    const auto mix = [](uint64_t H, uint64_t W) { return std::rotl((H ^ W) * k, 31); };
+    size_t i = 0;
+    for (; i + 32 <= bytes; i += 32)
+        for (int j = 0; j < 4; ++j) {
+            uint64_t w;
+            std::memcpy(&w, p + i + 8 * j, 8);
+            lane[j] = mix(lane[j], w);
+        }
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        lane[0] = mix(lane[0], w);
+    }
+    return size_t(mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]));
+}
+
 size_t LineHash(const TContourLine& L, size_t Seed)
 {
-    size_t h = qHashBits(L.DPIPoints.data(), L.DPIPoints.size() * sizeof(D2D_POINT_2F), Seed);
+    size_t h = PointsHash(L.DPIPoints, Seed);
     // Open and closed figures through the same points stroke differently.
     bool closed = false;
     if (L.D2Path)

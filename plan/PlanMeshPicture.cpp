@@ -81,18 +81,19 @@ void TPlanMeshPicture::Draw(QPainter& Painter, const QTransform& PlanToDevice, c
     Painter.save();
     Painter.setTransform(PlanToDevice);
     Painter.setRenderHint(QPainter::Antialiasing);
-    // All fills as one path: neighbouring elements show no seams between them.
-    QPainterPath fill;
-    fill.setFillRule(Qt::WindingFill);
+    // Fills without antialiasing: neighbouring elements tile without seams, and the
+    // antialiased edges are drawn over every border.
+    Painter.setRenderHint(QPainter::Antialiasing, false);
+    Painter.setPen(Qt::NoPen);
+    Painter.setBrush(Style.Fill);
     QPolygonF polygon;
     for (size_t e = 0; e < FStarts.size(); ++e) {
         const int begin = FStarts[e], end = e + 1 < FStarts.size() ? FStarts[e + 1] : int(FPolygons.size());
         polygon.clear();
         for (int i = begin; i < end; ++i) polygon << FPoints[size_t(FPolygons[size_t(i)])];
-        fill.addPolygon(polygon);
-        fill.closeSubpath();
+        Painter.drawPolygon(polygon);
     }
-    Painter.fillPath(fill, Style.Fill);
+    Painter.setRenderHint(QPainter::Antialiasing);
     const double scale = std::sqrt(std::abs(PlanToDevice.determinant()));
     Painter.setBrush(Qt::NoBrush);
     Painter.setPen(LinePen(Style.Line, 1.0, scale));
