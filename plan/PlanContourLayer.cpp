@@ -9,6 +9,7 @@
 
 #include "gfx/D2DTools.h"
 #include "gfx/Direct2DCanvas.h"
+#include "model/contours/ContourRefresh.h"
 #include "model/contours/MVContourObj.h"
 
 namespace {
@@ -43,9 +44,18 @@ size_t PointsHash(const std::vector<D2D_POINT_2F>& Points, size_t Seed)
     return size_t(mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]));
 }
 
-size_t LineHash(const TContourLine& L, size_t Seed)
+// A line's points known by their buffer, count and end and middle points.
+size_t SampledPointsHash(const std::vector<D2D_POINT_2F>& Points, size_t Seed)
 {
-    size_t h = PointsHash(L.DPIPoints, Seed);
+    size_t h = qHashMulti(Seed, quintptr(Points.data()), Points.size());
+    if (Points.empty()) return h;
+    for (const D2D_POINT_2F& p : {Points.front(), Points[Points.size() / 2], Points.back()}) h = qHashMulti(h, p.x, p.y);
+    return h;
+}
+
+size_t LineHash(const TContourLine& L, size_t Seed, bool AllPoints)
+{
+    size_t h = AllPoints ? PointsHash(L.DPIPoints, Seed) : SampledPointsHash(L.DPIPoints, Seed);
     // Open and closed figures through the same points stroke differently.
     bool closed = false;
     if (L.D2Path)
@@ -57,13 +67,15 @@ size_t LineHash(const TContourLine& L, size_t Seed)
 
 }  // namespace
 
-size_t TPlanContourLayer::Fingerprint(const TMVContourMap& Map)
+size_t TPlanContourLayer::Fingerprint(const TMVContourMap& Map, bool AllPoints)
 {
     size_t h = qHashMulti(0, Map.LineLabels(), Map.TheLines.Count());
     // The labels' background comes from the shared white brush.
     h = qHashMulti(h, D2WhiteBrush ? D2WhiteBrush->EffectiveColor().rgba() : 0u);
+    // Every recomputation counts: then all points are compared.
+    if (!AllPoints) h = qHashMulti(h, ContourRefreshGeneration());
     for (int i = 0; i < Map.TheLines.Count(); ++i)
-        if (const TContourLine* line = Map.Lines(i)) h = LineHash(*line, h);
+        if (const TContourLine* line = Map.Lines(i)) h = LineHash(*line, h, AllPoints);
     return h;
 }
 
@@ -80,7 +92,11 @@ void TPlanContourLayer::Paint(TDirect2DCanvas& Canvas, TMVContourMap& Map, bool 
     const QTransform view = ToQTransform(target.GetTransform());
     float dpiX = 96, dpiY = 96;
     target.GetDpi(dpiX, dpiY);
-    const size_t fingerprint = Fingerprint(Map);
+    // All points are hashed only when the quick look (styles, refresh generation,
+    // buffers and sampled points) tells that the lines may have changed.
+    const size_t quick = Fingerprint(Map, false);
+    const size_t fingerprint = FValid && quick == FQuick ? FFingerprint : Fingerprint(Map, true);
+    FQuick = quick;
     const bool same = FValid && fingerprint == FFingerprint && device == FDevice && dpiX == FDpiX && dpiY == FDpiY;
     FMoved = same && view != FView && Moving;
     if (FMoved) {

@@ -31,12 +31,14 @@ public:
     // Whether the last Paint showed lines drawn for another view.
     bool LastPaintMoved() const { return FMoved; }
 
-    // Everything of the map that shows in its drawing.
-    static size_t Fingerprint(const TMVContourMap& Map);
+    // Everything of the map that shows in its drawing; without AllPoints the
+    // lines' points are only sampled, and the refresh generation counts instead.
+    static size_t Fingerprint(const TMVContourMap& Map, bool AllPoints = true);
 
 private:
     QImage FImage;
     size_t FFingerprint = 0;
+    size_t FQuick = 0;
     TD2RenderTarget::TDeviceLayerInfo FDevice;
     QTransform FView;
     float FDpiX = 0;
