@@ -235,6 +235,25 @@ void TD2RenderTarget::DrawDeviceLayer(const QImage& layer) {
   FPainter->drawImage(QPointF(0, 0), layer);
 }
 
+QTransform TD2RenderTarget::DipToDevice() const {
+  if (!FPainter) return {};
+  const qreal ratio = FPainter->device()->devicePixelRatioF();
+  return FBase * QTransform::fromScale(ratio, ratio);
+}
+
+void TD2RenderTarget::DrawDevicePicture(const QImage& picture, const QTransform& pictureToDevice, float opacity,
+                                        bool smooth) {
+  if (picture.isNull() || !Prepare()) return;
+  const qreal ratio = FPainter->device()->devicePixelRatioF();
+  const qreal own = picture.devicePixelRatio();
+  // The painter draws the picture at its logical size (pixels / own ratio) and maps
+  // logical coordinates to device pixels by the device's ratio.
+  FPainter->setTransform(QTransform::fromScale(own, own) * pictureToDevice * QTransform::fromScale(1 / ratio, 1 / ratio));
+  FPainter->setOpacity(std::clamp(opacity, 0.0f, 1.0f));
+  FPainter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+  FPainter->drawImage(QPointF(0, 0), picture);
+}
+
 TD2BrushPtr TD2RenderTarget::CreateSolidColorBrush(const D2D_COLOR_F& color, float opacity) const {
   return ::CreateSolidColorBrush(color, opacity);
 }

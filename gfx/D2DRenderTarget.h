@@ -89,6 +89,12 @@ public:
   TDeviceLayerInfo DeviceLayerInfo() const;
   // Composites the layer over the device; a layer of another size draws nothing.
   void DrawDeviceLayer(const QImage& layer);
+  // DIPs (before this target's transform) to the device's pixels.
+  QTransform DipToDevice() const;
+  // Composites a picture whose pixel (x, y) lies at device pixel (x, y) mapped by
+  // PictureToDevice. A translation by whole pixels is a plain copy; anything else is
+  // resampled, bilinearly only when Smooth (a stand-in while the view moves is not).
+  void DrawDevicePicture(const QImage& picture, const QTransform& pictureToDevice, float opacity, bool smooth);
 
   TD2BrushPtr CreateSolidColorBrush(const D2D_COLOR_F& color, float opacity = 1) const;
   // The image becomes a bitmap of this target's resolution.

@@ -22,21 +22,28 @@ class TPlanContourLayer
 {
 public:
     // Paints the map's lines and labels onto the canvas under its current transform.
-    void Paint(TDirect2DCanvas& Canvas, TMVContourMap& Map);
+    // While the view Moving, lines drawn for an earlier view are only moved and
+    // scaled onto the new one; they are drawn again once it rests.
+    void Paint(TDirect2DCanvas& Canvas, TMVContourMap& Map, bool Moving = false);
     void Clear();
     // Whether the last Paint drew the lines again (for tests and benchmarks).
     bool LastPaintRedrew() const { return FRedrew; }
+    // Whether the last Paint showed lines drawn for another view.
+    bool LastPaintMoved() const { return FMoved; }
 
-    // Everything of the map that shows in its drawing.
-    static size_t Fingerprint(const TMVContourMap& Map);
+    // Everything of the map that shows in its drawing; without AllPoints the
+    // lines' points are only sampled, and the refresh generation counts instead.
+    static size_t Fingerprint(const TMVContourMap& Map, bool AllPoints = true);
 
 private:
     QImage FImage;
     size_t FFingerprint = 0;
+    size_t FQuick = 0;
     TD2RenderTarget::TDeviceLayerInfo FDevice;
     QTransform FView;
     float FDpiX = 0;
     float FDpiY = 0;
     bool FValid = false;
     bool FRedrew = false;
+    bool FMoved = false;
 };

@@ -26,6 +26,9 @@ TPlanView::TPlanView(TMVPaintBoxD2D* Box, TPlanHost* Host, QObject* Parent)
 {
     SetHost(Host);
     FMapOpacity = MapOpacity;
+    FSettleTimer.setSingleShot(true);
+    FSettleTimer.setInterval(SettleMs);
+    connect(&FSettleTimer, &QTimer::timeout, this, &TPlanView::SettleView);
     if (FBox) WireBox();
 }
 
@@ -68,7 +71,31 @@ void TPlanView::WireBox()
 
 void TPlanView::Repaint()
 {
+    FRepaintAll = true;
     if (FBox) FBox->update();
+}
+
+void TPlanView::Repaint(const QRectF& Screen)
+{
+    if (Screen.isEmpty()) return;
+    const QRect pixels = Screen.toAlignedRect();
+    FRepaintRect = FRepaintRect.united(pixels);
+    if (FBox) FBox->update(pixels);
+}
+
+void TPlanView::ViewMoved()
+{
+    FMoving = true;
+    FSettleTimer.start();
+    Repaint();
+}
+
+void TPlanView::SettleView()
+{
+    FSettleTimer.stop();
+    if (!FMoving) return;
+    FMoving = false;
+    Repaint();
 }
 
 // ---- binding
@@ -258,13 +285,32 @@ void TPlanView::SetBullets(const std::vector<QImage>& Images)
 void TPlanView::SetD2HoveredObj(TD2AbstractItem* Value)
 {
     if (Value == FHovered) return;
+    // Elements and nodes change only their own fill: the rest stays as it is.
+    QRectF rect;
+    bool partial = true;
+    for (const TD2AbstractItem* item : {static_cast<const TD2AbstractItem*>(FHovered), static_cast<const TD2AbstractItem*>(Value)}) {
+        if (!item) continue;
+        const QRectF r = ItemScreenRect(item);
+        partial = partial && !r.isNull();
+        rect = rect.united(r);
+    }
     FHovered = Value;
+    if (partial)
+        Repaint(rect);
+    else
+        Repaint();
     HoveredObjChanged();
+}
+
+QRectF TPlanView::ItemScreenRect(const TD2AbstractItem* Item) const
+{
+    if (!dynamic_cast<const TD2Element*>(Item) && !dynamic_cast<const TD2Node*>(Item)) return QRectF();
+    // Antialiased edges reach a little beyond the geometry.
+    return FMapping.Transform().mapRect(Item->Bounds()).adjusted(-2, -2, 2, 2);
 }
 
 void TPlanView::HoveredObjChanged()
 {
-    Repaint();
     if (auto* e = dynamic_cast<TD2Element*>(FHovered))
         FHost->ShowElementProperties(e->Element());
     else if (auto* n = dynamic_cast<TD2Node*>(FHovered))

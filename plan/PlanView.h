@@ -27,6 +27,7 @@
 #include "plan/D2ElementWrapper.h"
 #include "plan/PlanContourLayer.h"
 #include "plan/PlanItemIndex.h"
+#include "plan/PlanMeshPicture.h"
 #include "plan/PlanMapping.h"
 
 #include <QObject>
@@ -34,6 +35,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <vector>
 
@@ -115,11 +117,17 @@ public:
     // The groundwater command's work after its dialog: the grid laid over the mesh,
     // intersected, and its items built. Raises EKPError for unusable parameters.
     void GenerateGWGrid();
-    // Draws the mesh and its nodes once into the two cached pictures.
+    // Takes the mesh's elements and nodes in plan DIPs for drawing; the picture
+    // itself is made at the next paint, at the device's scale and resolution.
     void RenderGridBitmaps();
     void CreateGridBrushes();
-    bool HasGridBitmaps() const { return FGridBMP != nullptr; }
-    QRectF GridDest() const { return FGridDest; }
+    // The mesh is ready to be drawn.
+    bool HasGridBitmaps() const { return !FMesh.Empty(); }
+    // The mesh's plan extent with its node circles.
+    QRectF GridDest() const;
+    const TPlanMeshPicture& MeshPicture() const { return FMesh; }
+    // How the mesh is drawn now (colours, node circles).
+    TPlanMeshPicture::TStyle MeshStyle() const;
     // The pictures of the probe types by image index (the window's bullet list).
     void SetBullets(const std::vector<QImage>& Images);
     const std::vector<QImage>& Bullets() const { return FBulletImages; }
@@ -189,12 +197,22 @@ public:
     QPointF SelectionP2() const { return FP2; }
     // Asks the control for a repaint (nothing without one).
     void Repaint();
+    // Asks for a repaint of a part of the control, in screen DIPs.
+    void Repaint(const QRectF& Screen);
+    // What the paints asked for since the last paint: a null rectangle means all of
+    // the control (for benchmarks and tests, which paint without a control).
+    QRectF PendingRepaint() const { return FRepaintAll ? QRectF() : FRepaintRect; }
+
+    // ---- moving view
+    // While the mouse pans or zooms, the mesh picture and the isotherms are shown
+    // moved and scaled; they are drawn again at full quality once the view has
+    // rested for SettleMs (or SettleView is called).
+    bool ViewMoving() const { return FMoving; }
+    void SettleView();
+    static constexpr int SettleMs = 150;
     // The isotherms as last painted (drawn again only when they or the view changed).
     const TPlanContourLayer& ContourLayer() const { return FContourLayer; }
 
-    // Longest side and pixel count of the cached mesh pictures.
-    static constexpr int MaxCacheSide = 8192;
-    static constexpr double MaxCachePixels = 4096.0 * 4096.0;
     // From this many elements on the hover search uses a spatial index.
     static constexpr int IndexFromElements = 256;
 
@@ -221,7 +239,8 @@ private:
     void PaintObservedNodes(TDirect2DCanvas& Canvas);
     void PaintGWGrid(TDirect2DCanvas& Canvas);
     void PaintContours(TDirect2DCanvas& Canvas);
-    TD2BitmapPtr RenderCache(bool Elements, float Dpi) const;
+    void ViewMoved();
+    QRectF ItemScreenRect(const TD2AbstractItem* Item) const;
 
     // Guarded: the control may go first when its parent page is torn down.
     QPointer<TMVPaintBoxD2D> FBox;
@@ -240,10 +259,11 @@ private:
     TD2AbstractItem* FHovered = nullptr;
     int FMessageCell = -1;
 
-    TD2BitmapPtr FGridBMP;
-    TD2BitmapPtr FNodesBMP;
-    float FCacheDpi = 0;
-    QRectF FGridDest;
+    TPlanMeshPicture FMesh;
+    QTimer FSettleTimer;
+    bool FMoving = false;
+    QRectF FRepaintRect;
+    bool FRepaintAll = false;
     TD2BrushPtr FElementBrush;
     TD2BrushPtr FHoverBrush;
     std::vector<QImage> FBulletImages;

@@ -88,7 +88,7 @@ void TPlanView::MVPaintBoxD2MouseMove(TShiftState Shift, int X, int Y)
     } else if (FDragSketch) {
         FMapping.Pan(dip - FD2Origin);
         FD2Origin = dip;
-        Repaint();
+        ViewMoved();
     } else if ((FSelecting || FSelectingNodes) && FHasFirstPoint) {
         FP2 = p;
         Repaint();
@@ -206,7 +206,7 @@ bool TPlanView::MVPaintBoxD2MouseWheel(TShiftState Shift, int WheelDelta, QPoint
         FWheelRest -= sign * WheelNotch;
         zoomed = true;
     }
-    if (zoomed) Repaint();
+    if (zoomed) ViewMoved();
     return true;
 }
 

@@ -1,4 +1,4 @@
-// The plan's paint, bottom up: map, mesh (from two cached pictures), hovered and
+// The plan's paint, bottom up: map, mesh (from its picture), hovered and
 // selected items, boundary conditions, probes, origin, scale bar, observed nodes,
 // selection rectangle, placer, groundwater cells and isotherms. Nothing here
 // changes the model.
@@ -10,7 +10,9 @@
 #include "gfx/D2DTools.h"
 #include "gfx/Direct2DCanvas.h"
 #include "model/base/NumberText.h"
+#include "model/fe/NumElements.h"
 #include "model/fe/NumModel.h"
+#include "model/fe/NumNodes.h"
 #include "model/groundwater/GWGrid.h"
 #include "model/model/MainModelObj.h"
 #include "model/monitoring/Monitoring.h"
@@ -20,6 +22,7 @@
 #include "plan/PlanIcons.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <cmath>
 
 namespace {
@@ -78,62 +81,63 @@ void TPlanView::MVPaintBoxD2Paint(TDirect2DCanvas& Canvas)
     if (Layer(plGW)) PaintGWGrid(Canvas);
     if (Layer(plContours)) PaintContours(Canvas);
     target.SetTransform(view);
+    FRepaintAll = false;
+    FRepaintRect = QRectF();
 }
 
-// ---- mesh cache
-
-TD2BitmapPtr TPlanView::RenderCache(bool Elements, float Dpi) const
-{
-    const double w = FGridDest.width(), h = FGridDest.height();
-    if (!(w > 0) || !(h > 0)) return nullptr;
-    // Pixels per DIP: the screen's, but never more than the cache limits allow;
-    // the picture is then drawn scaled.
-    double ratio = std::max(Dpi, 1.0f) / 96.0;
-    ratio = std::min({ratio, MaxCacheSide / std::max(w, h), std::sqrt(MaxCachePixels / (w * h))});
-    const int pw = std::max(1, static_cast<int>(std::ceil(w * ratio)));
-    const int ph = std::max(1, static_cast<int>(std::ceil(h * ratio)));
-    QImage image(pw, ph, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    // Double precision all the way, so that a mesh far from the world origin is
-    // drawn where its items are.
-    p.setTransform(QTransform::fromTranslate(-FGridDest.left(), -FGridDest.top()) *
-                   QTransform::fromScale(pw / w, ph / h));
-    const QColor black = D2BlackBrush ? D2BlackBrush->EffectiveColor() : QColor(Qt::black);
-    if (Elements) {
-        const QPen pen(black, 1.0);
-        const QBrush fill(FElementBrush ? FElementBrush->EffectiveColor() : QColor(Qt::gray));
-        for (const auto& item : FElements) {
-            if (!item->Geometry()) continue;
-            p.strokePath(item->Geometry()->StrokePath(), pen);
-            p.fillPath(item->Geometry()->FillPath(), fill);
-        }
-    } else {
-        const QPen pen(black, 0.5);
-        for (const auto& item : FNodes)
-            if (item->Geometry()) p.strokePath(item->Geometry()->StrokePath(), pen);
-    }
-    p.end();
-    const float dpi = static_cast<float>(96.0 * pw / w);
-    return std::make_shared<TD2Bitmap>(std::move(image), dpi, dpi);
-}
+// ---- mesh picture
 
 void TPlanView::RenderGridBitmaps()
 {
-    FGridBMP.reset();
-    FNodesBMP.reset();
-    FGridDest = QRectF();
-    double minX = 0, maxX = 0, minY = 0, maxY = 0;
-    if (!Model() || !Model()->FieldModel()->GetModelExtend(minX, maxX, minY, maxY)) return;
-    if (!FElementBrush) CreateGridBrushes();
-    const QPointF a = WorldToPlan(QPointF(minX, minY)), b = WorldToPlan(QPointF(maxX, maxY));
-    // Node circles and outlines reach a little beyond the nodes' extent.
+    FMesh.Clear();
+    if (!Model()) return;
+    const T2DTriangleTransient& fe = *Model()->FieldModel();
+    std::vector<QPointF> points;
+    points.reserve(static_cast<size_t>(fe.NodeCount()));
+    std::unordered_map<const TNode*, int> index;
+    index.reserve(static_cast<size_t>(fe.NodeCount()));
+    for (int k = 0; k < fe.NodeCount(); ++k) {
+        const TNode* node = fe.GetNodes(k);
+        if (!node) continue;
+        index.emplace(node, static_cast<int>(points.size()));
+        points.push_back(WorldToPlan(QPointF(node->X(), node->Y())));
+    }
+    std::vector<int> polygons, starts;
+    polygons.reserve(static_cast<size_t>(fe.ElementCount()) * 3);
+    starts.reserve(static_cast<size_t>(fe.ElementCount()));
+    for (int e = 0; e < fe.ElementCount(); ++e) {
+        const TElement* element = fe.GetElement(e);
+        if (!element || element->NodeCount() < 3) continue;
+        const size_t start = polygons.size();
+        for (int i = 0; i < element->NodeCount(); ++i) {
+            const auto it = index.find(element->GetNodes(i));
+            // An element with a missing node has no shape to draw.
+            if (it == index.end()) break;
+            polygons.push_back(it->second);
+        }
+        if (polygons.size() - start == static_cast<size_t>(element->NodeCount()))
+            starts.push_back(static_cast<int>(start));
+        else
+            polygons.resize(start);
+    }
+    FMesh.SetMesh(std::move(points), std::move(polygons), std::move(starts));
+}
+
+QRectF TPlanView::GridDest() const
+{
+    if (FMesh.Empty()) return QRectF();
     const double pad = std::max(0.0f, NodeSize) + 1;
-    FGridDest = QRectF(QPointF(a.x(), b.y()), QPointF(b.x(), a.y())).normalized().adjusted(-pad, -pad, pad, pad);
-    const float dpi = FCacheDpi > 0 ? FCacheDpi : 96.0f;
-    FGridBMP = RenderCache(true, dpi);
-    FNodesBMP = RenderCache(false, dpi);
+    return FMesh.Bounds().adjusted(-pad, -pad, pad, pad);
+}
+
+TPlanMeshPicture::TStyle TPlanView::MeshStyle() const
+{
+    TPlanMeshPicture::TStyle style;
+    style.Fill = FElementBrush ? FElementBrush->EffectiveColor() : QColor(Qt::gray);
+    style.Line = D2BlackBrush ? D2BlackBrush->EffectiveColor() : QColor(Qt::black);
+    style.NodeRadius = std::max(0.0f, NodeSize);
+    style.Nodes = Layer(plNodes);
+    return style;
 }
 
 // ---- layers
@@ -141,20 +145,12 @@ void TPlanView::RenderGridBitmaps()
 void TPlanView::PaintGridLayer(TDirect2DCanvas& Canvas)
 {
     TD2RenderTarget& target = Canvas.RenderTarget();
-    float dpiX = 96, dpiY = 96;
-    target.GetDpi(dpiX, dpiY);
-    if (dpiX != FCacheDpi) {
-        // Another screen: the pictures are made again at its pixel density.
-        FCacheDpi = dpiX;
-        FGridBMP.reset();
-    }
     if (FElements.empty() && Model() && Model()->FieldModel()->ElementCount() > 0) BuildElementItems();
     if (FNodes.empty() && Model() && Model()->FieldModel()->NodeCount() > 0) BuildNodeItems();
-    if (!FGridBMP) RenderGridBitmaps();
-    const D2D_RECT_F dest = ToD2Rect(FGridDest);
-    if (FGridBMP) target.DrawBitmap(FGridBMP, &dest, GridOpacity, TD2InterpolationMode::Linear);
+    if (FMesh.Empty()) RenderGridBitmaps();
+    if (!FElementBrush) CreateGridBrushes();
+    FMesh.Paint(target, MeshStyle(), GridOpacity, FMoving);
     if (auto* e = dynamic_cast<TD2Element*>(FHovered)) target.FillGeometry(e->Geometry(), FHoverBrush);
-    if (Layer(plNodes) && FNodesBMP) target.DrawBitmap(FNodesBMP, &dest, GridOpacity, TD2InterpolationMode::Linear);
     if (auto* n = dynamic_cast<TD2Node*>(FHovered)) target.FillGeometry(n->Geometry(), FHoverBrush);
     for (TD2Element* e : FSelectedElements) target.FillGeometry(e->Geometry(), D2DodgerBlueHalfBrush);
     for (TD2Node* n : FSelectedNodes) target.FillGeometry(n->Geometry(), D2DodgerBlueHalfBrush);
@@ -287,5 +283,5 @@ void TPlanView::PaintContours(TDirect2DCanvas& Canvas)
 {
     if (!Model()) return;
     if (FContoursStale || Model()->MainLoop()->IsDirty()) RecomputeContours();
-    FContourLayer.Paint(Canvas, *Model()->ContourMap());
+    FContourLayer.Paint(Canvas, *Model()->ContourMap(), FMoving);
 }

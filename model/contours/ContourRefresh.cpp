@@ -1,6 +1,10 @@
 #include "model/contours/ContourRefresh.h"
 
+#include <atomic>
+
 namespace {
+
+std::atomic<std::uint64_t> RefreshGeneration{0};
 
 double SkipValueOf(const TContourRefreshSettings& Settings)
 {
@@ -58,8 +62,14 @@ void AddFELines(TMVContourMap& Map, std::vector<TFEContourLine>& Lines)
     Lines.clear();
 }
 
+std::uint64_t ContourRefreshGeneration()
+{
+    return RefreshGeneration.load();
+}
+
 void RefreshContourLines(TMVContourMap& Map, T2DTriangleModel& FieldModel, const TContourRefreshSettings& Settings)
 {
+    ++RefreshGeneration;
     Map.SetShowContours(true);
     switch (Settings.Method) {
     case lcFe:

@@ -6,6 +6,8 @@
 #include "model/contours/MVContourObj.h"
 #include "model/fe/NumModel.h"
 
+#include <cstdint>
+
 // What the thermal model contributes to a refresh.
 struct TContourRefreshSettings {
     TMVContourLineCalc Method = lcFe;
@@ -25,6 +27,10 @@ inline constexpr double GridAutoLevelDist = 0.2;
 // Makes the map's levels and lines from the nodes' custom values and
 // transfers the map's settings onto the lines. ShowContours becomes True.
 void RefreshContourLines(TMVContourMap& Map, T2DTriangleModel& FieldModel, const TContourRefreshSettings& Settings);
+
+// Counts the refreshes, so that a drawing of the lines knows they may have changed
+// without comparing all their points.
+std::uint64_t ContourRefreshGeneration();
 
 // Appends the finite-element lines to the map's lines.
 void AddFELines(TMVContourMap& Map, std::vector<TFEContourLine>& Lines);

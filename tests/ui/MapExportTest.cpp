@@ -10,11 +10,16 @@
 #include "model/fe/NumModel.h"
 #include "model/contours/MVContourObj.h"
 #include "model/fe/NumNodes.h"
+#include "model/fe/NumElements.h"
+#include "model/model/MainModelObj.h"
+#include "model/run/MainLoopObj.h"
+#include "model/time/TimeEngineObj.h"
 #include "model/probes/BHEObj.h"
 #include "model/project/ProjectObj.h"
 #include "plan/PlanView.h"
 #include "ui/mainwindow/PlanExport.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -118,6 +123,50 @@ TEST_F(MapExport, PlanConversionIsBackAfterAFailedDrawing)
     const QPointF w(3, 4);
     ASSERT_TRUE(Project->Model()->ContourMap()->ConvertFunction());
     EXPECT_EQ(Project->Model()->ContourMap()->ConvertFunction()(w), View->WorldToPlan(w));
+}
+
+// A paused run: the plan cannot recompute its isotherms until the run is over, so an
+// export that rebuilt them in export pixels would leave them there. The export draws
+// its own lines; the plan's keep their points, and the picture shows isotherms.
+TEST_F(MapExport, ExportWhilePausedLeavesThePlansIsothermsAlone)
+{
+    Init(std::make_unique<TProject>());
+    T2DTriangleTransient& fe = *Project->Model()->FieldModel();
+    const double xy[4][2] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    for (const auto& p : xy) AddNode(p[0], p[1]);
+    for (const auto& t : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
+        auto e = std::make_unique<TTransientTriangle>(fe.GetNodes(t[0]), fe.GetNodes(t[1]), fe.GetNodes(t[2]), 1, 0,
+                                                      1e30, 1);
+        e->PresetNodeIndices(t);
+        e->UpdateNodeIndices(&fe.NodesList());
+        fe.ElementsList().Add(std::move(e));
+    }
+    for (int k = 0; k < fe.NodeCount(); ++k) fe.GetNodes(k)->SetFCustom(2.0 * k);
+    View->SetLayer(plGrid, false);
+    View->SetLayer(plBHEs, false);
+    View->ListViewMapItemChecked(plContours, true);
+    TMVContourMap& map = *Project->Model()->ContourMap();
+    ASSERT_GT(map.TheLines.Count(), 0);
+    const auto points = [&map] {
+        std::vector<std::vector<D2D_POINT_2F>> all;
+        for (int i = 0; i < map.TheLines.Count(); ++i) all.push_back(map.Lines(i)->DPIPoints);
+        return all;
+    };
+    const auto before = points();
+    TTimeEngine& engine = Project->Model()->MainLoop()->TimeEngine();
+    for (const bool paused : {true, false}) {
+        engine.SetFinished(!paused);
+        ASSERT_EQ(Project->Model()->RunActive(), paused);
+        QImage bitmap;
+        ASSERT_TRUE(RenderPlanToBitmap(*View, bitmap));
+        EXPECT_EQ(points(), before) << (paused ? "paused" : "finished");
+        const QPointF w(3, 4);
+        EXPECT_EQ(map.ConvertFunction()(w), View->WorldToPlan(w));
+        bool dark = false;
+        for (int y = 0; y < bitmap.height() && !dark; y += 4)
+            for (int x = 0; x < bitmap.width() && !dark; x += 2) dark = bitmap.pixelColor(x, y).lightness() < 128;
+        EXPECT_TRUE(dark) << "no isotherm in the picture";
+    }
 }
 
 TEST_F(MapExport, PNGFile)

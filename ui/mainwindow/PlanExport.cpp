@@ -5,6 +5,8 @@
 #include "gfx/Canvas.h"
 #include "model/base/KPError.h"
 #include "model/base/Rounding.h"
+#include "model/base/Stream.h"
+#include "model/contours/ContourRefresh.h"
 #include "model/base/Utilities.h"
 #include "model/contours/MVContourObj.h"
 #include "model/fe/NumModel.h"
@@ -12,30 +14,20 @@
 #include "plan/PlanView.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
-// While it lives the project draws in export pixels; afterwards the project
-// and the contour map go back to the plan, whatever happened in between.
+// While it lives the project draws in export pixels; afterwards it draws on the
+// plan again, whatever happened in between. The contour map is not touched: the
+// export draws its own copy of it.
 class TExportConversion {
 public:
     TExportConversion(TPlanView& View, TProject& Project) : FView(View), FProject(Project)
     {
         FProject.SetConvertFunction(FView.WorldToExportFunction());
-        if (FView.Layer(plContours)) FView.Model()->ContourMap()->SetConvertFunction(FView.WorldToExportFunction());
     }
-    ~TExportConversion()
-    {
-        FProject.SetConvertFunction(FView.WorldToPlanFunction());
-        if (!FView.Layer(plContours)) return;
-        try {
-            // Sets the plan's conversion and recomputes the lines (not during a run).
-            FView.ListViewMapItemChecked(plContours, true);
-        } catch (...) {
-            // The lines stay as they are; the conversion is the plan's again.
-            FView.Model()->ContourMap()->SetConvertFunction(FView.WorldToPlanFunction());
-        }
-    }
+    ~TExportConversion() { FProject.SetConvertFunction(FView.WorldToPlanFunction()); }
     TExportConversion(const TExportConversion&) = delete;
     TExportConversion& operator=(const TExportConversion&) = delete;
 
@@ -43,6 +35,27 @@ private:
     TPlanView& FView;
     TProject& FProject;
 };
+
+// The isotherms in export pixels, from the model's current values with the
+// contour map's styles, in a map of their own: the plan's lines (in plan DIPs)
+// stay as they are, also while a run is paused and the plan cannot recompute them.
+std::unique_ptr<TMVContourMap> ExportContours(TThermModel& Model, TConvertFunction Convert)
+{
+    auto map = std::make_unique<TMVContourMap>();
+    TMemoryStream out;
+    Model.ContourMap()->WriteData(out);
+    TMemoryStream in(out.Data());
+    map->ReadData(in);
+    map->SetConvertFunction(std::move(Convert));
+    TContourRefreshSettings settings;
+    settings.Method = Model.ContourMethod();
+    settings.Cols = Model.ContourMapCols();
+    settings.Rows = Model.ContourMapRows();
+    settings.ShowDelta = Model.ShowDeltaInContour();
+    settings.InitialTemperature = Model.DefFA();
+    RefreshContourLines(*map, *Model.FieldModel(), settings);
+    return map;
+}
 
 int PixelSide(double Length, double PxPerMetre)
 {
@@ -69,10 +82,14 @@ bool RenderPlanToBitmap(TPlanView& View, QImage& Bitmap)
         TExportConversion conversion(View, *project);
         TCanvas canvas(&picture);
         const std::vector<QImage>& bullets = View.Bullets();
-        project->Draw(&canvas, View.Layer(plMap), View.Layer(plContours), View.Layer(plBHEs), View.Layer(plGrid),
-                      static_cast<std::uint8_t>(RoundEven(View.D2MapOpacity() * 255.0)), b,
-                      TWorldRect{minX, minY, maxX, maxY}, TRect{0, 0, w - 1, h - 1},
-                      bullets.empty() ? nullptr : &bullets);
+        const std::uint8_t opacity = static_cast<std::uint8_t>(RoundEven(View.D2MapOpacity() * 255.0));
+        const TWorldRect world{minX, minY, maxX, maxY};
+        const TRect pict{0, 0, w - 1, h - 1};
+        const std::vector<QImage>* markers = bullets.empty() ? nullptr : &bullets;
+        // Map and mesh, the isotherms, then the probes on top, as the project draws them.
+        project->Draw(&canvas, View.Layer(plMap), false, false, View.Layer(plGrid), opacity, b, world, pict, markers);
+        if (View.Layer(plContours)) ExportContours(*model, View.WorldToExportFunction())->Draw(&canvas);
+        project->Draw(&canvas, false, false, View.Layer(plBHEs), false, opacity, b, world, pict, markers);
     }
     Bitmap = std::move(picture);
     return true;

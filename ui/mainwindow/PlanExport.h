@@ -15,8 +15,9 @@ inline constexpr int ExportPixelBudget = ExportPixelBudgetMega << 20;
 // Draws the project of View into Bitmap (replaced by a white picture of the
 // mesh's extent) with the plan's layers and map opacity. False without a
 // project, without mesh nodes, or when the picture cannot be allocated. The
-// project's and the contour map's conversions are the plan's again
-// afterwards, also when drawing throws.
+// project's conversion is the plan's again afterwards, also when drawing
+// throws; the isotherms are drawn from a copy of the contour map, so the plan's
+// lines are the same before and after in every run state.
 bool RenderPlanToBitmap(TPlanView& View, QImage& Bitmap);
 
 // The picture as a PNG file (8-bit RGB with alpha), written through a
