@@ -122,7 +122,8 @@ public:
     void SetLoadUseEndDate(bool Value);
     void SetLoadEndDate(TDateTime Value);
     // The profile's values from the page's grid or a spreadsheet: Edit
-    // writes them into the current profile; the project is marked changed.
+    // writes them into the current profile, all or nothing; the project is
+    // marked changed when it returns.
     void EditLoadValues(const std::function<void(TLoadObj&)>& Edit);
     // The load-profile window (add, delete, choose the current profile);
     // false when it was left without a choice.

@@ -104,17 +104,21 @@ void TProjectControl::EditLoadValues(const std::function<void(TLoadObj&)>& Edit)
 {
     TLoadObj& load = EditableLoad(QStringLiteral("Das Übernehmen der Lastwerte"));
     if (!Edit) return;
-    // Marked before the edit: an edit that fails halfway may have written.
-    FIsChanged = true;
+    // An edit that raises has written nothing (the grid takes all rows or none).
     Edit(load);
+    FIsChanged = true;
 }
 
 bool TProjectControl::EditLoadProfiles()
 {
     CheckRunInactive(QStringLiteral("Das Bearbeiten der Lastprofile"));
     TProject& p = CheckedProject();
+    const TLoadObj* shown = p.LoadProfile();
+    const int count = p.LoadProfils().Count();
     const bool chosen = p.EditLoadProfils();
-    FIsChanged = true;
+    // Adding and deleting mark the project changed as they happen; leaving
+    // the window with the same profile does not.
+    if (p.LoadProfile() != shown || p.LoadProfils().Count() != count) FIsChanged = true;
     return chosen;
 }
 

@@ -31,6 +31,7 @@
 #include "model/run/MainLoopObj.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
+#include "ui/mainwindow/RunLock.h"
 #include "ui/results/SurfaceView.h"
 
 namespace {
@@ -259,8 +260,10 @@ TRunSettings TSimulationCard::RunSettings() const
 void TSimulationCard::SetRunSettingsEnabled(bool On)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{EditDuration, RzDateTimeEditStart, EdtDeltaTime,
-                                                      SpinEditTimeMulti, CBoxUseGW})
+                                                      SpinEditTimeMulti, CBoxUseGW}) {
         w->setEnabled(On);
+        ShowRunLockHint(w, !On);
+    }
 }
 
 QString TSimulationCard::TimestepLoadText(double Minutes, int Multiplier)

@@ -307,16 +307,8 @@ void TFormBHEs::ListViewBHEDblClick()
         Refill();
         return;
     }
-    const double x = bhe->X(), y = bhe->Y(), length = bhe->CasingLength(), rb = bhe->RB();
-    if (!bhe->Edit()) return;
+    if (!(FControl ? FControl->EditProbe(bhe) : bhe->Edit())) return;
     FillRow(item, bhe);
-    if (FControl) {
-        FControl->SetIsChanged(true);
-        auto same = [](double A, double B) { return A == B || (std::isnan(A) && std::isnan(B)); };
-        const bool moved = !same(x, bhe->X()) || !same(y, bhe->Y()) || !same(length, bhe->CasingLength()) ||
-                           !same(rb, bhe->RB());
-        if (moved && FControl->Model()) FControl->Model()->SetNumModelDirty(true);
-    }
     if (BHEsChanged) BHEsChanged(nullptr);
 }
 
@@ -329,10 +321,12 @@ void TFormBHEs::AssignLoadProfil(int Index)
         if (IsGroupItem(item)) continue;
         auto* bhe = static_cast<TBHE*>(item->data(0, BHERole).value<void*>());
         if (!BelongsToModel(bhe)) continue;
-        bhe->SetLoadProfilIndex(Index);
+        if (FControl)
+            FControl->AssignLoadProfile(bhe, Index);
+        else
+            bhe->SetLoadProfilIndex(Index);
         item->setText(LoadProfileColumn, LoadProfileText(Index));
     }
-    if (FControl) FControl->SetIsChanged(true);
 }
 
 bool TFormBHEs::eventFilter(QObject* Watched, QEvent* Event)

@@ -46,6 +46,9 @@ TEST_F(PageEdits, ANewValueMarksChangedTheSameValueDoesNot)
          [](const TProjectControl& C) { return C.Project()->LoadProfile()->LoadType() == ltMonthProfile; }},
         {"constant load", [](TProjectControl& C) { C.SetLoadNumber(TLoadNumber::ConstantLoad, 7.5); },
          [](const TProjectControl& C) { return C.Project()->LoadProfile()->ConstantLoad() == 7.5; }},
+        {"COP", [](TProjectControl& C) { C.SetLoadNumber(TLoadNumber::COPCooling, 3.5); },
+         [](const TProjectControl& C) { return C.Project()->LoadProfile()->COPCooling() == 3.5; }},
+        // After the case above: "not set" is a change, and NaN equals NaN.
         {"COP unset", [](TProjectControl& C) { C.SetLoadNumber(TLoadNumber::COPCooling, std::nan("")); },
          [](const TProjectControl& C) { return std::isnan(C.Project()->LoadProfile()->COPCooling()); }},
         {"end date", [](TProjectControl& C) { C.SetLoadEndDate(EncodeDate(2031, 3, 1)); },
