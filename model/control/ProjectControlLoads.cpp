@@ -53,17 +53,33 @@ void TProjectControl::SetLoadNumber(TLoadNumber Field, double Value)
     TLoadObj& load = EditableLoad(ChangeLoad);
     double old = 0;
     switch (Field) {
-    case TLoadNumber::ConstantLoad: old = load.ConstantLoad(); break;
-    case TLoadNumber::CoolingFluidTemp: old = load.CoolingFluidTemp(); break;
-    case TLoadNumber::COPHeating: old = load.COPHeating(); break;
-    case TLoadNumber::COPCooling: old = load.COPCooling(); break;
+    case TLoadNumber::ConstantLoad:
+        old = load.ConstantLoad();
+        break;
+    case TLoadNumber::CoolingFluidTemp:
+        old = load.CoolingFluidTemp();
+        break;
+    case TLoadNumber::COPHeating:
+        old = load.COPHeating();
+        break;
+    case TLoadNumber::COPCooling:
+        old = load.COPCooling();
+        break;
     }
     if (SameNumber(old, Value)) return;
     switch (Field) {
-    case TLoadNumber::ConstantLoad: load.SetConstantLoad(Value); break;
-    case TLoadNumber::CoolingFluidTemp: load.SetCoolingFluidTemp(Value); break;
-    case TLoadNumber::COPHeating: load.SetCOPHeating(Value); break;
-    case TLoadNumber::COPCooling: load.SetCOPCooling(Value); break;
+    case TLoadNumber::ConstantLoad:
+        load.SetConstantLoad(Value);
+        break;
+    case TLoadNumber::CoolingFluidTemp:
+        load.SetCoolingFluidTemp(Value);
+        break;
+    case TLoadNumber::COPHeating:
+        load.SetCOPHeating(Value);
+        break;
+    case TLoadNumber::COPCooling:
+        load.SetCOPCooling(Value);
+        break;
     }
     FIsChanged = true;
 }

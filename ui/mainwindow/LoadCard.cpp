@@ -415,7 +415,8 @@ void TLoadCard::ImportLoadProfil(const QString& FileName)
 void TLoadCard::LblEditLoadProfilsClick()
 {
     if (!FProject || !FControl) return;
-    if (auto* dialogs = dynamic_cast<TProjectDialogsUI*>(&ModelUI<TProjectDialogs>())) dialogs->SetControl(FControl);
+    if (auto* dialogs = dynamic_cast<TProjectDialogsUI*>(&ModelUI<TProjectDialogs>()))
+        dialogs->SetControl(FControl);
     // Even a window left without a choice may have deleted the shown profile.
     try {
         FControl->EditLoadProfiles();

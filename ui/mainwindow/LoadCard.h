@@ -11,9 +11,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
-
-#include "model/control/ProjectControl.h"
 
 class QAction;
 class QCheckBox;
@@ -28,6 +27,7 @@ class TLoadGrid;
 class TLoadObj;
 class TProject;
 class TProjectControl;
+enum class TLoadNumber : std::uint8_t;
 
 class TLoadCard : public QWidget
 {

@@ -30,7 +30,8 @@ void LockItemView(QAbstractItemView& View, bool Locked)
 
 QString RunLockHint()
 {
-    return QStringLiteral("Während eines angehaltenen Laufs nicht änderbar. Zum Ändern die Simulation beenden (Stop).");
+    return QStringLiteral(
+        "Während eines angehaltenen Laufs nicht änderbar. Zum Ändern die Simulation beenden (Stop).");
 }
 
 void ShowRunLockHint(QWidget* Control, bool Locked)

@@ -3,7 +3,6 @@
 // cannot run with are refused without a change.
 
 #include "ControlTestUtil.h"
-
 #include "model/fe/ParameterSet.h"
 #include "model/loads/HeatpumpObj.h"
 #include "model/loads/LoadObject.h"
@@ -52,7 +51,9 @@ TEST_F(PageEdits, ANewValueMarksChangedTheSameValueDoesNot)
         {"COP unset", [](TProjectControl& C) { C.SetLoadNumber(TLoadNumber::COPCooling, std::nan("")); },
          [](const TProjectControl& C) { return std::isnan(C.Project()->LoadProfile()->COPCooling()); }},
         {"end date", [](TProjectControl& C) { C.SetLoadEndDate(EncodeDate(2031, 3, 1)); },
-         [](const TProjectControl& C) { return C.Project()->LoadProfile()->EndDate() == EncodeDate(2031, 3, 1); }},
+         [](const TProjectControl& C) {
+             return C.Project()->LoadProfile()->EndDate() == EncodeDate(2031, 3, 1);
+         }},
         {"probe's profile", [](TProjectControl& C) { C.AssignLoadProfile(C.Model()->BHE(1), -1); },
          [](const TProjectControl& C) { return C.Model()->BHE(1)->LoadProfilIndex() == -1; }},
         {"heat pump", [&pump](TProjectControl& C) { C.TakeOverHeatPump(pump); },
