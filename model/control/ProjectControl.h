@@ -17,15 +17,25 @@
 #include <QString>
 #include <QStringList>
 
+#include "model/base/DateTime.h"
 #include "model/control/RunChecks.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TBHE;
+class TElement;
+class THeatpump;
+class TLoadObj;
+class TParameterSet;
 class TProject;
 class TThermModel;
+enum TLoadType : std::uint8_t;
+
+// The number fields of a load profile that its page edits.
+enum class TLoadNumber : std::uint8_t { ConstantLoad, CoolingFluidTemp, COPHeating, COPCooling };
 
 // The values passed to the window's SetRunState.
 enum class TRunState : std::uint8_t { Running = 0, Paused = 1, Idle = 2 };
@@ -91,6 +101,54 @@ public:
     // added and the project is marked changed; a failure raises and keeps
     // the previous mesh.
     bool GenerateMesh(bool ShowDialog);
+
+    // ---- the pages' edits
+    // Each is refused (CheckRunInactive) while a run is active: a paused run
+    // continues with the project it started with, so its counter table,
+    // loads, heat pump and elements stay the ones it was set up for. Each
+    // marks the project changed only when the value changed.
+    void SetProjectName(const QString& Value);
+    void SetProjectClient(const QString& Value);
+    void SetProjectUser(const QString& Value);
+
+    // The current load profile (ProjectControlLoads.cpp).
+    void SetLoadName(const QString& Value);
+    // Kinds outside the four known ones are ignored.
+    void SetLoadKind(TLoadType Kind);
+    // NaN is "not set".
+    void SetLoadNumber(TLoadNumber Field, double Value);
+    void SetLoadUseStartDate(bool Value);
+    void SetLoadStartDate(TDateTime Value);
+    void SetLoadUseEndDate(bool Value);
+    void SetLoadEndDate(TDateTime Value);
+    // The profile's values from the page's grid or a spreadsheet: Edit
+    // writes them into the current profile, all or nothing; the project is
+    // marked changed when it returns.
+    void EditLoadValues(const std::function<void(TLoadObj&)>& Edit);
+    // The load-profile window (add, delete, choose the current profile);
+    // false when it was left without a choice.
+    bool EditLoadProfiles();
+    // Index into the project's load profiles, or −1 for none.
+    void AssignLoadProfile(TBHE* Probe, int Index);
+    // The probe dialog for a probe of the model; false when cancelled. A
+    // changed position, length or resistance puts the mesh out of date.
+    bool EditProbe(TBHE* Probe);
+
+    // Heat pump and piping (ProjectControlEdits.cpp). True when the model's
+    // heat pump differed from Source and now is a copy of it.
+    bool TakeOverHeatPump(const THeatpump& Source);
+    // Flow of the fluid, m³/s (> 0).
+    void SetFluxFluid(double Value);
+    void SetFluid(int Index);
+
+    // Parameter sets. A new set named Name edited in its dialog and added to
+    // the model; null when the dialog was cancelled.
+    TParameterSet* AddParameterSet(const QString& Name);
+    // The elements take the set's values.
+    void ApplyParameterSet(TParameterSet* Set, const std::vector<TElement*>& Elements);
+    void DeleteParameterSet(TParameterSet* Set);
+    // The set's dialog; false when cancelled.
+    bool EditParameterSet(TParameterSet* Set);
 
     // ---- run settings
     // The finite-element step DeltaTime (s) and the load-side evaluations per
@@ -162,6 +220,9 @@ private:
     void CheckNoRunLoop(const QString& What) const;
     void MarkMeshOutOfDate();
     TThermModel& CheckedModel() const;
+    TProject& CheckedProject() const;
+    TLoadObj& EditableLoad(const QString& What);
+    void CheckParameterSetOfModel(const TParameterSet* Set) const;
     void CheckProbeOfModel(const TBHE* Probe) const;
     void ApplySaving(const TRunSettings& Settings);
     void PrepareFreshRun(const TRunSettings& Settings);

@@ -179,6 +179,9 @@ void TFormLoad::WireCommands()
     };
     FLoadCard->OnChanged = [this] { SetIsChanged(true); };
     FLoadCard->SetControl(FControl.get());
+    FProjectCard->SetControl(FControl.get());
+    FHeatPumpCard->SetControl(FControl.get());
+    FPipingCard->SetControl(FControl.get());
     // A getter: the list object is replaced when the list file is read.
     FHeatPumpCard->Heatpumps = [this] { return FHeatpumps.get(); };
     FHeatPumpCard->OnChanged = [this] { SetIsChanged(true); };

@@ -15,7 +15,11 @@
 #include "plan/PlanView.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/Prompter.h"
+#include "ui/mainwindow/HeatPumpCard.h"
+#include "ui/mainwindow/LoadCard.h"
 #include "ui/mainwindow/MainActions.h"
+#include "ui/mainwindow/PipingCard.h"
+#include "ui/mainwindow/ProjectCard.h"
 #include "ui/mainwindow/RunControl.h"
 #include "ui/results/ResultWindows.h"
 
@@ -62,6 +66,12 @@ void TFormLoad::FormClose()
 void TFormLoad::SetRunState(TRunState State)
 {
     if (FRunControl) FRunControl->SetRunState(State);
+    // The pages a paused run leaves reachable show what it holds read-only.
+    const bool locked = FControl->IsRunActive();
+    FProjectCard->SetRunLocked(locked);
+    FLoadCard->SetRunLocked(locked);
+    FHeatPumpCard->SetRunLocked(locked);
+    FPipingCard->SetRunLocked(locked);
     FActions->UpdateActions();
     if (FCloseDeferred && !FControl->IsRunLoopActive())
         QTimer::singleShot(0, this, [this] {

@@ -13,6 +13,7 @@
 #include "chart/MVChart.h"
 #include "chart/MVPaintBox.h"
 #include "model/base/NumberText.h"
+#include "model/control/ProjectControl.h"
 #include "model/loads/HeatpumpDialogs.h"
 #include "model/loads/HeatpumpObj.h"
 #include "model/loads/LoadObject.h"
@@ -21,6 +22,7 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/heatpump/CharlineText.h"
+#include "ui/mainwindow/RunLock.h"
 
 #include <array>
 #include <cmath>
@@ -178,10 +180,21 @@ THeatpump* THeatPumpCard::SelectedHeatpump() const
     return sel.isEmpty() ? nullptr : ItemHeatpump(sel.first());
 }
 
+void THeatPumpCard::SetRunLocked(bool Locked)
+{
+    FRunLocked = Locked;
+    RefreshHeatPumpPage();
+    UpdateActions();
+}
+
 void THeatPumpCard::UpdateActions()
 {
-    HeatpumpDelete->setEnabled(SelectedHeatpump() != nullptr);
-    HeatpumpCreate->setEnabled(Heatpumps && Heatpumps());
+    // Choosing a row takes its heat pump into the model: while a run is
+    // active the list is shown but cannot be used.
+    ListViewHeatpumps->setEnabled(!FRunLocked);
+    ShowRunLockHint(ListViewHeatpumps, FRunLocked);
+    HeatpumpDelete->setEnabled(SelectedHeatpump() != nullptr && !FRunLocked);
+    HeatpumpCreate->setEnabled(Heatpumps && Heatpumps() && !FRunLocked);
 }
 
 QString THeatPumpCard::CharlineColumnText(const TCharline* Line)
@@ -288,11 +301,8 @@ void THeatPumpCard::DrawLine(TMVChart* Chart, const TCharline* Line)
 
 void THeatPumpCard::TakeOver(const THeatpump& H)
 {
-    THeatpump* model = ModelHeatpump();
-    if (!model || model == &H) return;
-    const bool differs = !model->Match(&H);
-    model->Assign(&H);
-    if (differs && OnChanged) OnChanged();
+    if (!FControl) return;
+    if (FControl->TakeOverHeatPump(H) && OnChanged) OnChanged();
 }
 
 void THeatPumpCard::ListViewHeatpumpsClick()
@@ -307,6 +317,8 @@ bool THeatPumpCard::EditSelectedHeatPump()
 {
     THeatpump* h = SelectedHeatpump();
     if (!h) return false;
+    // The edited row becomes the model's heat pump: refused before the dialog.
+    if (FControl) FControl->CheckRunInactive(QStringLiteral("Das Ändern der Wärmepumpe"));
     if (h->Edit() != THeatpumpDialogs::mrOk) return false;
     TakeOver(*h);
     RefreshHeatPumpPage();

@@ -24,6 +24,7 @@ class THeatpump;
 class THeatPumplist;
 class TMVChart;
 class TProject;
+class TProjectControl;
 class TCharline;
 
 class THeatPumpCard : public QWidget
@@ -34,6 +35,12 @@ public:
 
     void SetProject(TProject* Project) { FProject = Project; }
     TProject* Project() const { return FProject; }
+    // Every change goes through the controller, which refuses while a run
+    // is active.
+    void SetControl(TProjectControl* Control) { FControl = Control; }
+    // While a run is active the page is read-only (refreshed at once).
+    void SetRunLocked(bool Locked);
+    bool RunLocked() const { return FRunLocked; }
     // The window's heat-pump list (it may replace the list object).
     std::function<THeatPumplist*()> Heatpumps;
     // The user changed the project (the window marks it changed).
@@ -82,4 +89,6 @@ private:
     void UpdateActions();
 
     TProject* FProject = nullptr;
+    TProjectControl* FControl = nullptr;
+    bool FRunLocked = false;
 };

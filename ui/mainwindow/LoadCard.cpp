@@ -28,6 +28,7 @@
 #include "ui/loads/XlsImport.h"
 #include "ui/mainwindow/LoadChart.h"
 #include "ui/mainwindow/LoadGrid.h"
+#include "ui/mainwindow/RunLock.h"
 
 #include <cmath>
 
@@ -164,10 +165,10 @@ QWidget* TLoadCard::CreateGridPanel()
     LoadGrid->setObjectName(QStringLiteral("LoadGrid"));
     LoadGrid->setMinimumWidth(290);
     LoadGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto* clearAll = new QAction(QStringLiteral("Alle löschen"), LoadGrid);
-    clearAll->setObjectName(QStringLiteral("Allelschen1"));
-    LoadGrid->addAction(clearAll);
-    connect(clearAll, &QAction::triggered, this, Guarded([this] { Allelschen1Click(); }));
+    FClearAll = new QAction(QStringLiteral("Alle löschen"), LoadGrid);
+    FClearAll->setObjectName(QStringLiteral("Allelschen1"));
+    LoadGrid->addAction(FClearAll);
+    connect(FClearAll, &QAction::triggered, this, Guarded([this] { Allelschen1Click(); }));
     box->addWidget(LoadGrid, 1);
     auto* buttons = new QHBoxLayout;
     BtnGetLoadData = new QPushButton(QStringLiteral("Daten übernehmen"), panel);
@@ -203,42 +204,42 @@ void TLoadCard::WireEdits()
 {
     for (QLineEdit* e : {EdtConstantLoad, EdtCoolingTemp, EdtCOPHeat, EdtCOPCool}) WatchNumberEdit(e, true);
     connect(EdtLoadProfilName, &QLineEdit::textEdited, this, Guarded([this](const QString& T) {
-                if (!Load()) return;
-                Load()->SetName(T);
+                if (!Edit()) return;
+                FControl->SetLoadName(T);
                 Changed();
             }));
     connect(EdtConstantLoad, &QLineEdit::textEdited, this,
-            Guarded([this](const QString& T) { NumberEdited(T, &TLoadObj::SetConstantLoad); }));
+            Guarded([this](const QString& T) { NumberEdited(T, TLoadNumber::ConstantLoad); }));
     connect(EdtCoolingTemp, &QLineEdit::textEdited, this,
-            Guarded([this](const QString& T) { NumberEdited(T, &TLoadObj::SetCoolingFluidTemp); }));
+            Guarded([this](const QString& T) { NumberEdited(T, TLoadNumber::CoolingFluidTemp); }));
     connect(EdtCOPHeat, &QLineEdit::textEdited, this, Guarded([this](const QString& T) {
-                NumberEdited(T, &TLoadObj::SetCOPHeating);
+                NumberEdited(T, TLoadNumber::COPHeating);
                 // The month values' effective energies follow the COP.
                 if (Load() && Load()->LoadType() == ltMonthProfile) FillLoadGrid();
             }));
     connect(EdtCOPCool, &QLineEdit::textEdited, this, Guarded([this](const QString& T) {
-                NumberEdited(T, &TLoadObj::SetCOPCooling);
+                NumberEdited(T, TLoadNumber::COPCooling);
                 if (Load() && Load()->LoadType() == ltMonthProfile) FillLoadGrid();
             }));
     connect(CBoxStartDate, &QCheckBox::clicked, this, Guarded([this](bool On) {
-                if (!Load()) return;
-                Load()->SetUseStartDate(On);
+                if (!Edit()) return;
+                FControl->SetLoadUseStartDate(On);
                 Changed();
             }));
     connect(CBoxEndDate, &QCheckBox::clicked, this, Guarded([this](bool On) {
-                if (!Load()) return;
-                Load()->SetUseEndDate(On);
+                if (!Edit()) return;
+                FControl->SetLoadUseEndDate(On);
                 Changed();
             }));
     // The pickers are written under blockers by the refresh: a change here is the user's.
     connect(DateTimeLoadStart, &QDateEdit::dateChanged, this, Guarded([this](QDate D) {
-                if (!Load()) return;
-                Load()->SetStartDate(EncodeDate(D.year(), D.month(), D.day()));
+                if (!Edit()) return;
+                FControl->SetLoadStartDate(EncodeDate(D.year(), D.month(), D.day()));
                 Changed();
             }));
     connect(DateTimeLoadEnd, &QDateEdit::dateChanged, this, Guarded([this](QDate D) {
-                if (!Load()) return;
-                Load()->SetEndDate(EncodeDate(D.year(), D.month(), D.day()));
+                if (!Edit()) return;
+                FControl->SetLoadEndDate(EncodeDate(D.year(), D.month(), D.day()));
                 Changed();
             }));
     connect(LblEditLoadProfils, &QLabel::linkActivated, this, Guarded([this] { LblEditLoadProfilsClick(); }));
@@ -249,30 +250,63 @@ TLoadObj* TLoadCard::Load() const
     return FProject ? FProject->LoadProfile() : nullptr;
 }
 
+bool TLoadCard::Edit() const
+{
+    return FControl && Load();
+}
+
 void TLoadCard::Changed()
 {
     if (OnChanged) OnChanged();
 }
 
-void TLoadCard::NumberEdited(const QString& Text, void (TLoadObj::*Set)(double))
+void TLoadCard::NumberEdited(const QString& Text, TLoadNumber Field)
 {
-    TLoadObj* load = Load();
-    if (!load) return;
+    if (!Edit()) return;
     double v = 0;
     if (Text.trimmed().isEmpty())
-        (load->*Set)(std::nan(""));
+        FControl->SetLoadNumber(Field, std::nan(""));
     else if (TryStrToFloat(Text, v))
-        (load->*Set)(v);
+        FControl->SetLoadNumber(Field, v);
     Changed();
 }
 
 void TLoadCard::SetLoadKind(int Kind)
 {
-    TLoadObj* load = Load();
-    if (!load || Kind < ltConstant || Kind > ltMonthProfile) return;
-    load->SetLoadType(static_cast<TLoadType>(Kind));
+    if (!Edit() || Kind < ltConstant || Kind > ltMonthProfile) return;
+    // A refused change leaves the buttons showing the profile's kind.
+    try {
+        FControl->SetLoadKind(static_cast<TLoadType>(Kind));
+    } catch (...) {
+        RefreshLoadPage();
+        throw;
+    }
     RefreshLoadPage();
     Changed();
+}
+
+void TLoadCard::SetRunLocked(bool Locked)
+{
+    FRunLocked = Locked;
+    RefreshLoadPage();
+    ApplyLock();
+}
+
+void TLoadCard::ApplyLock()
+{
+    ApplyRunLock({EdtLoadProfilName, LblEditLoadProfils, RBLoadConstant, RBLoadYearly, RBLoadMonthPower,
+                  RBloadVariable, EdtConstantLoad, EdtCoolingTemp, EdtCOPHeat, EdtCOPCool, CBoxStartDate,
+                  DateTimeLoadStart, CBoxEndDate, DateTimeLoadEnd, LoadGrid},
+                 FRunLocked);
+    const TLoadObj* load = Load();
+    const TLoadType kind = load ? load->LoadType() : ltConstant;
+    // Both buttons have their own condition besides the lock.
+    BtnImportLoadProfil->setEnabled(kind == ltFile && !FRunLocked);
+    // A constant profile has no values to take over.
+    BtnGetLoadData->setEnabled(kind != ltConstant && !FRunLocked);
+    ShowRunLockHint(BtnImportLoadProfil, FRunLocked);
+    ShowRunLockHint(BtnGetLoadData, FRunLocked);
+    FClearAll->setEnabled(!FRunLocked);
 }
 
 void TLoadCard::RefreshLoadPage()
@@ -300,7 +334,6 @@ void TLoadCard::RefreshControls(const TLoadObj& Load)
     RBLoadYearly->setChecked(kind == ltYearProfile);
     RBloadVariable->setChecked(kind == ltFile);
     RBLoadMonthPower->setChecked(kind == ltMonthProfile);
-    BtnImportLoadProfil->setEnabled(kind == ltFile);
     EdtConstantLoad->setText(NumberOrEmpty(Load.ConstantLoad()));
     EdtConstantLoad->setEnabled(kind == ltConstant);
     EdtCOPHeat->setEnabled(kind == ltMonthProfile);
@@ -311,8 +344,7 @@ void TLoadCard::RefreshControls(const TLoadObj& Load)
     EdtCoolingTemp->setText(NumberOrEmpty(Load.CoolingFluidTemp()));
     EdtCoolingTemp->setVisible(kind == ltYearProfile);
     LblCoolingTemp->setVisible(kind == ltYearProfile);
-    // A constant profile has no values to take over.
-    BtnGetLoadData->setEnabled(kind != ltConstant);
+    ApplyLock();
 }
 
 void TLoadCard::FillLoadGrid()
@@ -325,9 +357,8 @@ void TLoadCard::FillLoadGrid()
 
 void TLoadCard::ApplyLoadGrid()
 {
-    TLoadObj* load = Load();
-    if (!load) return;
-    LoadGrid->ApplyLoadGrid(*load);
+    if (!Edit()) return;
+    FControl->EditLoadValues([this](TLoadObj& L) { LoadGrid->ApplyLoadGrid(L); });
     Changed();
     RefreshLoadChart();
 }
@@ -347,14 +378,20 @@ void TLoadCard::RefreshLoadChart()
 
 void TLoadCard::Allelschen1Click()
 {
-    if (!Load()) return;
-    LoadGrid->ClearEditableCells();
-    ApplyLoadGrid();
+    if (!Edit()) return;
+    // Cleared inside the edit: a refused edit leaves the grid as it was.
+    FControl->EditLoadValues([this](TLoadObj& L) {
+        LoadGrid->ClearEditableCells();
+        LoadGrid->ApplyLoadGrid(L);
+    });
+    Changed();
+    RefreshLoadChart();
 }
 
 void TLoadCard::BtnImportLoadProfilClick()
 {
-    if (!Load() || Load()->LoadType() != ltFile) return;
+    if (!Edit() || Load()->LoadType() != ltFile) return;
+    FControl->CheckRunInactive(QStringLiteral("Das Importieren eines Lastprofils"));
     const QString name =
         Prompter().OpenFileName(QStringLiteral("Lastprofil importieren"), QString(), QStringLiteral("Excel (*.xls)"));
     if (name.isEmpty()) return;
@@ -363,25 +400,32 @@ void TLoadCard::BtnImportLoadProfilClick()
 
 void TLoadCard::ImportLoadProfil(const QString& FileName)
 {
-    TLoadObj* load = Load();
-    if (!load || load->LoadType() != ltFile) return;
+    if (!Edit() || Load()->LoadType() != ltFile) return;
     // Date, time and power: the grid's three columns.
     QList<TXlsRow> rows = ReadXlsFirstSheet(FileName, 3);
     // The sheet's first row is its header.
     if (!rows.isEmpty()) rows.removeFirst();
     rows.removeIf([](const TXlsRow& R) { return XlsRowEmpty(R); });
-    LoadGrid->SetSeriesRows(rows);
     // A bad cell stays in the grid, current, for the user to see.
-    LoadGrid->ApplyLoadGrid(*load);
+    FControl->EditLoadValues([&](TLoadObj& L) {
+        LoadGrid->SetSeriesRows(rows);
+        LoadGrid->ApplyLoadGrid(L);
+    });
     Changed();
     FillLoadGrid();
 }
 
 void TLoadCard::LblEditLoadProfilsClick()
 {
-    if (!FProject) return;
-    if (auto* dialogs = dynamic_cast<TProjectDialogsUI*>(&ModelUI<TProjectDialogs>())) dialogs->SetControl(FControl);
-    FProject->EditLoadProfils();
+    if (!FProject || !FControl) return;
+    if (auto* dialogs = dynamic_cast<TProjectDialogsUI*>(&ModelUI<TProjectDialogs>()))
+        dialogs->SetControl(FControl);
     // Even a window left without a choice may have deleted the shown profile.
+    try {
+        FControl->EditLoadProfiles();
+    } catch (...) {
+        RefreshLoadPage();
+        throw;
+    }
     RefreshLoadPage();
 }

@@ -11,8 +11,10 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QDateEdit;
 class QGroupBox;
@@ -25,6 +27,7 @@ class TLoadGrid;
 class TLoadObj;
 class TProject;
 class TProjectControl;
+enum class TLoadNumber : std::uint8_t;
 
 class TLoadCard : public QWidget
 {
@@ -34,8 +37,11 @@ public:
 
     void SetProject(TProject* Project) { FProject = Project; }
     TProject* Project() const { return FProject; }
-    // Gives the load-profile window the run state and the changed flag.
+    // Every change of the profile goes through the controller.
     void SetControl(TProjectControl* Control) { FControl = Control; }
+    // While a run is active the page is read-only (refreshed at once).
+    void SetRunLocked(bool Locked);
+    bool RunLocked() const { return FRunLocked; }
 
     // The current profile into every control, the grid and the chart.
     void RefreshLoadPage();
@@ -86,12 +92,17 @@ private:
     void WireEdits();
     void RefreshControls(const TLoadObj& Load);
     TLoadObj* Load() const;
+    // A profile to edit and the controller to edit it through.
+    bool Edit() const;
     void SetLoadKind(int Kind);
     // Text typed into a number edit: empty is "not set", other text that is
     // no number keeps the value.
-    void NumberEdited(const QString& Text, void (TLoadObj::*Set)(double));
+    void NumberEdited(const QString& Text, TLoadNumber Field);
     void Changed();
+    void ApplyLock();
 
     TProject* FProject = nullptr;
     TProjectControl* FControl = nullptr;
+    QAction* FClearAll = nullptr;
+    bool FRunLocked = false;
 };

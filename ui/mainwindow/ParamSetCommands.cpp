@@ -12,7 +12,6 @@
 #include "ui/mainwindow/FormLoad.h"
 #include "ui/params/FormParamsSet.h"
 
-#include <memory>
 #include <vector>
 
 TParamSetCommands::TParamSetCommands(TFormLoad& Window, QObject* Parent) : QObject(Parent), FWindow(Window)
@@ -22,6 +21,7 @@ TParamSetCommands::TParamSetCommands(TFormLoad& Window, QObject* Parent) : QObje
     FForm->OnApplyClick = [this](QObject*) { ApplyParamset(); };
     FForm->OnDeleteClick = [this](QObject*) { DeleteParamset(); };
     FForm->ItemChanged = [this](QObject*) { Changed(); };
+    FForm->EditSet = [this](TParameterSet* Set) { return FWindow.Control().EditParameterSet(Set); };
 }
 
 QString TParamSetCommands::ProposedName(int Count)
@@ -68,12 +68,8 @@ void TParamSetCommands::AddParamset()
 {
     TThermModel* m = FWindow.Control().Model();
     if (!m) return;
-    FWindow.Control().CheckRunInactive(QStringLiteral("Das Anlegen eines Parametersatzes"));
-    // Red, as $0000FF.
-    auto set = std::make_unique<TParameterSet>(ProposedName(m->Paramsets().Count()), TColor(0x0000FF));
-    if (!set->Edit()) return;
-    TParameterSet* added = set.release();
-    m->Paramsets().Add(added);
+    TParameterSet* added = FWindow.Control().AddParameterSet(ProposedName(m->Paramsets().Count()));
+    if (!added) return;
     FForm->ListViewItems->setCurrentItem(FForm->AddParamSet(added));
     Changed();
 }
@@ -82,23 +78,20 @@ void TParamSetCommands::ApplyParamset()
 {
     TParameterSet* set = SelectedSet();
     if (!set) return;
-    FWindow.Control().CheckRunInactive(QStringLiteral("Das Zuweisen eines Parametersatzes"));
+    std::vector<TElement*> elements;
     for (TD2Element* item : FWindow.PlanView()->D2SelectedElements())
-        if (item->Element()) item->Element()->Assign(set);
+        if (item->Element()) elements.push_back(item->Element());
+    FWindow.Control().ApplyParameterSet(set, elements);
     Changed();
 }
 
 void TParamSetCommands::DeleteParamset()
 {
-    TThermModel* m = FWindow.Control().Model();
     TParameterSet* set = SelectedSet();
-    if (!m || !set) return;
-    FWindow.Control().CheckRunInactive(QStringLiteral("Das Löschen eines Parametersatzes"));
-    // No element may keep drawing with a set that is gone.
-    if (TNumModel* fe = m->FieldModel())
-        for (int i = 0; i < fe->ElementCount(); ++i)
-            if (fe->GetElement(i)->Tag() == set) fe->GetElement(i)->SetTag(nullptr);
-    delete FForm->ListViewItems->selectedItems().first();
-    m->Paramsets().Remove(set);
+    if (!set) return;
+    // The row goes only with its set: a refused delete keeps both.
+    QTreeWidgetItem* row = FForm->ListViewItems->selectedItems().first();
+    FWindow.Control().DeleteParameterSet(set);
+    delete row;
     Changed();
 }

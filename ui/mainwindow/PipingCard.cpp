@@ -11,11 +11,13 @@
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
+#include "model/control/ProjectControl.h"
 #include "model/loads/LoadObject.h"
 #include "model/model/MainModelObj.h"
 #include "model/project/ProjectObj.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/NumberEdit.h"
+#include "ui/mainwindow/RunLock.h"
 
 #include <cmath>
 
@@ -73,8 +75,17 @@ TPipingCard::TPipingCard(QWidget* Parent) : QWidget(Parent)
     connect(FluidButtons, &QButtonGroup::idClicked, this, Guarded([this](int Id) { RGFluidClick(Id); }));
 }
 
+void TPipingCard::SetRunLocked(bool Locked)
+{
+    FRunLocked = Locked;
+    RefreshPipingPage();
+}
+
 void TPipingCard::RefreshPipingPage()
 {
+    QList<QWidget*> controls = {EditFlux};
+    for (QAbstractButton* b : FluidButtons->buttons()) controls << b;
+    ApplyRunLock(controls, FRunLocked);
     if (!FProject) return;
     const TLoadObj* load = FProject->LoadProfile();
     const TThermModel* model = FProject->Model();
@@ -90,20 +101,24 @@ void TPipingCard::RefreshPipingPage()
 
 void TPipingCard::EditFluxChange(const QString& Text)
 {
-    TThermModel* model = FProject ? FProject->Model() : nullptr;
-    if (!model) return;
+    if (!FControl || !FControl->Model()) return;
     // Only a flow that can run is taken; text on its way to a number (or
     // none) leaves the flow as it was.
     double v = 0;
-    if (TryStrToFloat(Text, v) && std::isfinite(v) && v > 0) model->SetFluxFluid(v / SecondsPerHour);
+    if (TryStrToFloat(Text, v) && std::isfinite(v) && v > 0) FControl->SetFluxFluid(v / SecondsPerHour);
     Changed();
 }
 
 void TPipingCard::RGFluidClick(int Index)
 {
-    TThermModel* model = FProject ? FProject->Model() : nullptr;
-    if (!model || Index < 0) return;
-    model->SetFluid(static_cast<TFluid>(Index));
+    if (!FControl || !FControl->Model() || Index < 0) return;
+    // A refused choice leaves the buttons showing the model's fluid.
+    try {
+        FControl->SetFluid(Index);
+    } catch (...) {
+        RefreshPipingPage();
+        throw;
+    }
     Changed();
 }
 

@@ -13,6 +13,7 @@ class QButtonGroup;
 class QGroupBox;
 class QLineEdit;
 class TProject;
+class TProjectControl;
 
 class TPipingCard : public QWidget
 {
@@ -22,6 +23,12 @@ public:
 
     void SetProject(TProject* Project) { FProject = Project; }
     TProject* Project() const { return FProject; }
+    // Every change goes through the controller, which refuses while a run
+    // is active.
+    void SetControl(TProjectControl* Control) { FControl = Control; }
+    // While a run is active the page is read-only (refreshed at once).
+    void SetRunLocked(bool Locked);
+    bool RunLocked() const { return FRunLocked; }
     void RefreshPipingPage();
 
     // The user changed the project (the window marks it changed).
@@ -39,4 +46,6 @@ private:
     void Changed();
 
     TProject* FProject = nullptr;
+    TProjectControl* FControl = nullptr;
+    bool FRunLocked = false;
 };

@@ -6,8 +6,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "model/control/ProjectControl.h"
 #include "model/project/ProjectObj.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/mainwindow/RunLock.h"
 
 TProjectCard::TProjectCard(QWidget* Parent) : QWidget(Parent)
 {
@@ -38,8 +40,15 @@ TProjectCard::TProjectCard(QWidget* Parent) : QWidget(Parent)
     connect(EdtUser, &QLineEdit::textEdited, this, Guarded([this](const QString& T) { EdtUserChange(T); }));
 }
 
+void TProjectCard::SetRunLocked(bool Locked)
+{
+    FRunLocked = Locked;
+    RefreshProjectPage();
+}
+
 void TProjectCard::RefreshProjectPage()
 {
+    ApplyRunLock({EdtProjectname, EdtClient, EdtUser}, FRunLocked);
     if (!FProject) return;
     const QSignalBlocker b1(EdtProjectname);
     const QSignalBlocker b2(EdtClient);
@@ -51,22 +60,22 @@ void TProjectCard::RefreshProjectPage()
 
 void TProjectCard::EdtProjectnameChange(const QString& Text)
 {
-    if (!FProject) return;
-    FProject->SetName(Text);
+    if (!FProject || !FControl) return;
+    FControl->SetProjectName(Text);
     Changed();
 }
 
 void TProjectCard::EdtClientChange(const QString& Text)
 {
-    if (!FProject) return;
-    FProject->SetClient(Text);
+    if (!FProject || !FControl) return;
+    FControl->SetProjectClient(Text);
     Changed();
 }
 
 void TProjectCard::EdtUserChange(const QString& Text)
 {
-    if (!FProject) return;
-    FProject->SetUser(Text);
+    if (!FProject || !FControl) return;
+    FControl->SetProjectUser(Text);
     Changed();
 }
 

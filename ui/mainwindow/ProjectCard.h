@@ -10,6 +10,7 @@
 
 class QLineEdit;
 class TProject;
+class TProjectControl;
 
 class TProjectCard : public QWidget
 {
@@ -19,6 +20,12 @@ public:
 
     // The project the edits write into (null: the edits do nothing).
     void SetProject(TProject* Project) { FProject = Project; }
+    // Every change goes through the controller, which refuses while a run
+    // is active.
+    void SetControl(TProjectControl* Control) { FControl = Control; }
+    // While a run is active the page is read-only (refreshed at once).
+    void SetRunLocked(bool Locked);
+    bool RunLocked() const { return FRunLocked; }
     // Copies name, client and user into the edits; nothing without a project.
     void RefreshProjectPage();
 
@@ -36,4 +43,6 @@ private:
     void Changed();
 
     TProject* FProject = nullptr;
+    TProjectControl* FControl = nullptr;
+    bool FRunLocked = false;
 };

@@ -33,6 +33,7 @@
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
+#include "ui/mainwindow/RunLock.h"
 #include "ui/results/SurfaceView.h"
 
 namespace {
@@ -266,8 +267,10 @@ TRunSettings TSimulationCard::RunSettings() const
 void TSimulationCard::SetRunSettingsEnabled(bool On)
 {
     for (QWidget* w : std::initializer_list<QWidget*>{EditDuration, RzDateTimeEditStart, EdtDeltaTime,
-                                                      SpinEditTimeMulti, CBoxUseGW})
+                                                      SpinEditTimeMulti, CBoxUseGW}) {
         w->setEnabled(On);
+        ShowRunLockHint(w, !On);
+    }
 }
 
 QString TSimulationCard::TimestepLoadText(double Minutes, int Multiplier)

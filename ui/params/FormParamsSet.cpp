@@ -126,7 +126,7 @@ void TFormParamsSet::ListViewItemsDblClick()
     if (selected.isEmpty()) return;
     QTreeWidgetItem* item = selected.first();
     TParameterSet* set = ParamSetOf(item);
-    if (!set || !set->Edit()) return;
+    if (!set || !(EditSet ? EditSet(set) : set->Edit())) return;
     ParamSetToList(item);
     if (ItemChanged) ItemChanged(nullptr);
 }

@@ -46,6 +46,8 @@ public:
     TNotifyEvent OnApplyClick;
     // Called after a set was edited in the window.
     TNotifyEvent ItemChanged;
+    // Edits a set on a double click (the set's own dialog when not given).
+    std::function<bool(TParameterSet* Set)> EditSet;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

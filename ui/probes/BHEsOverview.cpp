@@ -307,18 +307,8 @@ void TFormBHEs::ListViewBHEDblClick()
         Refill();
         return;
     }
-    const double x = bhe->X(), y = bhe->Y();
-    if (!bhe->Edit()) return;
+    if (!(FControl ? FControl->EditProbe(bhe) : bhe->Edit())) return;
     FillRow(item, bhe);
-    if (FControl) {
-        FControl->SetIsChanged(true);
-        // The mesh has a node at every probe's position and knows nothing of
-        // its length or RB, which the run reads from the probe itself: only a
-        // move makes the mesh out of date.
-        auto same = [](double A, double B) { return A == B || (std::isnan(A) && std::isnan(B)); };
-        const bool moved = !same(x, bhe->X()) || !same(y, bhe->Y());
-        if (moved && FControl->Model()) FControl->Model()->SetNumModelDirty(true);
-    }
     if (BHEsChanged) BHEsChanged(nullptr);
 }
 
@@ -331,10 +321,12 @@ void TFormBHEs::AssignLoadProfil(int Index)
         if (IsGroupItem(item)) continue;
         auto* bhe = static_cast<TBHE*>(item->data(0, BHERole).value<void*>());
         if (!BelongsToModel(bhe)) continue;
-        bhe->SetLoadProfilIndex(Index);
+        if (FControl)
+            FControl->AssignLoadProfile(bhe, Index);
+        else
+            bhe->SetLoadProfilIndex(Index);
         item->setText(LoadProfileColumn, LoadProfileText(Index));
     }
-    if (FControl) FControl->SetIsChanged(true);
 }
 
 bool TFormBHEs::eventFilter(QObject* Watched, QEvent* Event)

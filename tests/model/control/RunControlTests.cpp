@@ -7,6 +7,11 @@
 #if defined(KP_TRIANGLE_EXE)
 
 #include "model/base/NumberText.h"
+#include "model/fe/NumElements.h"
+#include "model/fe/ParameterSet.h"
+#include "model/loads/HeatpumpObj.h"
+#include "model/loads/LoadObject.h"
+#include "model/probes/BHEObj.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -175,26 +180,58 @@ TEST_F(RunControl, AnErrorInsideTheRunIsReportedOnceThenAFreshRunWorks)
 TEST_F(RunControl, CommandsRefusedWhileTheRunIsActive)
 {
     TBHE* probe = Control.Model()->BHE(0);
-    const double x = probe->X();
-    const int probes = Control.Model()->BHEs().Count();
+    auto* set = new TParameterSet(QStringLiteral("Satz 1"), TColor(0x0000FF));
+    Control.Model()->Paramsets().Add(set);
+    THeatpump otherPump(QStringLiteral("WP 2"), 40, 0.1, 4.6, 0.3, 12, -0.2, 9, 0.2, 10, 10);
+    TElement* element = Control.Model()->FieldModel()->GetElement(0);
+    // The project as a file: whatever a refused command touched shows here.
+    const QString before = WorkFile("before.kpm"), after = WorkFile("after.kpm");
+    auto projectBytes = [&](const QString& Name) {
+        Control.Project()->Save(Name);
+        return FileBytes(Name);
+    };
     const std::vector<std::pair<const char*, std::function<void()>>> refused = {
         {"add probe", [&] { Control.AddProbe(nullptr, 20, 20); }},
         {"move probe", [&] { Control.MoveProbe(probe, 1, 1); }},
         {"delete probe", [&] { Control.DeleteProbe(probe); }},
+        {"edit probe", [&] { Control.EditProbe(probe); }},
+        {"probe's load profile", [&] { Control.AssignLoadProfile(probe, -1); }},
         {"mesh", [&] { Control.GenerateMesh(false); }},
         {"run times", [&] { Control.SetRunTimes(1800, 2); }},
         {"duration", [&] { Control.SetDuration(2); }},
         {"groundwater", [&] { Control.SetUseGW(true); }},
+        {"project name", [&] { Control.SetProjectName(QStringLiteral("anders")); }},
+        {"client", [&] { Control.SetProjectClient(QStringLiteral("anders")); }},
+        {"user", [&] { Control.SetProjectUser(QStringLiteral("anders")); }},
+        {"load name", [&] { Control.SetLoadName(QStringLiteral("anders")); }},
+        {"load kind", [&] { Control.SetLoadKind(ltYearProfile); }},
+        {"constant load", [&] { Control.SetLoadNumber(TLoadNumber::ConstantLoad, 99); }},
+        {"COP", [&] { Control.SetLoadNumber(TLoadNumber::COPHeating, 5); }},
+        {"use start date", [&] { Control.SetLoadUseStartDate(true); }},
+        {"start date", [&] { Control.SetLoadStartDate(EncodeDate(2030, 1, 1)); }},
+        {"use end date", [&] { Control.SetLoadUseEndDate(true); }},
+        {"end date", [&] { Control.SetLoadEndDate(EncodeDate(2030, 1, 1)); }},
+        {"load values", [&] { Control.EditLoadValues([](TLoadObj& L) { L.SetConstantLoad(1); }); }},
+        {"load profiles", [&] { Control.EditLoadProfiles(); }},
+        {"heat pump", [&] { Control.TakeOverHeatPump(otherPump); }},
+        {"flow", [&] { Control.SetFluxFluid(0.01); }},
+        {"fluid", [&] { Control.SetFluid(2); }},
+        {"add parameter set", [&] { Control.AddParameterSet(QStringLiteral("Satz 2")); }},
+        {"edit parameter set", [&] { Control.EditParameterSet(set); }},
+        {"assign parameter set", [&] { Control.ApplyParameterSet(set, {element}); }},
+        {"delete parameter set", [&] { Control.DeleteParameterSet(set); }},
         {"other command",
          [&] { Control.CheckRunInactive(QStringLiteral("Das Bearbeiten der Lastprofile")); }},
     };
     auto expectAllRefused = [&] {
+        const QByteArray was = projectBytes(before);
+        Control.SetIsChanged(false);
         for (const auto& [name, call] : refused) {
             SCOPED_TRACE(name);
             ExpectError(call, RunRefused);
         }
-        EXPECT_EQ(Control.Model()->BHEs().Count(), probes);
-        EXPECT_EQ(probe->X(), x);
+        EXPECT_FALSE(Control.IsChanged());
+        EXPECT_EQ(projectBytes(after), was);
     };
 
     TProject* project = Control.Project();
