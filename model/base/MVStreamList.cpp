@@ -1,12 +1,11 @@
 #include "model/base/MVStreamList.h"
 
 #include "model/base/KPError.h"
+#include "model/base/SafeFile.h"
 #include "model/base/StreamStrings.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -302,15 +301,8 @@ void ReadFileStream(const QString& FileName, const std::function<void(TStream&)>
 
 void WriteFileStream(const QString& FileName, const std::function<void(TStream&)>& Writer)
 {
-    const QFileInfo info(FileName);
-    QDir().mkpath(info.absolutePath());
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2")
-                             .arg(QDir::toNativeSeparators(FileName), file.errorString()));
-    TStream stream(&file);
-    Writer(stream);
-    if (!file.commit())
-        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                             .arg(QDir::toNativeSeparators(FileName), file.errorString()));
+    WriteFileWith(FileName, [&](QIODevice& Device) {
+        TStream stream(&Device);
+        Writer(stream);
+    });
 }
