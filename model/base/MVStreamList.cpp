@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -94,7 +95,7 @@ const TMyObjItem* FindStreamClass(const QString& AClassName)
 
 void WriteObjectToStream(const TObject* AObject, TStream& S)
 {
-    if (!AObject) throw EClassNotFound(QStringLiteral("Nil Source Class!"));
+    if (!AObject) throw EClassNotFound(QStringLiteral("Ein leeres Objekt kann nicht gespeichert werden."));
     const QString name = AObject->ClassName();
     const TMyObjItem* item = FindStreamClass(name);
     if (!item) throw EClassNotFound(QStringLiteral("Klasse <%1> ist nicht registriert").arg(name));
@@ -301,6 +302,7 @@ void ReadFileStream(const QString& FileName, const std::function<void(TStream&)>
 
 void WriteFileStream(const QString& FileName, const std::function<void(TStream&)>& Writer)
 {
+    QDir().mkpath(QFileInfo(FileName).absolutePath());
     WriteFileWith(FileName, [&](QIODevice& Device) {
         TStream stream(&Device);
         Writer(stream);

@@ -1,12 +1,12 @@
 #include "model/base/SafeFile.h"
 
-#include "model/base/KPError.h"
-
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include "model/base/KPError.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -38,12 +38,14 @@ QString SystemReason(int Errno, const QString& QtReason = QString())
 
 [[noreturn]] void FailCreate(const QString& FileName, const QString& Reason)
 {
-    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2").arg(Native(FileName), Reason));
+    throw EFileError(
+        QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2").arg(Native(FileName), Reason));
 }
 
 [[noreturn]] void FailWrite(const QString& FileName, bool Existed, const QString& Reason)
 {
-    QString text = QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(Native(FileName), Reason);
+    QString text =
+        QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(Native(FileName), Reason);
     if (Existed) text += QStringLiteral(". Die bisherige Datei bleibt unverändert.");
     throw EFileError(text);
 }
@@ -67,13 +69,12 @@ int WriteAll(int Fd, const QByteArray& Data)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 void WriteFileBytes(const QString& FileName, const QByteArray& Data)
 {
     const QFileInfo info(FileName);
     const bool existed = info.exists();
-    QDir().mkpath(info.absolutePath());
     QSaveFile file(FileName);
     errno = 0;
     // Unbuffered: every byte is written below, where each failure is seen;

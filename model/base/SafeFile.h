@@ -19,7 +19,8 @@
 
 class QIODevice;
 
-// Data becomes the content of FileName. Creates the folder when needed.
+// Data becomes the content of FileName. The folder must exist: a missing
+// one is an error like any other.
 void WriteFileBytes(const QString& FileName, const QByteArray& Data);
 
 // Writer writes the content to the device (an in-memory buffer); an error it

@@ -37,7 +37,7 @@ void CheckParameters(double S, double B, double Ai, double Ao, double R)
     if (!(S >= 1) || std::isinf(S))
         RangeError(QStringLiteral("Der Skalierungsfaktor für das Polygon ist %g. Er muss >=1 sein."), S);
     if (!(R >= 0) || std::isinf(R))
-        RangeError(QStringLiteral("Der radiale Abstand um die EWS is %g. Er muss größer 0 sein."), R);
+        RangeError(QStringLiteral("Der radiale Abstand um die EWS ist %g. Er muss größer 0 sein."), R);
     // The inner area is also the width of the inner region: without it the
     // region collapses.
     if (!(Ai > 0) || std::isinf(Ai))

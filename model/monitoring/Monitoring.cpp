@@ -189,7 +189,7 @@ void TNodeMonitoringItem::RecordNow(TDateTime ADateTime, TMonitoringInterval ALe
 QString TNodeMonitoringItem::GetDescription() const
 {
     const auto* node = dynamic_cast<const TNode*>(Item());
-    if (!node) return QStringLiteral("Node not assigned");
+    if (!node) return QStringLiteral("Node nicht zugeordnet");
     return Format(QStringLiteral("Node (x=%s; y=%s)"), {FormatFloat(QStringLiteral("0.00"), node->X()),
                                                          FormatFloat(QStringLiteral("0.00"), node->Y())});
 }

@@ -32,7 +32,8 @@ public:
         const QByteArray options = "size=" + QByteArray::number(Bytes / 1024) + "k";
         if (::mount("tmpfs", FDir.path().toLocal8Bit().constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                     options.constData()) != 0) {
-            FError = QStringLiteral("mounting a tmpfs is not allowed here: ") + QString::fromLocal8Bit(strerror(errno));
+            FError = QStringLiteral("mounting a tmpfs is not allowed here: ") +
+                     QString::fromLocal8Bit(strerror(errno));
             return;
         }
         FMounted = true;
@@ -51,7 +52,8 @@ public:
 
     qint64 FreeBytes() const
     {
-        struct statvfs s {};
+        struct statvfs s {
+        };
         if (::statvfs(FDir.path().toLocal8Bit().constData(), &s) != 0) return -1;
         return static_cast<qint64>(s.f_bavail) * static_cast<qint64>(s.f_bsize);
     }
@@ -61,7 +63,8 @@ public:
     bool LeaveFree(qint64 Free)
     {
         if (FFiller < 0)
-            FFiller = ::open(FilePath(QStringLiteral("filler")).toLocal8Bit().constData(), O_CREAT | O_RDWR, 0600);
+            FFiller =
+                ::open(FilePath(QStringLiteral("filler")).toLocal8Bit().constData(), O_CREAT | O_RDWR, 0600);
         if (FFiller < 0) return false;
         static const char block[4096] = {};
         qint64 size = ::lseek(FFiller, 0, SEEK_END);

@@ -12,12 +12,13 @@ using namespace controltest;
 namespace {
 
 struct TProjectCase {
-    const char* What;      // the case's name
-    int NameLength;        // characters of the project name: the project's size
-    qint64 Free;           // bytes left on the disk for the new file
+    const char* What; // the case's name
+    int NameLength;   // characters of the project name: the project's size
+    qint64 Free;      // bytes left on the disk for the new file
 };
 
-class ProjectFullDisk : public TControlTest, public ::testing::WithParamInterface<TProjectCase> {
+class ProjectFullDisk : public TControlTest, public ::testing::WithParamInterface<TProjectCase>
+{
 };
 
 TEST_P(ProjectFullDisk, SaveKeepsFileNameFlagAndOldBytes)
@@ -65,4 +66,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProjectFullDisk,
                                            TProjectCase{"LargeProjectSomeBlocks", 72 * 1024, 128 * 1024}),
                          [](const auto& Info) { return std::string(Info.param.What); });
 
-}  // namespace
+} // namespace

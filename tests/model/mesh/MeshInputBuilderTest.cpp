@@ -237,7 +237,7 @@ TEST_F(MeshInputBuilder, BadInputRaisesBeforeAnythingIsWritten)
         {{{0, 0}}, {NaN, 50, 5, 50, 1}, "Der Skalierungsfaktor für das Polygon ist NAN. Er muss >=1 sein."},
         {{{0, 0}}, {3, 0, 5, 50, 1}, "DeltaBorder ist 0. Der Wert muss>0 sein!."},
         {{{0, 0}}, {0.5, -2, 5, 50, 1}, "DeltaBorder ist -2. Der Wert muss>0 sein!."},
-        {{{0, 0}}, {3, 50, 5, 50, -1}, "Der radiale Abstand um die EWS is -1. Er muss größer 0 sein."},
+        {{{0, 0}}, {3, 50, 5, 50, -1}, "Der radiale Abstand um die EWS ist -1. Er muss größer 0 sein."},
         {{{0, 0}}, {3, 50, 0, 50, 1}, "Die maximale Elementfläche im inneren Bereich ist 0. Sie muss >0 sein."},
         {{{0, 0}}, {3, 50, 5, -1, 1}, "Die maximale Elementfläche im äußeren Bereich ist -1. Sie muss >0 sein."},
         {{{0, 0}, {5, 5}, {0.003, 0.004}},
@@ -247,7 +247,7 @@ TEST_F(MeshInputBuilder, BadInputRaisesBeforeAnythingIsWritten)
         {{{0, 0}, {0, 0}}, {}, "Die Sonden 1 (0; 0) und 2 (0; 0) liegen nur 0 m auseinander. Der Abstand muss "
                                "mindestens 0,01 m betragen."},
         {{{0, 0}, {NaN, 3}}, {}, "Die Position der Sonde 2 (NAN; 3) ist ungültig."},
-        {{}, {}, "At least 2 data ponts are required"},
+        {{}, {}, "Es werden mindestens 2 Punkte benötigt."},
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.Message.toStdString());
