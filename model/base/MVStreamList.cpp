@@ -1,12 +1,12 @@
 #include "model/base/MVStreamList.h"
 
 #include "model/base/KPError.h"
+#include "model/base/SafeFile.h"
 #include "model/base/StreamStrings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -95,7 +95,7 @@ const TMyObjItem* FindStreamClass(const QString& AClassName)
 
 void WriteObjectToStream(const TObject* AObject, TStream& S)
 {
-    if (!AObject) throw EClassNotFound(QStringLiteral("Nil Source Class!"));
+    if (!AObject) throw EClassNotFound(QStringLiteral("Ein leeres Objekt kann nicht gespeichert werden."));
     const QString name = AObject->ClassName();
     const TMyObjItem* item = FindStreamClass(name);
     if (!item) throw EClassNotFound(QStringLiteral("Klasse <%1> ist nicht registriert").arg(name));
@@ -302,15 +302,9 @@ void ReadFileStream(const QString& FileName, const std::function<void(TStream&)>
 
 void WriteFileStream(const QString& FileName, const std::function<void(TStream&)>& Writer)
 {
-    const QFileInfo info(FileName);
-    QDir().mkpath(info.absolutePath());
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2")
-                             .arg(QDir::toNativeSeparators(FileName), file.errorString()));
-    TStream stream(&file);
-    Writer(stream);
-    if (!file.commit())
-        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                             .arg(QDir::toNativeSeparators(FileName), file.errorString()));
+    QDir().mkpath(QFileInfo(FileName).absolutePath());
+    WriteFileWith(FileName, [&](QIODevice& Device) {
+        TStream stream(&Device);
+        Writer(stream);
+    });
 }

@@ -181,8 +181,9 @@ private:
 // Reads the whole file into memory and hands a stream over it to Reader;
 // raises EFileError when the file cannot be opened.
 void ReadFileStream(const QString& FileName, const std::function<void(TStream&)>& Reader);
-// Writes through a temporary file that replaces FileName only when Writer
-// succeeded, so a failed save keeps the old file. Creates the folder first.
+// Writes through the safe-write helper (SafeFile.h): FileName is replaced
+// only when Writer succeeded and every byte reached the disk; a failure
+// raises EFileError and keeps the old file. Creates the folder first.
 void WriteFileStream(const QString& FileName, const std::function<void(TStream&)>& Writer);
 
 [[noreturn]] void FailUnexpectedClass(const QString& AClassName, const char* What);

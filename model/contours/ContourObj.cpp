@@ -3,9 +3,9 @@
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/base/Rounding.h"
+#include "model/base/SafeFile.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -202,8 +202,5 @@ void TContourMap::SaveToFile(TConvType AUnitMap, TConvType AUnitWL, const QStrin
     SaveToStrings(AUnitMap, AUnitWL, &lines, XOffset, YOffset, MapScale);
     QByteArray text;
     for (const QString& line : lines) text += line.toUtf8() + "\r\n";
-    QSaveFile file(AFilename);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
-        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                             .arg(QDir::toNativeSeparators(AFilename), file.errorString()));
+    WriteFileBytes(AFilename, text);
 }

@@ -65,6 +65,8 @@ TRunCheck CheckModel(const TThermModel& M, int LoadProfileCount)
         return Information(
             QStringLiteral("Anzahl oder Position der EWS wurden geändert. Das FE-Modell muss neu "
                            "erstellt werden."));
+    // A start temperature that is no number would fill every node with it.
+    if (const QString bad = M.InvalidRunInput(); !bad.isEmpty()) return TRunCheck::Error(TRunField::None, bad);
     for (int i = 0; i < M.BHEs().Count(); ++i) {
         const TBHE* b = M.BHE(i);
         // An index past the list drives the probe with no profile either.

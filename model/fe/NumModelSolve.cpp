@@ -187,7 +187,7 @@ void T2DTriangleTransient::AssembleSystem()
 
 void T2DTriangleTransient::Solve()
 {
-    if (FDeltaTime == 0) throw EKPError(QStringLiteral("Delta Time is 0."));
+    if (FDeltaTime == 0) throw EKPError(QStringLiteral("Der Zeitschritt ist 0."));
     const bool reuse = SystemUnchanged();
     if (!reuse) AssembleSystem();
     TSolveCache& c = *FCache;

@@ -97,7 +97,8 @@ bool TGeoTIFF::Import(const QString& AFilename, double& X1, double& Y1, double& 
     X2 = x2;
     Y2 = y2;
     if (!(world->D == 0) || !(world->B == 0))
-        ModelUI<TPrompts>().ShowMessage(QStringLiteral("Warning: The map image is not perpendicular!"));
+        ModelUI<TPrompts>().ShowMessage(
+            QStringLiteral("Warnung: Das Kartenbild ist gedreht oder verzerrt und wird achsparallel dargestellt!"));
     return true;
 }
 

@@ -84,8 +84,8 @@ double Cross(const TDblPoint& A, const TDblPoint& B)
 bool FitPointsRect(const Eigen::VectorXd& X, const Eigen::VectorXd& Y, double Threshold, Eigen::Vector2d& P1,
                    Eigen::Vector2d& P2)
 {
-    if (X.size() != Y.size()) throw EKPError(QStringLiteral("Length of vectors does not match"));
-    if (X.size() < 2) throw EKPError(QStringLiteral("At least 2 data ponts are required"));
+    if (X.size() != Y.size()) throw EKPError(QStringLiteral("Die Anzahl der X- und der Y-Werte stimmt nicht überein."));
+    if (X.size() < 2) throw EKPError(QStringLiteral("Es werden mindestens 2 Punkte benötigt."));
     if (X.size() == 2) {
         P1 = {X[0], Y[0]};
         P2 = {X[1], Y[1]};

@@ -3,10 +3,10 @@
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/base/Rounding.h"
+#include "model/base/SafeFile.h"
 #include "model/base/Utilities.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QFileInfo>
 #include <QDir>
 #include <cmath>
@@ -279,10 +279,7 @@ void SaveLinesToFile(const QStringList& Lines, const QString& AFilename)
         data += line.toLatin1();
         data += "\r\n";
     }
-    QSaveFile file(AFilename);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw EFileError(QStringLiteral("Die Datei <%1> kann nicht geschrieben werden: %2")
-                             .arg(QDir::toNativeSeparators(AFilename), file.errorString()));
+    WriteFileBytes(AFilename, data);
 }
 
 QStringList LoadLinesFromFile(const QString& AFilename)

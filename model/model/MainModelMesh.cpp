@@ -64,6 +64,7 @@ void TThermModel::InitElementDefaults()
 void TThermModel::ImportMesh(const QString& NodeFile)
 {
     CheckNoRun("Das Ersetzen des FE-Netzes");
+    if (const QString bad = InvalidMeshDefaults(); !bad.isEmpty()) throw EKPError(bad);
     // Reads completely or raises with the old mesh untouched.
     FFieldModel->GenerateGridFromTriangle(NodeFile);
     // The old nodes and elements are gone: nothing may point at them.
@@ -81,6 +82,8 @@ void TThermModel::GridGenerate(QImage* MapBMP, bool ShowDialog)
     if (FBHEs->Count() == 0) throw EKPError(QStringLiteral("Keine Sonden im Modell!"));
     CheckNoRun("Das Erstellen des FE-Netzes");
     if (ShowDialog && !GridParamsDlg()) return;
+    // Refused before the generator runs; ImportMesh checks again for imports.
+    if (const QString bad = InvalidMeshDefaults(); !bad.isEmpty()) throw EKPError(bad);
 
     TDblPointList points;
     points.reserve(static_cast<std::size_t>(FBHEs->Count()));

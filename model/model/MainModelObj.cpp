@@ -159,6 +159,7 @@ QStringList TThermModel::ProbesWithoutNode() const
 
 void TThermModel::InitModel()
 {
+    if (const QString bad = InvalidRunInput(); !bad.isEmpty()) throw EKPError(bad);
     const int n = FBHEs->Count();
     if (n == 0) {
         FBHEDataList->Clear();

@@ -113,8 +113,16 @@ public:
     virtual bool SaveXML(const QString& AFilename) const;
     virtual bool LoadXML(const QString& AFilename);
     // Prepares a run. Raises EKPError, before anything changes, when a probe
-    // stands on no node of the mesh.
+    // stands on no node of the mesh or an input is no number (InvalidRunInput).
     virtual void InitModel();
+    // The first input of a run that is no finite number (start temperature,
+    // air temperature, fluid temperature and flow, the mesh's element values),
+    // as a German message naming the field; empty when every one is a number.
+    // A run does not start with it: the field would be filled with non-numbers.
+    QString InvalidRunInput() const;
+    // The same for the values a new mesh is initialised from (the model
+    // parameters); meshing refuses them before anything changes.
+    QString InvalidMeshDefaults() const;
     // Meshes the probe field with the generator. Every failure raises and
     // leaves the previous mesh, monitoring list and run data alone; MapBMP,
     // when given, receives a drawing of the new mesh.

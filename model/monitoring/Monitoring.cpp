@@ -2,13 +2,13 @@
 
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
+#include "model/base/SafeFile.h"
 #include "model/base/StreamStrings.h"
 #include "model/fe/NumNodes.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QSaveFile>
 #include <QTime>
 
 const QStringList& MonitoringIntervalNames()
@@ -64,14 +64,7 @@ void TMonitorParam::SaveDatapoints(const QString& AFilename) const
         text += v.AsText();
         text += QStringLiteral("\r\n");
     }
-    QSaveFile file(AFilename);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2")
-                             .arg(QDir::toNativeSeparators(AFilename), file.errorString()));
-    file.write(text.toUtf8());
-    if (!file.commit())
-        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                             .arg(QDir::toNativeSeparators(AFilename), file.errorString()));
+    WriteFileBytes(AFilename, text.toUtf8());
 }
 
 void TMonitorParam::Read(TStream& S)
@@ -196,7 +189,7 @@ void TNodeMonitoringItem::RecordNow(TDateTime ADateTime, TMonitoringInterval ALe
 QString TNodeMonitoringItem::GetDescription() const
 {
     const auto* node = dynamic_cast<const TNode*>(Item());
-    if (!node) return QStringLiteral("Node not assigned");
+    if (!node) return QStringLiteral("Node nicht zugeordnet");
     return Format(QStringLiteral("Node (x=%s; y=%s)"), {FormatFloat(QStringLiteral("0.00"), node->X()),
                                                          FormatFloat(QStringLiteral("0.00"), node->Y())});
 }

@@ -82,7 +82,7 @@ void TMonitoringList::SetContainersIndex(const TMVObjectList& BHElist, const TMV
 
 TMonitoringItem* TMonitoringList::AddObsPoint(TObject* AObsPoint)
 {
-    if (!AObsPoint) throw EKPError(QStringLiteral("No monitoring for this item type"));
+    if (!AObsPoint) throw EKPError(QStringLiteral("Für diese Art von Objekt gibt es keine Aufzeichnung."));
     for (int i = 0; i < Count(); ++i)
         if (Item(i)->Item() == AObsPoint) return nullptr;
     std::unique_ptr<TMonitoringItem> item;
@@ -91,7 +91,7 @@ TMonitoringItem* TMonitoringList::AddObsPoint(TObject* AObsPoint)
     else if (dynamic_cast<TNode*>(AObsPoint))
         item = std::make_unique<TNodeMonitoringItem>();
     else
-        throw EKPError(QStringLiteral("No monitoring for this item type"));
+        throw EKPError(QStringLiteral("Für diese Art von Objekt gibt es keine Aufzeichnung."));
     item->SetItem(AObsPoint);
     TMonitoringItem* raw = Add(std::move(item));
     AddToListInDialog(raw);

@@ -83,9 +83,14 @@ const TFluidFits& Fits()
     return fits;
 }
 
-[[noreturn]] void RangeError(const char* Pattern, double T)
+// "Die Fluidtemperatur [°C] muss zwischen Low und 100 liegen, um … zu
+// bestimmen: T °C"; a temperature that is no number is said to be none.
+[[noreturn]] void RangeError(int Low, const char* What, double T)
 {
-    throw EFluidError(Format(QString::fromUtf8(Pattern), {T}));
+    const QString value = std::isnan(T) ? QStringLiteral("keine Zahl") : Format(QStringLiteral("%g °C"), {T});
+    throw EFluidError(Format(QStringLiteral("Die Fluidtemperatur [°C] muss zwischen %d und 100 liegen, um %s zu "
+                                            "bestimmen: %s"),
+                             {std::int64_t{Low}, QString::fromUtf8(What), value}));
 }
 
 }  // namespace
@@ -120,14 +125,14 @@ TFluid FluidFromName(const QString& Name)
 {
     for (int i = 0; i <= FluidMaxOrdinal; ++i)
         if (FluidXMLName(static_cast<TFluid>(i)) == Name) return static_cast<TFluid>(i);
-    throw EKPError(QStringLiteral("Unkown Fluid"));
+    throw EKPError(QStringLiteral("Unbekannter Wärmeträger \"%1\"").arg(Name));
 }
 
 double WaterDensity(double T)
 {
     // Written as !(in range) so that NaN is refused as well.
     if (!(T >= 0 && T <= 100))
-        RangeError("The temperature [°C] must be in range 0 and 100 to determine density of liquid water: %g °C", T);
+        RangeError(0, "die Dichte von flüssigem Wasser", T);
     const double num = 999.83952 + 16.952577 * T - 7.9905127e-3 * T * T - 4.6241757e-5 * T * T * T +
                        1.0584601e-7 * T * T * T * T - 2.8103006e-10 * T * T * T * T * T;
     return num / (1 + 0.0168872 * T);
@@ -136,8 +141,7 @@ double WaterDensity(double T)
 double WaterHeatCapacity(double T)
 {
     if (!(T >= 0 && T <= 100))
-        RangeError(
-            "The temperature [°C] must be in range 0 and 100 to determine heat capacity of liquid water: %g °C", T);
+        RangeError(0, "die Wärmekapazität von flüssigem Wasser", T);
     return Fits().WaterHeatCapacity.Eval(T);
 }
 
@@ -150,7 +154,7 @@ double FluidDensity(TFluid Fluid, double T)
     case flEE25:
     case flEE33: return Fits().GlycolDensity[Fluid - flPE25].Eval(T) * 1000;
     }
-    throw EFluidError(QStringLiteral("Unkown fluid is used to calculate fluid density"));
+    throw EFluidError(QStringLiteral("Die Dichte eines unbekannten Wärmeträgers kann nicht berechnet werden."));
 }
 
 double FluidHeatCapacity(TFluid Fluid, double T)
@@ -162,7 +166,7 @@ double FluidHeatCapacity(TFluid Fluid, double T)
     case flEE25: return 0.0017 * T + 3.7862;
     case flEE33: return 0.0022 * T + 3.6202;
     }
-    throw EFluidError(QStringLiteral("Unkown fluid is used to calculate heat capacity"));
+    throw EFluidError(QStringLiteral("Die Wärmekapazität eines unbekannten Wärmeträgers kann nicht berechnet werden."));
 }
 
 double VolumetricHeatCapacity(TFluid Fluid, double T)
@@ -171,11 +175,9 @@ double VolumetricHeatCapacity(TFluid Fluid, double T)
     if (Fluid == flWasser) {
         if (T < 0) T = 0;
         if (!(T >= 0 && T <= 100))
-            RangeError("The temperature [°C] must be in range 0 and 100 to determine volumetric heat capacity: %g °C",
-                       T);
+            RangeError(0, "die volumetrische Wärmekapazität", T);
     } else if (!(T >= -10 && T <= 100)) {
-        RangeError("The temperature [°C] must be in range -10 and 100 to determine volumetric heat capacity: %g °C",
-                   T);
+        RangeError(-10, "die volumetrische Wärmekapazität", T);
     }
     return FluidDensity(Fluid, T) * FluidHeatCapacity(Fluid, T) * 1000;
 }

@@ -5,12 +5,12 @@
 #include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
+#include "model/base/SafeFile.h"
 #include "model/fe/NumModel.h"
 #include "model/loads/LoadObject.h"
 #include "model/probes/BHEObj.h"
 #include "model/run/RunTexts.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <climits>
 #include <limits>
@@ -115,9 +115,7 @@ void TMainLoop::SaveNodes(const QString& Directory)
         data += line.toUtf8();
         data += "\r\n";
     }
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        throw EFileError(Format(QStringLiteral("Die Datei \"%s\" kann nicht geschrieben werden."), {name}));
+    WriteFileBytes(name, data);
 }
 
 void TMainLoop::UpdateSurface()

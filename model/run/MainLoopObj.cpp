@@ -89,13 +89,13 @@ void TMainLoop::StopAfterError()
 
 double TMainLoop::Flux() const
 {
-    if (!OnGetFlux) throw EKPError(QStringLiteral("Flux in Mainloop not hooked!"));
+    if (!OnGetFlux) throw EKPError(QStringLiteral("Der Hauptschleife ist kein Durchfluss zugeordnet."));
     return OnGetFlux();
 }
 
 TFluid TMainLoop::Fluid() const
 {
-    if (!OnGetFluid) throw EKPError(QStringLiteral("Fluid in Mainloop not hooked!"));
+    if (!OnGetFluid) throw EKPError(QStringLiteral("Der Hauptschleife ist kein Wärmeträger zugeordnet."));
     return OnGetFluid();
 }
 

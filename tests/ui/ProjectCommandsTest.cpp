@@ -214,3 +214,51 @@ TEST_F(ProjectCommands, NewWithAChangedProjectAndCancelKeepsIt)
     EXPECT_EQ(w.Project()->Name(), QStringLiteral("Anlage A!"));
     EXPECT_TRUE(w.IsChanged());
 }
+
+// "Speichern unter" with a name typed without extension where that name with
+// ".kpm" exists: the user is asked; "no" leaves the file byte for byte and
+// the project as it was, "yes" replaces it.
+TEST_F(ProjectCommands, SaveAsOntoAnExistingNameWithoutExtensionAsks)
+{
+    const struct {
+        QMessageBox::StandardButton Answer;
+        bool Replaced;
+    } cases[] = {{QMessageBox::No, false}, {QMessageBox::Yes, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Replaced ? "yes" : "no");
+        W.reset();
+        const QString existing = MakeProject(QStringLiteral("vorhanden.kpm"), QStringLiteral("Vorhanden"));
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray before = f.readAll();
+        f.close();
+        TFormLoad& w = Window();
+        w.NewProject();
+        Settle();
+        w.Project()->SetName(QStringLiteral("Neu"));
+        w.SetIsChanged(true);
+        ScriptedPrompter().Reset();
+        ScriptedPrompter().QueueText(Path(QStringLiteral("vorhanden")));
+        ScriptedPrompter().QueueButton(c.Answer);
+        w.Actions()->FileSaveAsModel->trigger();
+        Settle();
+        EXPECT_EQ(ScriptedPrompter().LastDefaultSuffix(), QStringLiteral("kpm"));
+        const auto& asked = ScriptedPrompter().Asked();
+        ASSERT_EQ(asked.size(), 2u);
+        EXPECT_EQ(asked[1].Kind, TScriptedPrompter::TKind::MessageDlg);
+        EXPECT_TRUE(asked[1].Text.contains(QStringLiteral("ist bereits vorhanden"))) << asked[1].Text.toStdString();
+        EXPECT_TRUE(asked[1].Text.contains(QStringLiteral("vorhanden.kpm")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray after = f.readAll();
+        f.close();
+        if (c.Replaced) {
+            EXPECT_NE(after, before);
+            EXPECT_EQ(w.Control().FileName(), existing);
+            EXPECT_FALSE(w.IsChanged());
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_TRUE(w.Control().FileName().isEmpty());
+            EXPECT_TRUE(w.IsChanged());
+        }
+    }
+}

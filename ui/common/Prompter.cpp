@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -32,11 +34,13 @@ QString TPrompter::OpenFileName(const QString& Caption, const QString& FileName,
     return QString();
 }
 
-QString TPrompter::SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter)
+QString TPrompter::SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter,
+                                const QString& DefaultSuffix)
 {
     (void)Caption;
     (void)FileName;
     (void)Filter;
+    (void)DefaultSuffix;
     return QString();
 }
 
@@ -66,6 +70,22 @@ TPrompter& Prompter()
 void InstallPrompter(TPrompter* Impl)
 {
     TModelHooks<TPrompter>::Install(Impl);
+}
+
+QString SaveFileNameChecked(const QString& Caption, const QString& FileName, const QString& Filter,
+                            const QString& DefaultSuffix)
+{
+    QString name = Prompter().SaveFileName(Caption, FileName, Filter, DefaultSuffix);
+    if (name.isEmpty() || DefaultSuffix.isEmpty() || !QFileInfo(name).suffix().isEmpty()) return name;
+    // A dialog that did not complete the name (a native one may not) asked
+    // about the name as typed, not about the file that will be written.
+    name += QLatin1Char('.') + DefaultSuffix;
+    if (!QFileInfo::exists(name)) return name;
+    const QMessageBox::StandardButton answer = Prompter().MessageDlg(
+        QStringLiteral("Die Datei \"%1\" ist bereits vorhanden.\nSoll sie ersetzt werden?")
+            .arg(QDir::toNativeSeparators(name)),
+        TMsgDlgType::mtConfirmation, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes ? name : QString();
 }
 
 QString QtFileFilter(const QString& DelphiFilter)

@@ -55,7 +55,11 @@ public:
     // Filters in the program's form "Description|*.a;*.b|…" (see QtFileFilter).
     // Empty text when cancelled.
     virtual QString OpenFileName(const QString& Caption, const QString& FileName, const QString& Filter);
-    virtual QString SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter);
+    // DefaultSuffix ("kpm", no dot) completes a name typed without one before
+    // the dialog asks about overwriting. Use SaveFileNameChecked, which also
+    // asks when a dialog gave back a name without the suffix.
+    virtual QString SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter,
+                                 const QString& DefaultSuffix = QString());
     // A folder that exists; empty text when cancelled.
     virtual QString ExistingDirectory(const QString& Caption, const QString& Folder);
     // True when the user chose a font; Font holds it then.
@@ -70,6 +74,13 @@ public:
 
 // The installed prompter, or the headless one.
 TPrompter& Prompter();
+
+// The save dialog with DefaultSuffix; a name that comes back without an
+// extension gets ".DefaultSuffix", and when a file of the completed name
+// exists the user is asked before it is overwritten. Empty text when the
+// dialog was cancelled or the user does not want to replace the file.
+QString SaveFileNameChecked(const QString& Caption, const QString& FileName, const QString& Filter,
+                            const QString& DefaultSuffix);
 // Not owned; nullptr returns to the headless prompter.
 void InstallPrompter(TPrompter* Impl);
 

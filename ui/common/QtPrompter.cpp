@@ -99,9 +99,18 @@ QString TQtPrompter::OpenFileName(const QString& Caption, const QString& FileNam
     return QFileDialog::getOpenFileName(DialogParent(), Caption, FileName, QtFileFilter(Filter));
 }
 
-QString TQtPrompter::SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter)
+QString TQtPrompter::SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter,
+                                  const QString& DefaultSuffix)
 {
-    return QFileDialog::getSaveFileName(DialogParent(), Caption, FileName, QtFileFilter(Filter));
+    // The dialog completes the name with the suffix before it asks about
+    // overwriting, so "foo" is asked about as "foo.kpm".
+    QFileDialog dlg(DialogParent(), Caption, FileName, QtFileFilter(Filter));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(DefaultSuffix);
+    if (dlg.exec() != QDialog::Accepted) return QString();
+    const QStringList files = dlg.selectedFiles();
+    return files.isEmpty() ? QString() : files.first();
 }
 
 QString TQtPrompter::ExistingDirectory(const QString& Caption, const QString& Folder)

@@ -13,7 +13,8 @@ public:
     int TaskDialog(TTaskDialogSpec& Spec) override;
     bool InputQuery(const QString& Caption, const QString& Prompt, QString& Value) override;
     QString OpenFileName(const QString& Caption, const QString& FileName, const QString& Filter) override;
-    QString SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter) override;
+    QString SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter,
+                         const QString& DefaultSuffix) override;
     QString ExistingDirectory(const QString& Caption, const QString& Folder) override;
     bool ChooseFont(QFont& Font) override;
     int ExecDialog(QDialog& Dialog) override;

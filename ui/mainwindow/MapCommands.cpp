@@ -293,10 +293,10 @@ QString TMapCommands::ProposedName(const QString& Extension) const
 
 void TMapCommands::MapSaveExecute()
 {
-    QString file = Prompter().SaveFileName(QStringLiteral("Karte speichern"), ProposedName(QStringLiteral(".png")),
-                                           QStringLiteral("Portable Network Graphics (*.png)|*.png"));
+    const QString file =
+        SaveFileNameChecked(QStringLiteral("Karte speichern"), ProposedName(QStringLiteral(".png")),
+                            QStringLiteral("Portable Network Graphics (*.png)|*.png"), QStringLiteral("png"));
     if (file.isEmpty()) return;
-    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".png");
     const TMyCursor wait;
     QImage bitmap;
     if (!RenderPlanToBitmap(bitmap)) return;
@@ -351,9 +351,8 @@ void TMapCommands::MapCreatePDFExecute()
 
 void TMapCommands::SaveMapPDF()
 {
-    QString file = Prompter().SaveFileName(QStringLiteral("Karte als PDF speichern"),
-                                           ProposedName(QStringLiteral(".pdf")),
-                                           QStringLiteral("PDF-Dokument (*.pdf)|*.pdf"));
+    QString file = SaveFileNameChecked(QStringLiteral("Karte als PDF speichern"), ProposedName(QStringLiteral(".pdf")),
+                                       QStringLiteral("PDF-Dokument (*.pdf)|*.pdf"), QStringLiteral("pdf"));
     if (file.isEmpty()) return;
     file = WithPDFExtension(file);
     const TMyCursor wait;

@@ -1,10 +1,11 @@
 #include "ui/mainwindow/PlanExport.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 
 #include "gfx/Canvas.h"
 #include "model/base/KPError.h"
 #include "model/base/Rounding.h"
+#include "model/base/SafeFile.h"
 #include "model/base/Stream.h"
 #include "model/contours/ContourRefresh.h"
 #include "model/base/Utilities.h"
@@ -97,8 +98,11 @@ bool RenderPlanToBitmap(TPlanView& View, QImage& Bitmap)
 
 void SavePlanPNG(const QImage& Bitmap, const QString& FileName)
 {
-    QSaveFile file(FileName);
-    const bool ok = file.open(QIODevice::WriteOnly) &&
-                    Bitmap.convertToFormat(QImage::Format_ARGB32).save(&file, "PNG") && file.commit();
-    if (!ok) throw EKPError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(FileName));
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !Bitmap.convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG"))
+        throw EKPError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: das Bild lässt sich nicht als "
+                                      "PNG kodieren.")
+                           .arg(FileName));
+    WriteFileBytes(FileName, png);
 }

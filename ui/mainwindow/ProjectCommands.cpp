@@ -153,11 +153,9 @@ bool TProjectCommands::ActionFileSaveExecute()
 bool TProjectCommands::FileSaveAsModelExecute()
 {
     if (!FWindow.Project()) return false;
-    QString name =
-        Prompter().SaveFileName(QStringLiteral("Speichern unter"), FWindow.Control().FileName(), SaveFilter());
+    const QString name = SaveFileNameChecked(QStringLiteral("Speichern unter"), FWindow.Control().FileName(),
+                                             SaveFilter(), QStringLiteral("kpm"));
     if (name.isEmpty()) return false;
-    // The dialog's default extension.
-    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".kpm");
     return FileSaveAsModelAccept(name);
 }
 

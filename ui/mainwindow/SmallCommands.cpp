@@ -5,9 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSaveFile>
 
+#include "model/base/KPError.h"
 #include "model/base/NumberText.h"
+#include "model/base/SafeFile.h"
 #include "model/settings/KPSettings.h"
 #include "plan/PlanView.h"
 #include "ui/common/Prompter.h"
@@ -36,9 +37,14 @@ bool TSmallCommands::Inhalt1Click()
     QByteArray page;
     if (source.open(QIODevice::ReadOnly)) page = source.readAll();
     const QString target = QDir(WorkTempDir()).filePath(QStringLiteral("kp-hilfe.html"));
-    QSaveFile out(target);
-    if (page.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(page) != page.size() || !out.commit()) {
+    if (page.isEmpty()) {
         Prompter().ShowError(Format(QStringLiteral("Die Hilfe konnte nicht nach %s geschrieben werden."), {target}));
+        return false;
+    }
+    try {
+        WriteFileBytes(target, page);
+    } catch (const EKPError& e) {
+        Prompter().ShowError(e.Message());
         return false;
     }
     if (!UrlOpener()(QUrl::fromLocalFile(target))) {

@@ -198,8 +198,8 @@ void TFormMonitoring::BtnSaveClick()
 {
     TNodeMonitoringItem* item = SelectedNodeItem();
     if (!item || item->ParamCount() < 1) return;
-    QString name = Prompter().SaveFileName(QStringLiteral("Speichern"), QString(), QStringLiteral("Test (*.txt)|*.txt"));
+    const QString name = SaveFileNameChecked(QStringLiteral("Speichern"), QString(),
+                                             QStringLiteral("Test (*.txt)|*.txt"), QStringLiteral("txt"));
     if (name.isEmpty()) return;
-    if (QFileInfo(name).suffix().isEmpty()) name += QStringLiteral(".txt");
     item->Param(0)->SaveDatapoints(name);
 }

@@ -7,9 +7,11 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPrinter>
+#include <QTemporaryDir>
 
 #include "gfx/Canvas.h"
 #include "model/base/KPError.h"
+#include "model/base/SafeFile.h"
 #include "ui/print/MapPage.h"
 #include "ui/print/PageObj.h"
 #include "ui/print/PrintInfo.h"
@@ -60,21 +62,11 @@ bool RunJob(QPrinter& Printer, TPageHeader& Header, const QImage& Picture, const
     return end.End();
 }
 
-// Temp takes the place of Target; a previous Target survives a failure.
-bool ReplaceFile(const QString& Temp, const QString& Target)
+// A PDF that QPrinter finished completely ends with its end-of-file marker;
+// QPrinter reports no failed write of its own file.
+bool CompletePDF(const QByteArray& Data)
 {
-    const QString backup = Target + QStringLiteral(".bak~");
-    const bool hadTarget = QFile::exists(Target);
-    if (hadTarget) {
-        QFile::remove(backup);
-        if (!QFile::rename(Target, backup)) return false;
-    }
-    if (QFile::rename(Temp, Target)) {
-        if (hadTarget) QFile::remove(backup);
-        return true;
-    }
-    if (hadTarget) QFile::rename(backup, Target);
-    return false;
+    return Data.startsWith("%PDF") && Data.trimmed().endsWith("%%EOF");
 }
 
 } // namespace
@@ -94,9 +86,12 @@ QString WithPDFExtension(const QString& FileName)
 void WriteMapPDF(const QString& FileName, const QPageLayout& Layout, TPageHeader& Header, const QImage& Picture,
                  const TMapPageText& Text)
 {
-    const QFileInfo target(FileName);
-    const QString temp = target.dir().filePath(QStringLiteral(".~") + target.fileName());
+    // QPrinter writes only to a file name: the page goes to a scratch file
+    // first and from there through the program's checked file writing.
     const QString failed = QStringLiteral("Die Datei %1 konnte nicht geschrieben werden.").arg(FileName);
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) throw EKPError(failed + QStringLiteral(" Es kann keine temporäre Datei angelegt werden."));
+    const QString temp = scratch.filePath(QStringLiteral("karte.pdf"));
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageLayout(Layout);
@@ -105,13 +100,11 @@ void WriteMapPDF(const QString& FileName, const QPageLayout& Layout, TPageHeader
     try {
         ok = RunJob(printer, Header, Picture, Text);
     } catch (const EKPError&) {
-        QFile::remove(temp);
         throw EKPError(failed);
-    } catch (...) {
-        QFile::remove(temp);
-        throw;
     }
-    if (ok && QFileInfo(temp).size() > 0 && ReplaceFile(temp, FileName)) return;
-    QFile::remove(temp);
-    throw EKPError(failed);
+    QByteArray pdf;
+    QFile file(temp);
+    if (ok && file.open(QIODevice::ReadOnly)) pdf = file.readAll();
+    if (!CompletePDF(pdf)) throw EKPError(failed + QStringLiteral(" Das PDF-Dokument ist unvollständig."));
+    WriteFileBytes(FileName, pdf);
 }

@@ -24,9 +24,9 @@ struct TMapPageText {
 // EKPError when the job cannot begin.
 void PrintMapPage(QPrinter& Printer, TPageHeader& Header, const QImage& Picture, const TMapPageText& Text);
 
-// The map page as a PDF file with the paper and orientation of Layout. The
-// file is written beside FileName and renamed over it only when complete, so
-// a failure keeps a previous file. Raises EKPError with the file's name.
+// The map page as a PDF file with the paper and orientation of Layout,
+// written through the program's safe file writing only when complete, so a
+// failure keeps a previous file. Raises EKPError with the file's name.
 void WriteMapPDF(const QString& FileName, const QPageLayout& Layout, TPageHeader& Header, const QImage& Picture,
                  const TMapPageText& Text);
 

@@ -161,7 +161,7 @@ TEST_F(StreamTest, WriteErrors)
         withNil.WriteData(s);
         FAIL();
     } catch (const EClassNotFound& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Nil Source Class!"));
+        EXPECT_EQ(e.Message(), QStringLiteral("Ein leeres Objekt kann nicht gespeichert werden."));
     }
     TMVObjectList unregistered(false);
     TUnregistered u;

@@ -2,6 +2,9 @@
 // started.
 
 #include "ControlTestUtil.h"
+#include "model/fe/NumElements.h"
+
+#include <cmath>
 
 #if defined(KP_TRIANGLE_EXE)
 
@@ -78,6 +81,28 @@ TEST_F(RunChecks, RefusedRunsStartNothing)
          },
          TRunCheckKind::Error, TRunField::DataFile,
          QStringLiteral("Bitte geben Sie ein Dateinamen zum Abspeichern des Felds an.")},
+        // Values that are no number would spread over every node of the field.
+        {"start temperature not a number",
+         [this](TRunSettings&) { Control.Model()->SetDefFA(std::nan("")); }, TRunCheckKind::Error,
+         TRunField::None,
+         QStringLiteral("Die Temperatur bei t=0 [°C] ist keine gültige Zahl. Bitte geben Sie in den "
+                        "Modellparametern (FE-Netz erstellen) einen gültigen Wert an.")},
+        {"air temperature infinite",
+         [this](TRunSettings&) { Control.Model()->SetDefAirTemperature(HUGE_VAL); }, TRunCheckKind::Error,
+         TRunField::None,
+         QStringLiteral("Die Lufttemperatur [°C] ist keine gültige Zahl. Bitte geben Sie in den "
+                        "Modellparametern (FE-Netz erstellen) einen gültigen Wert an.")},
+        {"flow not a number", [this](TRunSettings&) { Control.Model()->SetFluxFluid(std::nan("")); },
+         TRunCheckKind::Error, TRunField::None,
+         QStringLiteral("Der Durchfluß [m³/h] ist keine gültige Zahl. Bitte geben Sie auf der Seite der "
+                        "Verrohrung einen Wert an.")},
+        {"element conduction not a number",
+         [this](TRunSettings&) {
+             dynamic_cast<TGWTriElement&>(*Control.Model()->FieldModel()->GetElement(2)).SetT(std::nan(""));
+         },
+         TRunCheckKind::Error, TRunField::None,
+         QStringLiteral("Im Element Nr. 3 des FE-Netzes ist die Wärmeleitfähigkeit keine gültige Zahl. Bitte die "
+                        "Parameter der Elemente prüfen oder das FE-Netz neu erstellen.")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -159,6 +184,22 @@ TEST_F(RunChecks, GermanNumbersAreAccepted)
     EXPECT_FALSE(ParseRunNumber(QStringLiteral("x"), v));
     EXPECT_FALSE(ParseRunNumber(QStringLiteral("inf"), v));
     EXPECT_FALSE(ParseRunNumber(QStringLiteral("nan"), v));
+}
+
+// The same values at meshing and at the initialisation of a run: refused
+// before a node changes, so no field of non-numbers is ever made or saved.
+TEST_F(RunChecks, StartTemperatureThatIsNoNumberReachesNoNode)
+{
+    TThermModel& m = *Control.Model();
+    const std::vector<double> before = Temperatures();
+    m.SetDefFA(std::nan(""));
+    ExpectError([&] { Control.GenerateMesh(false); }, QStringLiteral("Die Temperatur bei t=0 [°C] ist keine"));
+    ExpectError([&] { m.InitModel(); }, QStringLiteral("Die Temperatur bei t=0 [°C] ist keine"));
+    EXPECT_EQ(Temperatures(), before);
+    m.SetDefFA(12);
+    m.SetDefLambda(HUGE_VAL);
+    ExpectError([&] { Control.GenerateMesh(false); }, QStringLiteral("Die Wärmeleitfähigkeit [W/m/K] ist keine"));
+    EXPECT_EQ(Temperatures(), before);
 }
 
 } // namespace

@@ -142,7 +142,7 @@ TEST(FESolve, DeltaTimeZeroChangesNothing)
         model.Solve();
         FAIL();
     } catch (const EKPError& e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("Delta Time is 0."));
+        EXPECT_EQ(e.Message(), QStringLiteral("Der Zeitschritt ist 0."));
     }
     EXPECT_EQ(Temperatures(model), f);
     EXPECT_EQ(model.GetNodes(2)->FA(), 3);

@@ -79,7 +79,7 @@ TEST(GeoTIFFTest, ImportPlacesThePictureByItsWorldFile)
         EXPECT_TRUE(ColorNear(picture, 0, 0, QRed, 0));
         EXPECT_TRUE(ColorNear(picture, c.Width - 1, c.Height - 1, QYellow, 0));
         EXPECT_EQ(prompts.Messages,
-                  c.Warns ? QStringList{"Warning: The map image is not perpendicular!"} : QStringList{});
+                  c.Warns ? QStringList{"Warnung: Das Kartenbild ist gedreht oder verzerrt und wird achsparallel dargestellt!"} : QStringList{});
     }
 }
 

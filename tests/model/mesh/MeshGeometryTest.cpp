@@ -73,13 +73,13 @@ TEST(FitPointsRect, BadVectorsRaise)
         FitPointsRect(Vec({1, 2}), Vec({1}), 1, P1, P2);
         FAIL();
     } catch (const EKPError& E) {
-        EXPECT_EQ(E.Message(), "Length of vectors does not match");
+        EXPECT_EQ(E.Message(), "Die Anzahl der X- und der Y-Werte stimmt nicht überein.");
     }
     try {
         FitPointsRect(Vec({1}), Vec({1}), 1, P1, P2);
         FAIL();
     } catch (const EKPError& E) {
-        EXPECT_EQ(E.Message(), "At least 2 data ponts are required");
+        EXPECT_EQ(E.Message(), "Es werden mindestens 2 Punkte benötigt.");
     }
 }
 

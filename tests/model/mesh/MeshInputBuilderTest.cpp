@@ -247,7 +247,7 @@ TEST_F(MeshInputBuilder, BadInputRaisesBeforeAnythingIsWritten)
         {{{0, 0}, {0, 0}}, {}, "Die Sonden 1 (0; 0) und 2 (0; 0) liegen nur 0 m auseinander. Der Abstand muss "
                                "mindestens 0,01 m betragen."},
         {{{0, 0}, {NaN, 3}}, {}, "Die Position der Sonde 2 (NAN; 3) ist ungültig."},
-        {{}, {}, "At least 2 data ponts are required"},
+        {{}, {}, "Es werden mindestens 2 Punkte benötigt."},
     };
     for (const Case& c : Cases) {
         SCOPED_TRACE(c.Message.toStdString());

@@ -57,7 +57,7 @@ TEST_F(MonitoringTest, NewItemsHaveTheirParametersAndDefaults)
     ASSERT_EQ(node.ParamCount(), 1);
     EXPECT_EQ(node.Param(0)->Name(), QStringLiteral("ϑ [°C]"));
     EXPECT_TRUE(node.Param(0)->Enabled());
-    EXPECT_EQ(node.GetDescription(), QStringLiteral("Node not assigned"));
+    EXPECT_EQ(node.GetDescription(), QStringLiteral("Node nicht zugeordnet"));
 
     TBHEMonitoringItem bhe;
     EXPECT_EQ(bhe.Interval(), miDay);
@@ -122,7 +122,7 @@ TEST_F(MonitoringTest, AddObsPointTakesNodesAndProbesOnce)
             list.AddObsPoint(bad);
             ADD_FAILURE() << "no error";
         } catch (const EKPError& E) {
-            EXPECT_EQ(E.Message(), QStringLiteral("No monitoring for this item type"));
+            EXPECT_EQ(E.Message(), QStringLiteral("Für diese Art von Objekt gibt es keine Aufzeichnung."));
         }
     }
     EXPECT_EQ(list.Count(), 2);
@@ -235,7 +235,7 @@ TEST_F(MonitoringTest, IndicesOutOfRangeLeaveItemsUnassigned)
         list.UpdateContainers(BHEs, Nodes);
         EXPECT_EQ(item->Item(), nullptr) << index;
         EXPECT_EQ(probe->Item(), nullptr) << index;
-        EXPECT_EQ(item->GetDescription(), QStringLiteral("Node not assigned"));
+        EXPECT_EQ(item->GetDescription(), QStringLiteral("Node nicht zugeordnet"));
         list.RecordNow(1, 5);
         EXPECT_TRUE(item->Param(0)->DataPoints().empty());
     }

@@ -123,7 +123,7 @@ TEST(Fluids, NamesTokensAndLookup)
             FluidFromName(QString::fromUtf8(bad));
             ADD_FAILURE() << bad;
         } catch (const EKPError& e) {
-            EXPECT_EQ(e.Message(), QStringLiteral("Unkown Fluid"));
+            EXPECT_EQ(e.Message(), QStringLiteral("Unbekannter Wärmeträger \"%1\"").arg(QString::fromUtf8(bad)));
         }
     }
 }
@@ -184,25 +184,25 @@ TEST(Fluids, RangeErrorsNameTheTemperature)
         const char* Message;
     } cases[] = {
         {[] { return VolumetricHeatCapacity(flWasser, 101); },
-         "The temperature [°C] must be in range 0 and 100 to determine volumetric heat capacity: 101 °C"},
+         "Die Fluidtemperatur [°C] muss zwischen 0 und 100 liegen, um die volumetrische Wärmekapazität zu bestimmen: 101 °C"},
         {[] { return VolumetricHeatCapacity(flPE25, -10.5); },
-         "The temperature [°C] must be in range -10 and 100 to determine volumetric heat capacity: -10,5 °C"},
+         "Die Fluidtemperatur [°C] muss zwischen -10 und 100 liegen, um die volumetrische Wärmekapazität zu bestimmen: -10,5 °C"},
         {[] { return VolumetricHeatCapacity(flEE25, 100.25); },
-         "The temperature [°C] must be in range -10 and 100 to determine volumetric heat capacity: 100,25 °C"},
+         "Die Fluidtemperatur [°C] muss zwischen -10 und 100 liegen, um die volumetrische Wärmekapazität zu bestimmen: 100,25 °C"},
         // a temperature that is not a number is out of range for every fluid
         {[] { return VolumetricHeatCapacity(flWasser, std::nan("")); },
-         "The temperature [°C] must be in range 0 and 100 to determine volumetric heat capacity: NAN °C"},
+         "Die Fluidtemperatur [°C] muss zwischen 0 und 100 liegen, um die volumetrische Wärmekapazität zu bestimmen: keine Zahl"},
         {[] { return VolumetricHeatCapacity(flPE33, std::nan("")); },
-         "The temperature [°C] must be in range -10 and 100 to determine volumetric heat capacity: NAN °C"},
+         "Die Fluidtemperatur [°C] muss zwischen -10 und 100 liegen, um die volumetrische Wärmekapazität zu bestimmen: keine Zahl"},
         {[] { return WaterDensity(-1); },
-         "The temperature [°C] must be in range 0 and 100 to determine density of liquid water: -1 °C"},
+         "Die Fluidtemperatur [°C] muss zwischen 0 und 100 liegen, um die Dichte von flüssigem Wasser zu bestimmen: -1 °C"},
         {[] { return WaterDensity(100.5); },
-         "The temperature [°C] must be in range 0 and 100 to determine density of liquid water: 100,5 °C"},
+         "Die Fluidtemperatur [°C] muss zwischen 0 und 100 liegen, um die Dichte von flüssigem Wasser zu bestimmen: 100,5 °C"},
         {[] { return WaterHeatCapacity(-0.5); },
-         "The temperature [°C] must be in range 0 and 100 to determine heat capacity of liquid water: -0,5 °C"},
-        {[] { return FluidDensity(static_cast<TFluid>(5), 20); }, "Unkown fluid is used to calculate fluid density"},
+         "Die Fluidtemperatur [°C] muss zwischen 0 und 100 liegen, um die Wärmekapazität von flüssigem Wasser zu bestimmen: -0,5 °C"},
+        {[] { return FluidDensity(static_cast<TFluid>(5), 20); }, "Die Dichte eines unbekannten Wärmeträgers kann nicht berechnet werden."},
         {[] { return FluidHeatCapacity(static_cast<TFluid>(7), 20); },
-         "Unkown fluid is used to calculate heat capacity"},
+         "Die Wärmekapazität eines unbekannten Wärmeträgers kann nicht berechnet werden."},
     };
     for (const Case& c : cases) {
         try {

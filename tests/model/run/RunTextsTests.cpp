@@ -104,8 +104,8 @@ TEST(MainLoop, DefaultsAndGuardedProperties)
     struct TCase {
         std::function<void()> Call;
         QString Message;
-    } cases[] = {{[&] { loop.Flux(); }, QStringLiteral("Flux in Mainloop not hooked!")},
-                 {[&] { loop.Fluid(); }, QStringLiteral("Fluid in Mainloop not hooked!")}};
+    } cases[] = {{[&] { loop.Flux(); }, QStringLiteral("Der Hauptschleife ist kein Durchfluss zugeordnet.")},
+                 {[&] { loop.Fluid(); }, QStringLiteral("Der Hauptschleife ist kein Wärmeträger zugeordnet.")}};
     for (const TCase& c : cases) {
         try {
             c.Call();

@@ -103,8 +103,10 @@ QString TScriptedPrompter::OpenFileName(const QString& Caption, const QString& F
     return a ? a->Text : QString();
 }
 
-QString TScriptedPrompter::SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter)
+QString TScriptedPrompter::SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter,
+                                        const QString& DefaultSuffix)
 {
+    FLastDefaultSuffix = DefaultSuffix;
     const TAnswer* a = Next({TKind::SaveFile, Caption, FileName, {}, {}, Filter, false});
     return a ? a->Text : QString();
 }

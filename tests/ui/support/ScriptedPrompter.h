@@ -80,7 +80,10 @@ public:
     int TaskDialog(TTaskDialogSpec& Spec) override;
     bool InputQuery(const QString& Caption, const QString& Prompt, QString& Value) override;
     QString OpenFileName(const QString& Caption, const QString& FileName, const QString& Filter) override;
-    QString SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter) override;
+    QString SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter,
+                         const QString& DefaultSuffix) override;
+    // The default suffix the last save dialog was given.
+    const QString& LastDefaultSuffix() const { return FLastDefaultSuffix; }
     QString ExistingDirectory(const QString& Caption, const QString& Folder) override;
     bool ChooseFont(QFont& Font) override;
     int ExecDialog(QDialog& Dialog) override;
@@ -92,6 +95,7 @@ private:
     std::vector<TRequest> FAsked;
     std::deque<TAnswer> FAnswers;
     TAnswer FCurrent;
+    QString FLastDefaultSuffix;
 };
 
 // The one scripted prompter, installed by the widget test main.

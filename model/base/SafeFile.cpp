@@ -1,0 +1,103 @@
+#include "model/base/SafeFile.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "model/base/KPError.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+QString Native(const QString& FileName)
+{
+    return QDir::toNativeSeparators(FileName);
+}
+
+bool IsUnknown(const QString& Reason)
+{
+    return Reason.isEmpty() || Reason == QLatin1String("Unknown error") ||
+           Reason == QCoreApplication::translate("QIODevice", "Unknown error");
+}
+
+// The system's text for Errno; a reason is always given, never "Unknown error".
+QString SystemReason(int Errno, const QString& QtReason = QString())
+{
+    if (!IsUnknown(QtReason)) return QtReason;
+    if (Errno != 0) {
+        const QString s = qt_error_string(Errno);
+        if (!IsUnknown(s)) return s;
+        return QStringLiteral("Systemfehler %1").arg(Errno);
+    }
+    return QStringLiteral("das System hat keinen Grund genannt");
+}
+
+[[noreturn]] void FailCreate(const QString& FileName, const QString& Reason)
+{
+    throw EFileError(
+        QStringLiteral("Die Datei \"%1\" kann nicht erstellt werden: %2").arg(Native(FileName), Reason));
+}
+
+[[noreturn]] void FailWrite(const QString& FileName, bool Existed, const QString& Reason)
+{
+    QString text =
+        QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(Native(FileName), Reason);
+    if (Existed) text += QStringLiteral(". Die bisherige Datei bleibt unverändert.");
+    throw EFileError(text);
+}
+
+// Every byte of Data to Fd; the errno of the failing write, 0 on success.
+int WriteAll(int Fd, const QByteArray& Data)
+{
+    const char* p = Data.constData();
+    qsizetype left = Data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(Fd, p, static_cast<size_t>(left));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        // A write that takes nothing and reports nothing would loop forever.
+        if (n == 0) return ENOSPC;
+        p += n;
+        left -= n;
+    }
+    return 0;
+}
+
+} // namespace
+
+void WriteFileBytes(const QString& FileName, const QByteArray& Data)
+{
+    const QFileInfo info(FileName);
+    const bool existed = info.exists();
+    QSaveFile file(FileName);
+    errno = 0;
+    // Unbuffered: every byte is written below, where each failure is seen;
+    // nothing is left for commit() to write unchecked.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        FailCreate(FileName, SystemReason(errno, file.errorString()));
+    const int fd = file.handle();
+    if (fd < 0) FailCreate(FileName, SystemReason(EBADF));
+    if (const int err = WriteAll(fd, Data)) FailWrite(FileName, existed, SystemReason(err));
+    // The data must be on the disk before the name points at them: a crash
+    // after the rename must not leave an empty file under the old name.
+    if (::fdatasync(fd) != 0) FailWrite(FileName, existed, SystemReason(errno));
+    errno = 0;
+    if (!file.commit()) FailWrite(FileName, existed, SystemReason(errno, file.errorString()));
+}
+
+void WriteFileWith(const QString& FileName, const std::function<void(QIODevice&)>& Writer)
+{
+    QByteArray data;
+    {
+        QBuffer buffer(&data);
+        buffer.open(QIODevice::WriteOnly);
+        Writer(buffer);
+    }
+    WriteFileBytes(FileName, data);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+// The one way the program writes a file. The whole content is made in
+// memory first, then written to a temporary file beside the target, synced
+// to the disk and only then renamed over the target. A failure at any point
+// (no folder, no permission, a full disk, a writer that raises) leaves the
+// previous file byte for byte and raises EFileError naming the file and the
+// system's reason.
+//
+// QSaveFile alone is not enough: with Qt 6.4 its commit() writes the last
+// buffered block inside close(), ignores that write's failure and renames
+// the cut-off temporary file over the old one, so a full disk turned a
+// project into a truncated file that was reported as saved.
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class QIODevice;
+
+// Data becomes the content of FileName. The folder must exist: a missing
+// one is an error like any other.
+void WriteFileBytes(const QString& FileName, const QByteArray& Data);
+
+// Writer writes the content to the device (an in-memory buffer); an error it
+// raises is passed on and nothing is written.
+void WriteFileWith(const QString& FileName, const std::function<void(QIODevice&)>& Writer);

@@ -1,0 +1,143 @@
+// The program's one way of writing a file: a failed write, wherever it
+// fails, raises an error naming the file and the system's reason and keeps
+// the old file byte for byte; nothing of the attempt is left behind.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "SmallDisk.h"
+#include "model/base/KPError.h"
+#include "model/base/MVStreamList.h"
+#include "model/base/SafeFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Bytes(qsizetype Size, char Fill)
+{
+    QByteArray b(Size, Fill);
+    for (qsizetype i = 0; i < Size; i += 997) b[i] = static_cast<char>('A' + i % 26);
+    return b;
+}
+
+QByteArray FileBytes(const QString& Name)
+{
+    QFile f(Name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Raises EFileError; its message, empty when nothing was raised.
+QString FailureOf(const std::function<void()>& Call)
+{
+    try {
+        Call();
+    } catch (const EFileError& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+void ExpectNamesFileAndReason(const QString& Message, const QString& File)
+{
+    EXPECT_TRUE(Message.contains(QDir::toNativeSeparators(File))) << Message.toStdString();
+    EXPECT_FALSE(Message.contains(QStringLiteral("Unknown error"))) << Message.toStdString();
+    EXPECT_FALSE(Message.trimmed().endsWith(QLatin1Char(':'))) << Message.toStdString();
+}
+
+TEST(SafeFile, WritesAndReplaces)
+{
+    QTemporaryDir dir;
+    // The stream writer of the program's own files makes their folder.
+    const QString name = dir.filePath(QStringLiteral("neu/unter/datei.bin"));
+    WriteFileStream(name, [](TStream& S) { S.WriteInt32(7); });
+    EXPECT_EQ(FileBytes(name), QByteArray("\x07\x00\x00\x00", 4));
+    WriteFileBytes(name, Bytes(100, 'a'));
+    EXPECT_EQ(FileBytes(name), Bytes(100, 'a'));
+    WriteFileBytes(name, QByteArray());
+    EXPECT_TRUE(QFile::exists(name));
+    EXPECT_EQ(QFileInfo(name).size(), 0);
+}
+
+TEST(SafeFile, WriterThatRaisesKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("alt.kpm"));
+    WriteFileBytes(name, Bytes(5000, 'o'));
+    EXPECT_THROW(WriteFileStream(name,
+                                 [](TStream& S) {
+                                     S.WriteInt32(1);
+                                     throw EClassNotFound(QStringLiteral("Klasse <X> ist nicht registriert"));
+                                 }),
+                 EClassNotFound);
+    EXPECT_EQ(FileBytes(name), Bytes(5000, 'o'));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("alt.kpm")});
+}
+
+TEST(SafeFile, FolderThatCannotBeWrittenNamesFileAndReason)
+{
+    QTemporaryDir dir;
+    // A missing folder, and one that would have to be where a file is.
+    WriteFileBytes(dir.filePath(QStringLiteral("datei")), "x");
+    for (const QString& name :
+         {dir.filePath(QStringLiteral("fehlt/neu.png")), dir.filePath(QStringLiteral("datei/neu.kpm"))}) {
+        const QString message = FailureOf([&] { WriteFileBytes(name, "abc"); });
+        ASSERT_FALSE(message.isEmpty());
+        ExpectNamesFileAndReason(message, name);
+        EXPECT_FALSE(QFile::exists(name));
+    }
+}
+
+// A full disk, wherever the write runs out of room: before the first byte,
+// inside the data, or at the last block (the case QSaveFile's commit let
+// through). The old file stays byte for byte and no temporary is left.
+struct TFullDiskCase {
+    const char* What; // the case's name
+    qsizetype OldSize;
+    qsizetype NewSize;
+    qint64 Free;
+};
+
+class SafeFileFullDisk : public ::testing::TestWithParam<TFullDiskCase>
+{
+};
+
+TEST_P(SafeFileFullDisk, KeepsTheOldFileAndSaysWhy)
+{
+    const TFullDiskCase& c = GetParam();
+    TSmallDisk disk(512 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Error().toStdString();
+    const QString name = disk.FilePath(QStringLiteral("projekt.kpm"));
+    const QByteArray old = Bytes(c.OldSize, 'o');
+    WriteFileBytes(name, old);
+    ASSERT_TRUE(disk.LeaveFree(c.Free));
+    ASSERT_LT(disk.FreeBytes(), c.NewSize);
+
+    const QString message = FailureOf([&] { WriteFileBytes(name, Bytes(c.NewSize, 'n')); });
+    ASSERT_FALSE(message.isEmpty()) << "a save on a full disk was reported as done";
+    ExpectNamesFileAndReason(message, name);
+    EXPECT_TRUE(message.contains(QStringLiteral("bisherige Datei bleibt unverändert")))
+        << message.toStdString();
+    EXPECT_EQ(FileBytes(name), old);
+    EXPECT_EQ(QDir(QFileInfo(name).path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("filler"), QStringLiteral("projekt.kpm")}));
+
+    // The same through a stream writer, as the project is saved.
+    const QString viaStream = FailureOf([&] {
+        WriteFileStream(name,
+                        [&](TStream& S) { S.WriteBuffer(Bytes(c.NewSize, 's').constData(), c.NewSize); });
+    });
+    ASSERT_FALSE(viaStream.isEmpty());
+    ExpectNamesFileAndReason(viaStream, name);
+    EXPECT_EQ(FileBytes(name), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SafeFileFullDisk,
+    ::testing::Values(TFullDiskCase{"NoRoomAtAll", 3000, 4000, 0},
+                      TFullDiskCase{"RoomForAllButTheLastBlock", 144 * 1024, 147 * 1024, 136 * 1024},
+                      TFullDiskCase{"RoomForSomeBlocks", 144 * 1024, 144 * 1024, 128 * 1024}),
+    [](const auto& Info) { return std::string(Info.param.What); });
+
+} // namespace
