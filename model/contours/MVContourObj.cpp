@@ -51,6 +51,7 @@ void TMVContourMap::BuildContourLines()
     // over one index of end points for the whole level.
     std::vector<std::unique_ptr<TContourLine>> further;
     for (size_t k = 0; k < perLevel.size(); ++k) {
+        TSegmentJoiner::DropRepeats(segments[k]);
         TSegmentJoiner joiner(std::move(segments[k]));
         perLevel[k]->SetWorldPoints(joiner.Next());
         while (!joiner.Empty()) {
