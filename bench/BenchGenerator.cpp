@@ -2,14 +2,14 @@
 // with input vertices lying on some of them, meshed without refinement, so
 // that the run is the triangulation and the boundary-marker pass. Real time:
 // the work happens in the generator process.
-#include "bench/BenchFields.h"
-
-#include <benchmark/benchmark.h>
-
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include "bench/BenchFields.h"
+
+#include <benchmark/benchmark.h>
 #include <cmath>
 #include <numbers>
 
@@ -21,7 +21,7 @@ namespace {
 QByteArray LongBoundaryPoly(int N)
 {
     QByteArray text;
-    const int frameSide = N / 8;  // vertices on each side of the frame, inside the segment
+    const int frameSide = N / 8; // vertices on each side of the frame, inside the segment
     const int vertices = N + 4 + 4 * frameSide;
     text += QByteArray::number(vertices) + " 2 0 1\n";
     int id = 1;
@@ -34,8 +34,8 @@ QByteArray LongBoundaryPoly(int N)
     const double e = 3000;
     const int corner = id;
     for (const auto& c : {std::pair{-e, -e}, std::pair{e, -e}, std::pair{e, e}, std::pair{-e, e}})
-        text += QByteArray::number(id++) + ' ' + QByteArray::number(c.first) + ' ' + QByteArray::number(c.second) +
-                " 0\n";
+        text += QByteArray::number(id++) + ' ' + QByteArray::number(c.first) + ' ' +
+                QByteArray::number(c.second) + " 0\n";
     for (int side = 0; side < 4; ++side)
         for (int k = 1; k <= frameSide; ++k) {
             const double t = -e + 2 * e * k / (frameSide + 1);
@@ -88,7 +88,7 @@ void BM_GeneratorLongBoundary(benchmark::State& State)
         State.counters[(it.key() + QStringLiteral("_ms")).toStdString()] = 1000 * it.value();
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_GeneratorLongBoundary)
     ->Arg(50'000)

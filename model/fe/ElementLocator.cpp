@@ -16,7 +16,7 @@ constexpr int MaxBucketsPerAxis = 4096;
 // buckets are made coarser.
 constexpr qsizetype MaxEntriesPerTriangle = 32;
 
-}  // namespace
+} // namespace
 
 TElementLocator::TShape TElementLocator::ShapeOf(const TNumModel& Model, int Index)
 {
@@ -98,7 +98,9 @@ void TElementLocator::Build()
     if (finite && triangles > 0 && std::isfinite(width) && std::isfinite(height)) {
         const double buckets = static_cast<double>(triangles) / TrianglesPerBucket;
         const double aspect = height > 0 ? width / height : 1e9;
-        if (width > 0) FCols = static_cast<int>(std::clamp(std::round(std::sqrt(buckets * aspect)), 1.0, double(MaxBucketsPerAxis)));
+        if (width > 0)
+            FCols = static_cast<int>(
+                std::clamp(std::round(std::sqrt(buckets * aspect)), 1.0, double(MaxBucketsPerAxis)));
         if (height > 0)
             FRows = static_cast<int>(std::clamp(std::round(buckets / FCols), 1.0, double(MaxBucketsPerAxis)));
         FX0 = minX;
@@ -141,7 +143,8 @@ void TElementLocator::Build()
         const TSpan& s = spans[e];
         for (int r = s.R0; r <= s.R1; ++r)
             for (int c = s.C0; c <= s.C1; ++c)
-                FMembers[static_cast<size_t>(fill[static_cast<size_t>(r) * FCols + c]++)] = static_cast<int>(e);
+                FMembers[static_cast<size_t>(fill[static_cast<size_t>(r) * FCols + c]++)] =
+                    static_cast<int>(e);
     }
 }
 

@@ -17,7 +17,8 @@ class TNumModel;
 class TNode;
 class TTriangleElement;
 
-class TElementLocator {
+class TElementLocator
+{
 public:
     // The buckets over the model's triangles as they are now.
     explicit TElementLocator(const TNumModel& Model);
@@ -57,7 +58,8 @@ private:
 // A model's locator, built when first asked for and again whenever the mesh
 // has changed since (checked at every request, so that any way of changing
 // nodes or elements is noticed). Safe to ask from several threads at once.
-class TElementLocatorCache {
+class TElementLocatorCache
+{
 public:
     std::shared_ptr<const TElementLocator> Get(const TNumModel& Model) const;
 

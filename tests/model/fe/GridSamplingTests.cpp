@@ -3,7 +3,6 @@
 // list order that holds the point), which is what a sample must equal.
 
 #include "FETestUtils.h"
-
 #include "model/base/KPError.h"
 
 #include <algorithm>
@@ -63,7 +62,7 @@ int Mismatches(const TMtx& A, const TMtx& B)
     return n;
 }
 
-}  // namespace
+} // namespace
 
 // A small mesh, once regular (grid points on nodes and on shared edges) and
 // once with its nodes moved and its elements in shuffled order, sampled at
@@ -140,7 +139,7 @@ TEST(GridSampling, ChangedMeshIsSampledAsItIsNow)
         const TTriangleElement* t = ScanForTriangle(model, X, Y);
         return found == (t != nullptr) && (!t || v == t->ShapeValueFCustom(X, Y));
     };
-    model.GetNodes(12)->SetX(6.4);  // the middle node moves right
+    model.GetNodes(12)->SetX(6.4); // the middle node moves right
     EXPECT_TRUE(agreesWithScan(5.9, 5.1));
     EXPECT_TRUE(agreesWithScan(5.1, 5.2));
 
