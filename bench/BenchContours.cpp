@@ -1,8 +1,10 @@
 // Building the contour lines of a grid map: contouring the cells and joining
 // the segments of every level into polylines, on a field with many small
-// rings per level (the case where joining by rescanning grows quadratically).
+// rings per level (the case where joining by rescanning grows quadratically);
+// and sampling the map's grid from a finite-element mesh.
 
 #include "model/contours/MVContourObj.h"
+#include "model/fe/NumModel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,5 +35,64 @@ void BM_BuildContourLines(benchmark::State& State)
     State.counters["lines"] = map.TheLines.Count();
 }
 BENCHMARK(BM_BuildContourLines)->Arg(51)->Arg(201)->Arg(1001)->Unit(benchmark::kMillisecond);
+
+// A square of Side × Side nodes, 1 m apart, each cell split into two
+// triangles, with a bump of custom values around its middle. The rows are
+// slightly skewed so that grid points rarely fall on element edges.
+void BuildSquareMesh(T2DTriangleTransient& Model, int Side)
+{
+    for (int j = 0; j < Side; ++j)
+        for (int i = 0; i < Side; ++i) {
+            auto node = std::make_unique<TNode>(i + 0.1 * std::sin(j * 0.7), j + 0.1 * std::cos(i * 0.3));
+            const double r = std::hypot(i - Side / 2.0, j - Side / 2.0);
+            node->SetFCustom(10 + 5 * std::exp(-r * r / (Side * Side / 16.0)));
+            Model.NodesList().Add(std::move(node));
+        }
+    auto add = [&Model](int A, int B, int C) {
+        const int index[3] = {A, B, C};
+        auto element = std::make_unique<TTransientTriangle>(Model.GetNodes(A), Model.GetNodes(B), Model.GetNodes(C),
+                                                            100, 0, 1e30, 2.5e8);
+        element->PresetNodeIndices(index);
+        element->UpdateNodeIndices(&Model.NodesList());
+        Model.ElementsList().Add(std::move(element));
+    };
+    for (int j = 0; j + 1 < Side; ++j)
+        for (int i = 0; i + 1 < Side; ++i) {
+            const int n0 = j * Side + i;
+            add(n0, n0 + 1, n0 + Side + 1);
+            add(n0, n0 + Side + 1, n0 + Side);
+        }
+}
+
+// Sampling the contour grid (cells per axis: second argument) from a mesh of
+// about the first argument's nodes; the first sampling of a mesh included.
+void BM_ContourGridSampling(benchmark::State& State)
+{
+    const int side = static_cast<int>(std::lround(std::sqrt(static_cast<double>(State.range(0)))));
+    const int cells = static_cast<int>(State.range(1));
+    TVec x, y;
+    TMtx f;
+    for (auto _ : State) {
+        State.PauseTiming();
+        T2DTriangleTransient model;
+        BuildSquareMesh(model, side);
+        State.ResumeTiming();
+        model.GenerateContourGrid(&x, &y, &f, cells, cells);
+        benchmark::DoNotOptimize(f.data());
+        State.PauseTiming();
+        model.ElementsList().Clear();
+        model.NodesList().Clear();
+        State.ResumeTiming();
+    }
+    State.counters["nodes"] = side * side;
+    State.counters["points"] = static_cast<double>(f.size());
+}
+BENCHMARK(BM_ContourGridSampling)
+    ->Args({446, 50})
+    ->Args({446, 200})
+    ->Args({446, 1000})
+    ->Args({30000, 50})
+    ->Args({30000, 1000})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

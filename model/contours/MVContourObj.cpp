@@ -51,6 +51,7 @@ void TMVContourMap::BuildContourLines()
     // over one index of end points for the whole level.
     std::vector<std::unique_ptr<TContourLine>> further;
     for (size_t k = 0; k < perLevel.size(); ++k) {
+        TSegmentJoiner::DropRepeats(segments[k]);
         TSegmentJoiner joiner(std::move(segments[k]));
         perLevel[k]->SetWorldPoints(joiner.Next());
         while (!joiner.Empty()) {
@@ -193,13 +194,66 @@ void TMVContourMap::ReadData(TStream& S)
 
 void TMVContourMap::SetLevels(double Lowest, double Highest, double AutoDist, double SkipValue)
 {
-    const double zmin = FZAutoMin ? std::ceil(10 * Lowest) / 10 : FZMin;
-    const double zmax = FZAutoMax ? std::floor(10 * Highest) / 10 : FZMax;
-    const double dz = FZAutoDist ? AutoDist : FZDist;
-    std::vector<double> levels = ContourLevelValues(zmin, zmax, dz, AutoDist);
-    if (FSkipZeroLine && zmin <= SkipValue && SkipValue <= zmax)
+    const double lo = FZAutoMin ? Lowest : FZMin;
+    const double hi = FZAutoMax ? Highest : FZMax;
+    const bool manualDist = !FZAutoDist && FZDist > 0 && std::isfinite(FZDist);
+    std::vector<double> levels;
+    if (manualDist) {
+        const double zmin = FZAutoMin ? std::ceil(10 * lo) / 10 : lo;
+        const double zmax = FZAutoMax ? std::floor(10 * hi) / 10 : hi;
+        levels = ContourLevelValues(zmin, zmax, FZDist, AutoDist);
+    } else {
+        levels = AutoContourLevels(lo, hi, FZAutoMin, AutoDist);
+    }
+    if (FSkipZeroLine && !levels.empty() && levels.front() <= SkipValue && SkipValue <= levels.back())
         levels.erase(std::remove(levels.begin(), levels.end(), SkipValue), levels.end());
     Z() = Eigen::Map<const TVec>(levels.data(), static_cast<Eigen::Index>(levels.size()));
+}
+
+TNiceStep NiceLevelStep(double Range)
+{
+    // 1, 2, 2.5 and 5 times a power of ten, in tenths so that every step is a
+    // whole number over a power of ten.
+    constexpr int Mantissas[] = {10, 20, 25, 50};
+    if (!(Range > 0) || !std::isfinite(Range)) return TNiceStep{};
+    int p = std::max(-3, static_cast<int>(std::floor(std::log10(Range))) - 3);
+    for (;; ++p)
+        for (const int q : Mantissas) {
+            // No step finer than the labels' two decimals show.
+            if (p <= -3 && q == 25) continue;
+            const TNiceStep step{static_cast<double>(q), p};
+            if (Range / step.Value() <= MaxAutoLevelSteps) return step;
+        }
+}
+
+double TNiceStep::Value() const
+{
+    return Exponent < 0 ? Mantissa / std::pow(10.0, -Exponent) : Mantissa * std::pow(10.0, Exponent);
+}
+
+double TNiceStep::Level(double N) const
+{
+    // A whole multiple of a whole number, divided once by a power of ten: the
+    // level is the double nearest to its decimal value (so 10 is exactly 10).
+    return Exponent < 0 ? N * Mantissa / std::pow(10.0, -Exponent) : N * Mantissa * std::pow(10.0, Exponent);
+}
+
+std::vector<double> AutoContourLevels(double Lo, double Hi, bool OnSteps, double FallbackDist)
+{
+    const TNiceStep step = NiceLevelStep(Hi - Lo);
+    if (step.Mantissa == 0) {
+        // A flat field (or no usable range): the old rule of tenths and the fallback.
+        return ContourLevelValues(OnSteps ? std::ceil(10 * Lo) / 10 : Lo, std::floor(10 * Hi) / 10, FallbackDist,
+                                  FallbackDist);
+    }
+    if (!OnSteps) return ContourLevelValues(Lo, Hi, step.Value(), FallbackDist);
+    const double dz = step.Value();
+    // A limit that is a step's multiple but misses it by rounding still counts.
+    const double first = std::ceil(Lo / dz - 1e-9), last = std::floor(Hi / dz + 1e-9);
+    std::vector<double> levels;
+    for (double n = first; n <= last && levels.size() < static_cast<size_t>(MaxContourLevels); ++n)
+        levels.push_back(step.Level(n));
+    return levels;
 }
 
 std::vector<double> ContourLevelValues(double Zmin, double Zmax, double Dz, double AutoDz)

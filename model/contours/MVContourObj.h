@@ -154,6 +154,26 @@ inline constexpr int MaxContourLevels = 1000;
 // range is empty.
 std::vector<double> ContourLevelValues(double Zmin, double Zmax, double Dz, double AutoDz);
 
+// The automatic spacing: the finest of 1, 2, 2.5 and 5 times a power of ten
+// (never below 0.01) that cuts the range into at most this many steps, so that
+// a field shows about five to ten levels.
+inline constexpr double MaxAutoLevelSteps = 9;
+
+// A step of Mantissa · 10^Exponent, Mantissa 10, 20, 25 or 50; 0: none.
+struct TNiceStep {
+    double Mantissa = 0;
+    int Exponent = 0;
+    double Value() const;
+    // N steps, as the double nearest to the decimal value.
+    double Level(double N) const;
+};
+TNiceStep NiceLevelStep(double Range);
+
+// Levels across Lo … Hi with the automatic spacing: on its whole multiples
+// when OnSteps (automatic lowest level), else from Lo on. A range that is
+// empty or not finite gives the levels of tenths spaced FallbackDist.
+std::vector<double> AutoContourLevels(double Lo, double Hi, bool OnSteps, double FallbackDist);
+
 class TMVContourMap : public TContourMap {
     KP_CLASS(TMVContourMap)
 public:
@@ -226,10 +246,11 @@ public:
     // style of the line's exact level), opaque labels.
     virtual void TransferSettingsToLines();
 
-    // Z from the values' range Lowest … Highest: the automatic limits are the
-    // range rounded inwards to tenths, the automatic spacing AutoDist. With
-    // SkipZeroLine, levels equal to SkipValue are left out when it lies within
-    // the limits.
+    // Z from the values' range Lowest … Highest. With the automatic spacing
+    // the levels lie on whole multiples of a round step chosen from the range
+    // (see NiceLevelStep); with a manual spacing the automatic limits are the
+    // range rounded inwards to tenths. AutoDist stands in for a flat range. With
+    // SkipZeroLine, levels equal to SkipValue are left out.
     void SetLevels(double Lowest, double Highest, double AutoDist, double SkipValue);
 
     // The lines (TContourLine), owned.

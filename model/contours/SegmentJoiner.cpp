@@ -1,5 +1,7 @@
 #include "model/contours/SegmentJoiner.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -139,4 +141,36 @@ std::vector<int> TSegmentJoiner::Leftover() const
             if (FAlive[static_cast<size_t>(i)]) rest.push_back(i);
     }
     return rest;
+}
+
+void TSegmentJoiner::DropRepeats(std::vector<TSegment>& Segments)
+{
+    // Ends in a fixed order, +0 for −0 (they compare equal); NaN ends are kept
+    // as they are, since they never join anything.
+    using TEnds = std::array<double, 4>;
+    auto ends = [](const TSegment& S) {
+        TEnds e{S.X1 + 0.0, S.Y1 + 0.0, S.X2 + 0.0, S.Y2 + 0.0};
+        if (std::make_pair(e[2], e[3]) < std::make_pair(e[0], e[1])) e = TEnds{e[2], e[3], e[0], e[1]};
+        return e;
+    };
+    const size_t n = Segments.size();
+    std::vector<char> keep(n, 1);
+    std::vector<int> order;
+    order.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const TSegment& s = Segments[i];
+        const bool usable = Usable(s.X1, s.Y1) && Usable(s.X2, s.Y2);
+        if (usable && s.X1 == s.X2 && s.Y1 == s.Y2)
+            keep[i] = 0;
+        else if (usable)
+            order.push_back(static_cast<int>(i));
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int A, int B) { return ends(Segments[size_t(A)]) < ends(Segments[size_t(B)]); });
+    for (size_t k = 1; k < order.size(); ++k)
+        if (ends(Segments[size_t(order[k])]) == ends(Segments[size_t(order[k - 1])])) keep[size_t(order[k])] = 0;
+    size_t out = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (keep[i]) Segments[out++] = Segments[i];
+    Segments.resize(out);
 }

@@ -21,6 +21,12 @@ public:
     // The segments in list order.
     explicit TSegmentJoiner(std::vector<TSegment> Segments);
 
+    // Drops segments of no length and every later copy of a segment (either
+    // way round), keeping the order of the rest. Where a level runs exactly
+    // through grid points, the cells on both sides give the same piece; joined
+    // twice, the line would run there and straight back (a spike).
+    static void DropRepeats(std::vector<TSegment>& Segments);
+
     bool Empty() const { return FLeft == 0; }
     // The next polyline, head first. The segments left over then count in
     // reverse order, as in the new line that receives them.

@@ -6,6 +6,7 @@
 
 #include "gfx/CustomCanvas.h"
 #include "gfx/D2DTypes.h"
+#include "model/fe/ElementLocator.h"
 #include "model/fe/NumElements.h"
 #include "model/fe/FESystem.h"
 
@@ -23,6 +24,10 @@ struct TFEContourLine {
     bool IsOpenLine = false;
     std::vector<D2D_POINT_2F> DPIPoints;
 };
+
+// Cells per direction of a sampled grid at most (16 million points): the
+// contours dialog offers up to 1000.
+inline constexpr int MaxSampleGridCells = 4000;
 
 class TNumModel : public TObject {
     KP_CLASS(TNumModel)
@@ -154,6 +159,9 @@ protected:
 private:
     template <typename Value>
     void SampleGrid(TVec* X, TVec* Y, TMtx* F, int NumCols, int NumRows, Value ValueAt) const;
+
+    // Which triangle holds a point, for sampling values.
+    TElementLocatorCache FLocators;
 };
 
 class T2DTriangleTransient : public T2DTriangleModel {

@@ -27,6 +27,21 @@ TGridFrame GridFrame(const TNumModel& Model, int NumCols, int NumRows)
     return TGridFrame{minX + 1, minY + 1, (maxX - 1 - (minX + 1)) / NumCols, (maxY - 1 - (minY + 1)) / NumRows};
 }
 
+// The grid of a contour map or a grid file; far larger grids are no
+// setting but a fault, and would exhaust the memory.
+void CheckGridSize(int NumCols, int NumRows)
+{
+    if (NumCols < 1 || NumRows < 1)
+        throw EKPError(QStringLiteral("Das Raster braucht mindestens eine Spalte und eine Zeile (%1 × %2).")
+                           .arg(NumCols)
+                           .arg(NumRows));
+    if (NumCols > MaxSampleGridCells || NumRows > MaxSampleGridCells)
+        throw EKPError(QStringLiteral("Das Raster ist mit %1 × %2 Zellen zu groß (höchstens %3 je Richtung).")
+                           .arg(NumCols)
+                           .arg(NumRows)
+                           .arg(MaxSampleGridCells));
+}
+
 bool Near(const TCharacteristicPoint* A, double X, double Y)
 {
     return A && std::fabs(A->X() - X) <= PointTolerance && std::fabs(A->Y() - Y) <= PointTolerance;
@@ -116,33 +131,25 @@ void TraceClosedLine(std::vector<TTriangleElement*>& Work, std::vector<const TCh
 
 bool T2DTriangleModel::GetFValueAt(double x, double y, bool UseFCustom, double& f) const
 {
-    for (int e = 0; e < ElementCount(); ++e) {
-        const TTriangleElement* triangle = GetElement(e)->AsTriangle();
-        if (!triangle || !triangle->PointInElement(x, y)) continue;
-        f = UseFCustom ? triangle->ShapeValueFCustom(x, y) : triangle->ShapeValue(x, y);
-        return true;
-    }
-    return false;
+    const TTriangleElement* triangle = FLocators.Get(*this)->Find(x, y);
+    if (!triangle) return false;
+    f = UseFCustom ? triangle->ShapeValueFCustom(x, y) : triangle->ShapeValue(x, y);
+    return true;
 }
 
 bool T2DTriangleModel::GetFatT0ValueAt(double x, double y, double& f) const
 {
-    for (int e = 0; e < ElementCount(); ++e) {
-        const TTriangleElement* triangle = GetElement(e)->AsTriangle();
-        if (!triangle || !triangle->PointInElement(x, y)) continue;
-        f = triangle->ShapeValueAtT0(x, y);
-        return true;
-    }
-    return false;
+    const TTriangleElement* triangle = FLocators.Get(*this)->Find(x, y);
+    if (!triangle) return false;
+    f = triangle->ShapeValueAtT0(x, y);
+    return true;
 }
 
 void T2DTriangleModel::SaveRegularGrid(const QString& AFilename, int NumCols, int NumRows) const
 {
-    if (NumCols < 1 || NumRows < 1)
-        throw EKPError(QStringLiteral("Das Raster braucht mindestens eine Spalte und eine Zeile (%1 × %2).")
-                           .arg(NumCols)
-                           .arg(NumRows));
+    CheckGridSize(NumCols, NumRows);
     const TGridFrame g = GridFrame(*this, NumCols, NumRows);
+    const std::shared_ptr<const TElementLocator> locator = FLocators.Get(*this);
     const QString pattern = QStringLiteral("0.###");
     const QChar tab(QLatin1Char('\t'));
     QStringList lines;
@@ -150,8 +157,9 @@ void T2DTriangleModel::SaveRegularGrid(const QString& AFilename, int NumCols, in
         const double y = g.Y0 + i * g.DY;
         for (int j = 0; j <= NumCols; ++j) {
             const double x = g.X0 + j * g.DX;
-            double f = 0;
-            const QString value = GetFValueAt(x, y, false, f) ? FormatFloat(pattern, f) : QStringLiteral("unresolved");
+            const TTriangleElement* triangle = locator->Find(x, y);
+            const QString value =
+                triangle ? FormatFloat(pattern, triangle->ShapeValue(x, y)) : QStringLiteral("unresolved");
             lines.append(FormatFloat(pattern, x) + tab + FormatFloat(pattern, y) + tab + value);
         }
     }
@@ -162,27 +170,31 @@ template <typename Value>
 void T2DTriangleModel::SampleGrid(TVec* X, TVec* Y, TMtx* F, int NumCols, int NumRows, Value ValueAt) const
 {
     if (!X || !Y || !F || NumCols < 1 || NumRows < 1) return;
+    CheckGridSize(NumCols, NumRows);
     const TGridFrame g = GridFrame(*this, NumCols, NumRows);
     X->resize(NumCols + 1);
     Y->resize(NumRows + 1);
     for (int j = 0; j <= NumCols; ++j) (*X)[j] = g.X0 + j * g.DX;
     for (int i = 0; i <= NumRows; ++i) (*Y)[i] = g.Y0 + i * g.DY;
     *F = TMtx::Zero(NumRows + 1, NumCols + 1);
+    const std::shared_ptr<const TElementLocator> locator = FLocators.Get(*this);
     for (int i = 0; i <= NumRows; ++i)
         for (int j = 0; j <= NumCols; ++j) {
-            double f = 0;
-            if (ValueAt((*X)[j], (*Y)[i], f)) (*F)(i, j) = f;
+            const double x = (*X)[j], y = (*Y)[i];
+            if (const TTriangleElement* triangle = locator->Find(x, y)) (*F)(i, j) = ValueAt(*triangle, x, y);
         }
 }
 
 void T2DTriangleModel::GenerateContourGrid(TVec* X, TVec* Y, TMtx* F, int NumCols, int NumRows) const
 {
-    SampleGrid(X, Y, F, NumCols, NumRows, [this](double x, double y, double& f) { return GetFValueAt(x, y, true, f); });
+    SampleGrid(X, Y, F, NumCols, NumRows,
+               [](const TTriangleElement& T, double x, double y) { return T.ShapeValueFCustom(x, y); });
 }
 
 void T2DTriangleModel::GenerateContourGridatT0(TVec* X, TVec* Y, TMtx* F, int NumCols, int NumRows) const
 {
-    SampleGrid(X, Y, F, NumCols, NumRows, [this](double x, double y, double& f) { return GetFatT0ValueAt(x, y, f); });
+    SampleGrid(X, Y, F, NumCols, NumRows,
+               [](const TTriangleElement& T, double x, double y) { return T.ShapeValueAtT0(x, y); });
 }
 
 bool T2DTriangleModel::GetFMinMax(double& fmin, double& fmax, bool DeltaT0, bool UseCustom) const

@@ -11,9 +11,9 @@
 
 namespace {
 
-// The contours dialog offers 10 to 1000; anything far beyond is no setting
-// but a damaged record, and would ask for an impossibly large grid.
-constexpr std::int32_t MaxContourGridSize = 100000;
+// The contours dialog offers 10 to 1000; anything beyond is no setting but a
+// damaged record, and would ask for a grid too large to sample.
+constexpr std::int32_t MaxContourGridSize = 1000;
 
 template <typename T>
 void CheckItems(const TMVObjectList& List, const char* What)

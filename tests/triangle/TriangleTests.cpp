@@ -236,6 +236,54 @@ TEST(Triangle, SegmentMarkersPropagateToAddedPoints)
     EXPECT_NE(std::find(seen.begin(), seen.end(), want), seen.end()) << "no added point with marker " << want;
 }
 
+// A long boundary: a 3000-gon whose edges carry markers 2, 3, 4 in turn, inside a
+// square frame whose four sides are single segments (marker 3) through 300 input
+// vertices each. Every input vertex on a segment takes the first segment's marker.
+TEST(Triangle, SegmentMarkersOnALongBoundary)
+{
+  constexpr int n = 3000, perSide = 300;
+  constexpr double e = 3000;
+  Fixture f;
+  for (int k = 0; k < n; ++k) {
+    const double a = 2 * std::acos(-1.0) * k / n;
+    f.addVertex(1000 * std::cos(a), 1000 * std::sin(a));
+  }
+  const Pt corners[4] = {{-e, -e}, {e, -e}, {e, e}, {-e, e}};
+  const int corner = static_cast<int>(f.vertices.size());
+  for (const Pt& c : corners)
+    f.addVertex(c[0], c[1]);
+  for (int side = 0; side < 4; ++side) {
+    const Pt& a = corners[side];
+    const Pt& b = corners[(side + 1) % 4];
+    for (int k = 1; k <= perSide; ++k) {
+      const double t = static_cast<double>(k) / (perSide + 1);
+      f.addVertex(a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1]));
+    }
+  }
+  for (int k = 0; k < n; ++k)
+    f.addSegment(k, (k + 1) % n, 2 + k % 3, false);
+  for (int side = 0; side < 4; ++side)
+    f.addSegment(corner + side, corner + (side + 1) % 4, 3, true);
+  f.zones.push_back({{corners[0], corners[1], corners[2], corners[3]}, 0, 0, true});
+  Workspace ws;
+  ws.write("mesh.poly", polyText(f, Style::Plain));
+  for (const std::string switches : {"-pQ", "-pqQ"}) {
+    SCOPED_TRACE(switches);
+    const Mesh m = runOk(ws, switches);
+    Expect x;
+    x.minAngle = switches == "-pqQ" ? 20.0 : 0.0;
+    x.pointsAdded = switches == "-pqQ";
+    x.regionalAreas = false;
+    x.regionAttributes = false;
+    checkMesh(f, m.nodes, m.elements, x);
+    ASSERT_GE(m.nodes.marker.size(), f.vertices.size());
+    EXPECT_EQ(m.nodes.marker[0], 2);     // first on segment 0
+    EXPECT_EQ(m.nodes.marker[1], 2);     // end of segment 0, start of segment 1
+    EXPECT_EQ(m.nodes.marker[2], 3);
+    EXPECT_EQ(m.nodes.marker[static_cast<std::size_t>(corner + 4)], 3);  // inside a frame side
+  }
+}
+
 TEST(Triangle, RegionWithoutSeedHasAttributeZeroAndNoAreaLimit)
 {
   Fixture f = singleProbe(Style::Plain);

@@ -19,7 +19,7 @@ namespace {
 // line) are skipped, fields are separated by blanks or tabs.
 class TextFile {
 public:
-  explicit TextFile(std::string path) : path_(std::move(path))
+  TextFile(std::string path, const Deadline& deadline) : path_(std::move(path)), deadline_(deadline)
   {
     // One read into a buffer of the file's size: a stream copy grows and copies the
     // text several times.
@@ -54,6 +54,7 @@ public:
       std::string_view line(text_.data() + pos_, end - pos_);
       pos_ = end + 1;
       ++line_;
+      deadline_.poll("reading the input");
       const std::size_t hash = line.find('#');
       if (hash != std::string_view::npos)
         line = line.substr(0, hash);
@@ -124,11 +125,13 @@ public:
   }
 
   const std::string& path() const { return path_; }
+  std::size_t remaining() const { return pos_ < text_.size() ? text_.size() - pos_ : 0; }
 
 private:
   static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
   std::string path_;
+  const Deadline& deadline_;
   std::string text_;
   std::size_t pos_ = 0;
   int line_ = 0;
@@ -156,12 +159,12 @@ bool readVertexSection(TextFile& f, MeshInput& in, bool zeroAllowed)
     f.fail("at least three vertices are needed, the file has " + std::to_string(count));
 
   in.numAttributes = static_cast<int>(attributes);
-  // The count is not trusted for memory before the lines are there.
-  const std::size_t expected = static_cast<std::size_t>(std::min<long long>(count, 1 << 20));
+  const std::size_t fields = 3 + static_cast<std::size_t>(attributes) + static_cast<std::size_t>(markerFlag);
+  // The count is not trusted for memory beyond what the file can hold.
+  const std::size_t expected = linesToReserve(count, fields, f.remaining());
   in.vertices.reserve(expected);
   in.attributes.reserve(expected * static_cast<std::size_t>(attributes));
   in.markers.reserve(expected);
-  const std::size_t fields = 3 + static_cast<std::size_t>(attributes) + static_cast<std::size_t>(markerFlag);
   for (long long i = 0; i < count; ++i) {
     f.requireItem(t, "vertex", i, count);
     f.expectFields(t, fields, "vertex");
@@ -192,7 +195,7 @@ void readSegments(TextFile& f, MeshInput& in)
   const long long markerFlag = t.size() > 1 ? f.integer(t[1], "marker flag", 0, 1) : 0;
   const long long first = in.firstIndex;
   const long long last = in.firstIndex + in.vertexCount() - 1;
-  in.segments.reserve(static_cast<std::size_t>(std::min<long long>(count, 1 << 20)));
+  in.segments.reserve(linesToReserve(count, 3 + static_cast<std::size_t>(markerFlag), f.remaining()));
   for (long long i = 0; i < count; ++i) {
     f.requireItem(t, "segment", i, count);
     f.expectFields(t, 3 + static_cast<std::size_t>(markerFlag), "segment");
@@ -257,14 +260,22 @@ void expectEnd(TextFile& f, const char* after)
 
 }  // namespace
 
-MeshInput readPolyFile(const std::string& polyFile, const std::string& nodeFile)
+std::size_t linesToReserve(long long count, std::size_t fields, std::size_t remainingBytes)
 {
-  TextFile f(polyFile);
+  if (count <= 0 || fields == 0)
+    return 0;
+  const std::size_t fit = remainingBytes / (2 * fields);
+  return std::min(static_cast<std::size_t>(count), fit);
+}
+
+MeshInput readPolyFile(const std::string& polyFile, const std::string& nodeFile, const Deadline& deadline)
+{
+  TextFile f(polyFile, deadline);
   MeshInput in;
   in.fromPoly = true;
   if (!readVertexSection(f, in, true)) {
     // Triangle's convention: no vertices in the .poly means they are in the .node file.
-    TextFile nodes(nodeFile);
+    TextFile nodes(nodeFile, deadline);
     readVertexSection(nodes, in, false);
     expectEnd(nodes, "the vertex list");
   }
@@ -275,9 +286,9 @@ MeshInput readPolyFile(const std::string& polyFile, const std::string& nodeFile)
   return in;
 }
 
-MeshInput readNodeFile(const std::string& nodeFile)
+MeshInput readNodeFile(const std::string& nodeFile, const Deadline& deadline)
 {
-  TextFile f(nodeFile);
+  TextFile f(nodeFile, deadline);
   MeshInput in;
   readVertexSection(f, in, false);
   expectEnd(f, "the vertex list");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Deadline.h"
+
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,9 +38,15 @@ struct MeshInput {
 };
 
 // Reads <polyFile>; when its vertex section is empty, the vertices come from nodeFile.
-MeshInput readPolyFile(const std::string& polyFile, const std::string& nodeFile);
+MeshInput readPolyFile(const std::string& polyFile, const std::string& nodeFile, const Deadline& deadline);
 
 // Reads a .node file (vertices only).
-MeshInput readNodeFile(const std::string& nodeFile);
+MeshInput readNodeFile(const std::string& nodeFile, const Deadline& deadline);
+
+// How many lines of a list to reserve room for: the count its header gives, but
+// no more than the rest of the file can hold (a line of `fields` numbers takes at
+// least two bytes per number), so a header cannot claim memory the file has no
+// data for.
+std::size_t linesToReserve(long long count, std::size_t fields, std::size_t remainingBytes);
 
 }  // namespace tri

@@ -53,36 +53,51 @@ bool interpolatesToZero(const MeshInput& in)
          });
 }
 
+// The input vertices on the segment from a to b, in order from a to b. The
+// triangulation split the segment's constraint at every input vertex on it
+// (exact predicates), so they are the chain of constrained edges from a that
+// runs straight towards b: a walk along it instead of a test of every vertex.
+std::vector<int> verticesAlong(const MeshInput& in, const Cdt& cdt, const std::vector<VertexHandle>& handles, int a,
+                               int b)
+{
+  const Point pb = inputPoint(in, b);
+  std::vector<int> on{a};
+  VertexHandle cur = handles[static_cast<std::size_t>(a)];
+  const VertexHandle end = handles[static_cast<std::size_t>(b)];
+  while (cur != end) {
+    const Point pc = inputPoint(in, cur->info().id);
+    VertexHandle next;
+    for (const VertexHandle w : constrainedNeighbours(cdt, cur)) {
+      if (w == end || (w->info().id >= 0 &&
+                       CGAL::collinear_are_strictly_ordered_along_line(pc, inputPoint(in, w->info().id), pb))) {
+        next = w;
+        break;
+      }
+    }
+    if (next == VertexHandle())
+      throw Error("internal error: segment " + std::to_string(a + in.firstIndex) + " - " +
+                  std::to_string(b + in.firstIndex) + " is not an edge chain of the triangulation");
+    on.push_back(next->info().id);
+    cur = next;
+  }
+  return on;
+}
+
 }  // namespace
 
-SegmentMarkers::SegmentMarkers(const MeshInput& in) : vertexMarker_(in.vertices.size(), 0)
+SegmentMarkers::SegmentMarkers(const MeshInput& in, const Cdt& cdt, const std::vector<VertexHandle>& handles,
+                               const Deadline& deadline)
+  : vertexMarker_(in.vertices.size(), 0)
 {
-  const int n = in.vertexCount();
   for (const MeshInput::Segment& s : in.segments) {
-    const Point pa = inputPoint(in, s.a);
-    const Point pb = inputPoint(in, s.b);
-    const double xmin = std::min(pa.x(), pb.x()), xmax = std::max(pa.x(), pb.x());
-    const double ymin = std::min(pa.y(), pb.y()), ymax = std::max(pa.y(), pb.y());
-    // Input vertices on the segment, ordered from a to b.
-    std::vector<std::pair<double, int>> on{{0.0, s.a}};
-    for (int r = 0; r < n; ++r) {
-      if (r == s.a || r == s.b)
-        continue;
-      const MeshInput::Point& q = in.vertices[static_cast<std::size_t>(r)];
-      if (q.x < xmin || q.x > xmax || q.y < ymin || q.y > ymax)
-        continue;
-      const Point pr(q.x, q.y);
-      if (CGAL::collinear_are_strictly_ordered_along_line(pa, pr, pb))
-        on.emplace_back(CGAL::squared_distance(pa, pr), r);
-    }
-    on.emplace_back(CGAL::squared_distance(pa, pb), s.b);
-    std::sort(on.begin(), on.end());
+    deadline.poll("the boundary markers");
+    const std::vector<int> on = verticesAlong(in, cdt, handles, s.a, s.b);
     for (std::size_t k = 0; k < on.size(); ++k) {
-      int& vm = vertexMarker_[static_cast<std::size_t>(on[k].second)];
+      int& vm = vertexMarker_[static_cast<std::size_t>(on[k])];
       if (vm == 0)
         vm = s.marker;
       if (k + 1 < on.size()) {
-        const auto key = ordered(on[k].second, on[k + 1].second);
+        const auto key = ordered(on[k], on[k + 1]);
         const auto it = pieceMarker_.find(key);
         if (it == pieceMarker_.end())
           pieceMarker_.emplace(key, s.marker);
@@ -103,12 +118,13 @@ bool SegmentMarkers::pieceMarker(int a, int b, int& marker) const
 }
 
 std::vector<std::pair<int, int>> segmentPieceEnds(const Cdt& cdt, const std::vector<VertexHandle>& written,
-                                                  const std::vector<char>& onConstraint)
+                                                  const std::vector<char>& onConstraint, const Deadline& deadline)
 {
   std::vector<std::pair<int, int>> ends(written.size(), {-1, -1});
   std::vector<char> done(written.size(), 0);
   for (std::size_t k = 0; k < written.size(); ++k) {
     const VertexHandle v = written[k];
+    deadline.poll("the boundary markers");
     if (done[k] || !onConstraint[k] || v->info().id >= 0)
       continue;
     done[k] = 1;
@@ -170,7 +186,7 @@ std::vector<int> computeMarkers(const MeshInput& in, const SegmentMarkers& segme
 
 std::vector<double> computeAttributes(const MeshInput& in, const ComponentLocator& original,
                                       const std::vector<VertexHandle>& written,
-                                      const std::vector<std::pair<int, int>>& pieceEnds)
+                                      const std::vector<std::pair<int, int>>& pieceEnds, const Deadline& deadline)
 {
   const std::size_t na = static_cast<std::size_t>(in.numAttributes);
   std::vector<double> result(written.size() * na, 0.0);
@@ -195,6 +211,7 @@ std::vector<double> computeAttributes(const MeshInput& in, const ComponentLocato
   CGAL::hilbert_sort(order.begin(), order.end(), SortTraits(CGAL::make_property_map(points)));
   std::vector<FaceHandle> located(locate ? written.size() : 0, nullptr);
   for (const std::size_t k : order) {
+    deadline.poll("the attributes");
     Cdt::Locate_type lt;
     int li = 0;
     located[k] = original.face(points[k], lt, li);

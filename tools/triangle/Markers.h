@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Cdt.h"
+#include "Deadline.h"
 #include "InputFiles.h"
 #include "Regions.h"
 
@@ -15,7 +16,10 @@ namespace tri {
 // is split there).
 class SegmentMarkers {
 public:
-  explicit SegmentMarkers(const MeshInput& in);
+  // cdt: the triangulation of the input with its segments as constraints;
+  // handles: its vertex of every input vertex.
+  SegmentMarkers(const MeshInput& in, const Cdt& cdt, const std::vector<VertexHandle>& handles,
+                 const Deadline& deadline);
 
   // First non-zero marker of a segment the input vertex lies on (as end or inside), else 0.
   int vertexMarker(int vertex) const { return vertexMarker_[static_cast<std::size_t>(vertex)]; }
@@ -34,7 +38,7 @@ private:
 // onConstraint (by output position) tells the vertices at a constrained edge; only
 // those can lie on a segment.
 std::vector<std::pair<int, int>> segmentPieceEnds(const Cdt& cdt, const std::vector<VertexHandle>& written,
-                                                  const std::vector<char>& onConstraint);
+                                                  const std::vector<char>& onConstraint, const Deadline& deadline);
 
 // Boundary markers of the written vertices:
 //  - an input vertex keeps its non-zero marker, else takes the first non-zero marker
@@ -50,6 +54,6 @@ std::vector<int> computeMarkers(const MeshInput& in, const SegmentMarkers& segme
 // unrefined triangulation they lie in).
 std::vector<double> computeAttributes(const MeshInput& in, const ComponentLocator& original,
                                       const std::vector<VertexHandle>& written,
-                                      const std::vector<std::pair<int, int>>& pieceEnds);
+                                      const std::vector<std::pair<int, int>>& pieceEnds, const Deadline& deadline);
 
 }  // namespace tri

@@ -52,15 +52,18 @@ void checkVerticesInDomain(const Cdt& cdt, const Prepared& p, const MeshInput& i
 
 }  // namespace
 
-MeshOutput makeMesh(const MeshInput& in, const Options& options, const Limits& limits, MeshReport& report)
+MeshOutput makeMesh(const MeshInput& in, const Options& options, const Limits& limits, const Deadline& deadline,
+                    MeshReport& report)
 {
   Stopwatch clock;
   // The unrefined triangulation: checks, and the reference for regions and attributes.
   Cdt original;
   Prepared orig;
-  orig.handles = buildTriangulation(original, in);
+  orig.handles = buildTriangulation(original, in, deadline);
   report.phases.triangulate = clock.lap();
+  deadline.check("the triangulation");
   label(original, in, orig);
+  deadline.check("the regions");
   checkVerticesInDomain(original, orig, in);
   const ComponentLocator locator(original, orig.comps);
   report.ignoredRegionSeeds = orig.ignoredSeeds;
@@ -71,8 +74,10 @@ MeshOutput makeMesh(const MeshInput& in, const Options& options, const Limits& l
   if (options.refine()) {
     // Refused here, input never reaches CGAL's mesher in a state it cannot handle.
     checkGeometryForRefinement(original, orig.comps, in);
+    deadline.check("the input checks");
     checkRefinementWork(original, orig.comps, bounds, minAngle, limits.maxAdded);
   }
+  deadline.check("the input checks");
   report.phases.regions = clock.lap();
 
   Cdt refined;
@@ -82,9 +87,10 @@ MeshOutput makeMesh(const MeshInput& in, const Options& options, const Limits& l
     // A copy keeps the constraints, the domain flags and the vertex numbers.
     refined = original;
     report.phases.triangulate += clock.lap();
-    refineMesh(refined, minAngle, bounds, limits.maxAdded, limits.maxSeconds);
+    refineMesh(refined, minAngle, bounds, limits.maxAdded, deadline);
     report.phases.refine = clock.lap();
     comps = transferComponents(refined, locator);
+    deadline.check("the regions");
     for (auto f = refined.finite_faces_begin(); f != refined.finite_faces_end(); ++f)
       if (f->is_in_domain() != faceInDomain(refined, comps, f))
         throw Error("internal error: the refined domain does not match the input domain");
@@ -93,7 +99,9 @@ MeshOutput makeMesh(const MeshInput& in, const Options& options, const Limits& l
   }
 
   const AreaBounds* checkedBounds = options.refine() && bounds.limited() ? &bounds : nullptr;
+  deadline.check("the regions");
   NumberedMesh numbered = numberMesh(*mesh, comps, in, checkedBounds);
+  deadline.check("the numbering");
   const std::vector<VertexHandle>& written = numbered.written;
   report.phases.sort = clock.lap();
 
@@ -112,10 +120,12 @@ MeshOutput makeMesh(const MeshInput& in, const Options& options, const Limits& l
       out.y.push_back(written[k]->point().y());
     }
   }
-  const SegmentMarkers segments(in);
-  const std::vector<std::pair<int, int>> pieceEnds = segmentPieceEnds(*mesh, written, numbered.onConstraint);
+  const SegmentMarkers segments(in, original, orig.handles, deadline);
+  const std::vector<std::pair<int, int>> pieceEnds =
+    segmentPieceEnds(*mesh, written, numbered.onConstraint, deadline);
   out.markers = computeMarkers(in, segments, written, pieceEnds, numbered.onBoundary);
-  out.attributes = computeAttributes(in, locator, written, pieceEnds);
+  out.attributes = computeAttributes(in, locator, written, pieceEnds, deadline);
+  deadline.check("the attributes");
   report.phases.markers = clock.lap();
 
   out.triangleAttributes = options.regionAttributes;

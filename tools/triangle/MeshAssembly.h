@@ -3,6 +3,7 @@
 #include "InputFiles.h"
 #include "Options.h"
 #include "OutputFiles.h"
+#include "Deadline.h"
 #include "PhaseTimes.h"
 
 #include <cstddef>
@@ -20,8 +21,9 @@ struct MeshReport {
   PhaseTimes phases;
 };
 
-// Default limits of refinement: added points and seconds; refinement that needs
-// more fails, and work estimated to need more is refused before it starts.
+// Default limits: points added by refinement, and seconds of the whole run.
+// Refinement that needs more points fails, and work estimated to need more is
+// refused before it starts; a run that takes longer stops in whatever phase.
 constexpr std::size_t kDefaultMaxAddedPoints = 3'000'000;
 constexpr double kDefaultMaxSeconds = 120.0;
 
@@ -31,7 +33,9 @@ struct Limits {
 };
 
 // Triangulates (and with q or a refines) the domain of the input and returns the
-// mesh to write. Throws tri::Error for input that cannot be meshed.
-MeshOutput makeMesh(const MeshInput& in, const Options& options, const Limits& limits, MeshReport& report);
+// mesh to write. Throws tri::Error for input that cannot be meshed or when the
+// deadline passes.
+MeshOutput makeMesh(const MeshInput& in, const Options& options, const Limits& limits, const Deadline& deadline,
+                    MeshReport& report);
 
 }  // namespace tri

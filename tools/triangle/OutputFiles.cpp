@@ -143,7 +143,7 @@ private:
   bool lineStart_ = true;
 };
 
-void writeNodes(const MeshOutput& m, TempFile& file, std::vector<char>& block)
+void writeNodes(const MeshOutput& m, TempFile& file, std::vector<char>& block, const Deadline& deadline)
 {
   const std::size_t na = static_cast<std::size_t>(m.numAttributes);
   LineWriter w(file, block);
@@ -153,6 +153,7 @@ void writeNodes(const MeshOutput& m, TempFile& file, std::vector<char>& block)
   w.field(1LL);
   w.endLine();
   for (std::size_t i = 0; i < m.vertexCount(); ++i) {
+    deadline.poll("writing the output");
     w.field(static_cast<long long>(i) + m.firstIndex);
     w.field(m.x[i]);
     w.field(m.y[i]);
@@ -164,7 +165,7 @@ void writeNodes(const MeshOutput& m, TempFile& file, std::vector<char>& block)
   w.flush();
 }
 
-void writeElements(const MeshOutput& m, TempFile& file, std::vector<char>& block)
+void writeElements(const MeshOutput& m, TempFile& file, std::vector<char>& block, const Deadline& deadline)
 {
   LineWriter w(file, block);
   w.field(static_cast<long long>(m.triangles.size()));
@@ -172,6 +173,7 @@ void writeElements(const MeshOutput& m, TempFile& file, std::vector<char>& block
   w.field(m.triangleAttributes ? 1LL : 0LL);
   w.endLine();
   for (std::size_t t = 0; t < m.triangles.size(); ++t) {
+    deadline.poll("writing the output");
     w.field(static_cast<long long>(t) + m.firstIndex);
     for (const int v : m.triangles[t].v)
       w.field(static_cast<long long>(v) + m.firstIndex);
@@ -184,14 +186,15 @@ void writeElements(const MeshOutput& m, TempFile& file, std::vector<char>& block
 
 }  // namespace
 
-void writeMesh(const MeshOutput& mesh, const std::string& nodeFile, const std::string& eleFile)
+void writeMesh(const MeshOutput& mesh, const std::string& nodeFile, const std::string& eleFile,
+               const Deadline& deadline)
 {
   TempFile node(nodeFile);
   TempFile ele(eleFile);
   std::vector<char> block;
-  writeNodes(mesh, node, block);
+  writeNodes(mesh, node, block, deadline);
   node.startWriteBack();
-  writeElements(mesh, ele, block);
+  writeElements(mesh, ele, block, deadline);
   ele.startWriteBack();
   node.close();
   ele.close();

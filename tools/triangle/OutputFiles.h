@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Deadline.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -33,7 +35,8 @@ struct MeshOutput {
 
 // Writes the .node and .ele files. Each is written to a temporary file next to it and
 // renamed, so a file is either complete or absent; on failure neither is left.
-void writeMesh(const MeshOutput& mesh, const std::string& nodeFile, const std::string& eleFile);
+void writeMesh(const MeshOutput& mesh, const std::string& nodeFile, const std::string& eleFile,
+               const Deadline& deadline);
 
 // Removes the output files of an earlier run (after a failure), ignoring errors.
 void removeOutputs(const std::string& nodeFile, const std::string& eleFile);

@@ -140,9 +140,8 @@ private:
 }  // namespace
 
 std::size_t refineMesh(Cdt& cdt, double minAngle, const AreaBounds& bounds, std::size_t maxAdded,
-                       double maxSeconds)
+                       const Deadline& deadline)
 {
-  const auto start = std::chrono::steady_clock::now();
   double sineBound = 0.0;
   if (minAngle > 0.0) {
     const double s = std::sin(minAngle * std::numbers::pi / 180.0);
@@ -151,6 +150,7 @@ std::size_t refineMesh(Cdt& cdt, double minAngle, const AreaBounds& bounds, std:
   const RegionCriteria criteria(sineBound, &bounds);
   CGAL::Delaunay_mesher_2<Cdt, RegionCriteria> mesher(cdt, criteria);
   mesher.init(true);  // the domain is marked by the caller
+  deadline.check("the refinement");
 
   const std::size_t first = cdt.number_of_vertices();
   const std::size_t maxSteps = 4 * maxAdded + 1000;
@@ -169,14 +169,11 @@ std::size_t refineMesh(Cdt& cdt, double minAngle, const AreaBounds& bounds, std:
                   " points (the limit is " + std::to_string(maxAdded) +
                   "): the maximum area is too small for the domain or the input is too fine");
     // The clock is read rarely: a step costs far less than reading it.
-    if (steps % 1024 == 0) {
-      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      if (seconds > maxSeconds)
-        throw Error("refinement stopped after " + formatDouble(std::round(seconds)) + " s (the limit is " +
-                    formatDouble(maxSeconds) + " s) having added " +
-                    std::to_string(cdt.number_of_vertices() - first) +
-                    " points: the maximum area is too small for the domain or the input is too fine");
-    }
+    if (steps % 256 == 0 && deadline.elapsed() > deadline.limit())
+      throw Error("refinement stopped after " + formatDouble(std::round(deadline.elapsed() * 10) / 10) +
+                  " s (the limit is " + formatDouble(deadline.limit()) + " s) having added " +
+                  std::to_string(cdt.number_of_vertices() - first) +
+                  " points: the maximum area is too small for the domain or the input is too fine");
   }
   return cdt.number_of_vertices() - first;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Cdt.h"
+#include "Deadline.h"
 #include "InputFiles.h"
 #include "Regions.h"
 
@@ -34,8 +35,8 @@ private:
 // Delaunay mesher until every in-domain triangle has a minimum angle of at least
 // minAngle degrees (0: no angle criterion; at most about 20.7) and an area within
 // its bound. Throws tri::Error when more than maxAdded points would be needed or
-// the work takes longer than maxSeconds. Returns the number of points added.
+// the deadline passes. Returns the number of points added.
 std::size_t refineMesh(Cdt& cdt, double minAngle, const AreaBounds& bounds, std::size_t maxAdded,
-                       double maxSeconds);
+                       const Deadline& deadline);
 
 }  // namespace tri

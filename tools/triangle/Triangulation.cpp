@@ -16,7 +16,7 @@ bool domainIsConvexHull(const MeshInput& in)
   return in.segments.empty();
 }
 
-std::vector<VertexHandle> buildTriangulation(Cdt& cdt, const MeshInput& in)
+std::vector<VertexHandle> buildTriangulation(Cdt& cdt, const MeshInput& in, const Deadline& deadline)
 {
   const int n = in.vertexCount();
   std::vector<Point> points;
@@ -34,6 +34,7 @@ std::vector<VertexHandle> buildTriangulation(Cdt& cdt, const MeshInput& in)
   std::vector<VertexHandle> handles(n);
   FaceHandle hint;
   for (const std::size_t i : order) {
+    deadline.poll("the triangulation");
     const VertexHandle v = cdt.insert(points[i], hint);
     if (v->info().id != -1) {
       const int j = v->info().id;
@@ -49,6 +50,7 @@ std::vector<VertexHandle> buildTriangulation(Cdt& cdt, const MeshInput& in)
 
   for (std::size_t k = 0; k < in.segments.size(); ++k) {
     const MeshInput::Segment& s = in.segments[k];
+    deadline.poll("the triangulation");
     try {
       cdt.insert_constraint(handles[s.a], handles[s.b]);
     } catch (const Cdt::Intersection_of_constraints_exception&) {

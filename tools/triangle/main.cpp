@@ -2,8 +2,8 @@
 //   triangle -[p][q[angle]][a][a<area>][A][Q][V] <base>
 // Reads <base>.poly (with p) or <base>.node and writes <base>.1.node and <base>.1.ele.
 // Any error: a message on standard error, exit code 1, and no output files.
-// Limits: 3,000,000 added points and 120 s of refinement; input estimated to need
-// more is refused before refinement starts.
+// Limits: 3,000,000 added points and 120 s for the whole run; input estimated to
+// need more points is refused before refinement starts.
 
 #include "Errors.h"
 #include "InputFiles.h"
@@ -62,21 +62,24 @@ int run(const std::vector<std::string>& args)
 {
   const auto start = std::chrono::steady_clock::now();
   tri::Stopwatch clock;
+  const tri::Limits runLimits = limits();
+  const tri::Deadline deadline(runLimits.maxSeconds);
   const tri::Options options = tri::parseOptions(args);
   for (const std::string& w : options.warnings)
     std::cerr << "triangle: warning: " << w << '\n';
 
   tri::MeshInput input =
-    options.poly ? tri::readPolyFile(options.polyFile(), options.nodeFile()) : tri::readNodeFile(options.nodeFile());
+    options.poly ? tri::readPolyFile(options.polyFile(), options.nodeFile(), deadline)
+                 : tri::readNodeFile(options.nodeFile(), deadline);
   const tri::LocalOrigin origin = tri::chooseLocalOrigin(input);
   tri::toLocal(input, origin);
 
   tri::MeshReport report;
   report.phases.read = clock.lap();
-  tri::MeshOutput mesh = tri::makeMesh(input, options, limits(), report);
+  tri::MeshOutput mesh = tri::makeMesh(input, options, runLimits, deadline, report);
   tri::fromLocal(mesh, origin);
   clock.lap();
-  tri::writeMesh(mesh, options.outNodeFile(), options.outEleFile());
+  tri::writeMesh(mesh, options.outNodeFile(), options.outEleFile(), deadline);
   report.phases.write = clock.lap();
 
   if (!options.quiet) {

@@ -2,6 +2,7 @@
 
 #include "model/contours/ContourLabels.h"
 #include "model/contours/MVContourObj.h"
+#include "model/contours/SegmentJoiner.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -148,6 +149,31 @@ TEST(ContourLines, BuildingJoinsAsRepeatedMakePolylineDoes)
     for (int i = 0; i < 4; ++i) EXPECT_EQ(Points(*map.Lines(i)), Points(*perLevel[static_cast<size_t>(i)])) << i;
     for (size_t i = 0; i < further.size(); ++i)
         EXPECT_EQ(Points(*map.Lines(static_cast<int>(4 + i))), Points(*further[i])) << i;
+}
+
+// A ridge exactly at the level: the cells on both sides give the same pieces
+// along it. The line runs along the ridge once, without turning back on
+// itself, and a piece of no length adds no point.
+TEST(ContourLines, LevelThroughGridPointsGivesNoSpikes)
+{
+    TMVContourMap map;
+    SetFunctionGrid(map, 5, 1, [](double x, double) { return 1 - std::fabs(x - 2); });
+    SetLevels(map, {1});
+    map.BuildContourLines();
+    ASSERT_EQ(map.TheLines.Count(), 1);
+    const TPts pts = Points(*map.Lines(0));
+    ASSERT_EQ(pts.size(), 5u);
+    for (size_t i = 0; i < pts.size(); ++i) {
+        EXPECT_EQ(pts[i].x, 2) << i;
+        if (i + 1 < pts.size()) EXPECT_NE(pts[i].y, pts[i + 1].y) << i;
+        if (i + 2 < pts.size()) EXPECT_NE(pts[i].y, pts[i + 2].y) << i;
+    }
+
+    std::vector<TSegmentJoiner::TSegment> segments{
+        {0, 0, 1, 0}, {1, 0, 1, 0}, {1, 0, 0, 0}, {1, 0, 2, 0}, {-0.0, 0, 1, 0}, {1, 0, 2, 0}};
+    TSegmentJoiner::DropRepeats(segments);
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_EQ(segments[1].X2, 2);
 }
 
 // The joining rule written plainly: scan from the start, take the first

@@ -68,6 +68,43 @@ TEST(ContourLevels, DeltaModeLeavesOutZero)
     EXPECT_EQ(Levels(map), (std::vector<double>{-1.0, -0.5, 0, 0.5, 1.0, 1.5, 2.0, 2.5}));
 }
 
+// The automatic spacing gives a handful of levels on round steps across the
+// field's range, each the double nearest its decimal value (so the initial
+// temperature is met exactly and left out).
+TEST(ContourLevels, AutomaticLevelsAreAHandfulOnRoundSteps)
+{
+    struct TCase {
+        const char* Name;
+        double Lowest, Highest, Skip;
+        std::vector<double> Want;
+    };
+    const TCase cases[] = {
+        {"heating around 10 °C, step 1", 9.37, 14.81, 10, {11, 12, 13, 14}},
+        {"cooling by up to 6.2 K, step 1", -6.2, -0.3, 0, {-6, -5, -4, -3, -2, -1}},
+        {"step 0.2, the initial temperature met exactly", 9.45, 11.2, 10,
+         {9.6, 9.8, 10.2, 10.4, 10.6, 10.8, 11, 11.2}},
+        {"step 0.25", 0.25, 2.25, -1, {0.25, 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2, 2.25}},
+        {"large values, step 500", 1000, 5000, 0, {1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000}},
+        {"tiny range: no step below 0.01", 0, 0.037, 0, {0.01, 0.02, 0.03}},
+        {"flat field", 10, 10, 10, {}},
+    };
+    for (const TCase& c : cases) {
+        TMVContourMap map;
+        map.SetLevels(c.Lowest, c.Highest, GridAutoLevelDist, c.Skip);
+        const std::vector<double> got = Levels(map);
+        EXPECT_EQ(got, c.Want) << c.Name;
+        for (const double z : got) EXPECT_EQ(z, std::stod(QString::number(z, 'g', 10).toStdString())) << c.Name;
+    }
+    // From the field's smallest to its largest value, four to ten levels.
+    for (double range = 0.05; range < 1e4; range *= 1.37) {
+        TMVContourMap map;
+        map.SetSkipZeroLine(false);
+        map.SetLevels(3.3, 3.3 + range, FeAutoLevelDist, 0);
+        EXPECT_GE(map.Z().size(), 4) << range;
+        EXPECT_LE(map.Z().size(), 10) << range;
+    }
+}
+
 TEST(ContourLevels, ManualLimitsAndSpacing)
 {
     TMVContourMap map;
@@ -115,6 +152,8 @@ TEST_F(ContourRefresh, TrianglesGiveOpenLinesFromEdgeToEdge)
     TContourRefreshSettings settings;
     settings.Method = lcFe;
     settings.ShowDelta = false;
+    Map.SetZAutoDist(false);
+    Map.SetZDist(0.5);
     RefreshContourLines(Map, Model, settings);
     EXPECT_TRUE(Map.ShowContours());
     // Values 0.25 … 2.25: levels from 0.3 to 2.2 every 0.5.
@@ -148,6 +187,8 @@ TEST_F(ContourRefresh, DeltaModeContoursTheChange)
     TContourRefreshSettings settings;
     settings.Method = lcFe;
     settings.ShowDelta = true;
+    Map.SetZAutoDist(false);
+    Map.SetZDist(0.5);
     RefreshContourLines(Map, Model, settings);
     // ΔT = 0.5·x + 0.05 from 0.05 to 2.05: levels 0.1 … 1.6, at x = 2·level − 0.1.
     const std::vector<double> want{0.1, 0.1 + 0.5, 0.1 + 2 * 0.5, 0.1 + 3 * 0.5};
@@ -186,6 +227,8 @@ TEST_F(ContourRefresh, OwnGridSampledFromTheMesh)
     settings.Cols = 4;
     settings.Rows = 4;
     settings.ShowDelta = true;
+    Map.SetZAutoDist(false);
+    Map.SetZDist(0.2);
     RefreshContourLines(Map, Model, settings);
     // The extent shrunk by 1 m: x and y from 1 to 3 in steps of 0.5; ΔT = 0.5·x.
     ASSERT_EQ(Map.X().size(), 5);

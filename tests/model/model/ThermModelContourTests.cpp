@@ -39,7 +39,7 @@ TEST_F(ThermModelContourTest, RefreshMakesLevelsAndLinesFromTheCustomValues)
         // ΔT about 0 with the zero line left out.
         {"delta, triangles", true, lcFe, 8.96, 12.96, 10, {-1.0, -0.5, 0.5, 1.0, 1.5, 2.0, 2.5}},
         // Absolute values: the initial ground temperature (10) is left out.
-        {"absolute, triangles", false, lcFe, 9.0, 11.0, 10, {9.0, 9.5, 10.5, 11.0}},
+        {"absolute, triangles", false, lcFe, 9.0, 11.0, 10, {9.0, 9.25, 9.5, 9.75, 10.25, 10.5, 10.75, 11.0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

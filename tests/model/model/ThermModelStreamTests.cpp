@@ -159,13 +159,17 @@ TEST_F(ThermModelStreamTest, ImpossibleValuesAreReadErrors)
     m.SetContourMethod(lcGrid);
     const QByteArray good = Record(m);
     // The contour columns are found by their known values.
+    const qsizetype cols = good.indexOf(QByteArray("\x07\x00\x00\x00\x32\x00\x00\x00", 8));
     const struct {
         const char* Name;
         qsizetype Pos;
         QByteArray Bytes;
+        const char* Field;
     } cases[] = {
-        {"negative contour columns", good.indexOf(QByteArray("\x07\x00\x00\x00\x32\x00\x00\x00", 8)),
-         QByteArray("\xFF\xFF\xFF\xFF", 4)},
+        {"negative contour columns", cols, QByteArray("\xFF\xFF\xFF\xFF", 4), "Spalten des Isothermenrasters"},
+        // The dialog offers up to 1000; 100,000 × 100,000 would need 80 GB.
+        {"contour columns beyond the dialog", cols, QByteArray("\xE9\x03\x00\x00", 4), "Spalten des Isothermenrasters"},
+        {"contour rows beyond the dialog", cols + 4, QByteArray("\xA0\x86\x01\x00", 4), "Zeilen des Isothermenrasters"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -174,7 +178,12 @@ TEST_F(ThermModelStreamTest, ImpossibleValuesAreReadErrors)
         bad.replace(c.Pos, c.Bytes.size(), c.Bytes);
         TThermModel back(Blank);
         TMemoryStream in(bad);
-        EXPECT_THROW(back.Read(in), EReadError);
+        try {
+            back.Read(in);
+            ADD_FAILURE() << "read without error";
+        } catch (const EReadError& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Field))) << e.Message().toStdString();
+        }
     }
 }
 
