@@ -3,6 +3,7 @@
 #include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
+#include "model/settings/KPSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -46,6 +47,22 @@ TTriangleWrapper::TTriangleWrapper()
 {
 }
 
+TTriangleWrapper TTriangleWrapper::FromProgramSettings()
+{
+    TTriangleWrapper W;
+    W.FPathToExe = TriangleLocation;
+    W.FCommandLineParams = TriangleParameter;
+    W.FStoreChoice = true;
+    return W;
+}
+
+void TTriangleWrapper::StoreInProgramSettings() const
+{
+    TriangleLocation = FPathToExe;
+    TriangleParameter = FCommandLineParams;
+    ProgramSettings().WriteSettings();
+}
+
 QString TTriangleWrapper::DefaultPathToExe()
 {
     const QString Dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
@@ -86,7 +103,9 @@ bool TTriangleWrapper::CheckFiles()
         const QString Msg = QStringLiteral("Die ausführbare Datei für Triangle \"%1\" wurde nicht gefunden.\r\n\r\n"
                                            "Möchten Sie jetzt den Dateiort angeben?")
                                 .arg(FPathToExe);
-        if (ModelUI<TPrompts>().AskYesNo(Msg) == TPromptResult::Yes) SettingsDialog();
+        // This run still ends here; what the user chose is what the next one uses.
+        if (ModelUI<TPrompts>().AskYesNo(Msg) == TPromptResult::Yes && SettingsDialog() == mrOk && FStoreChoice)
+            StoreInProgramSettings();
         return false;
     }
     const QString Input = InputPath();

@@ -91,10 +91,8 @@ void TThermModel::GridGenerate(QImage* MapBMP, bool ShowDialog)
         throw EKPError(QStringLiteral("Aus der Lage der Sonden lässt sich kein innerer Bereich für das FE-Netz "
                                       "bilden. Das FE-Netz wurde nicht erstellt."));
 
-    TTriangleWrapper wrapper;
-    wrapper.SetPathToExe(TriangleLocation);
+    TTriangleWrapper wrapper = TTriangleWrapper::FromProgramSettings();
     wrapper.SetInputFile(input);
-    wrapper.SetCommandLineParams(TriangleParameter);
     if (wrapper.Execute() != TTriangleWrapper::mrOk)
         throw EKPError(QStringLiteral("Triangle wurde nicht ausgeführt. Das FE-Netz wurde nicht erstellt."));
 

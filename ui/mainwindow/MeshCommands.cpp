@@ -47,15 +47,6 @@ QToolButton* MakeToolButton(QToolBar* Bar, const QString& Name, QAction* Default
     return b;
 }
 
-// The wrapper as the program's settings configure it.
-TTriangleWrapper ConfiguredWrapper()
-{
-    TTriangleWrapper w;
-    w.SetPathToExe(TriangleLocation);
-    w.SetCommandLineParams(TriangleParameter);
-    return w;
-}
-
 }  // namespace
 
 TMeshCommands::TMeshCommands(TFormLoad& Window) : QObject(&Window), FWindow(Window)
@@ -193,7 +184,7 @@ void TMeshCommands::GridLoadExecute()
 void TMeshCommands::TriExceuteExecute()
 {
     FWindow.Control().CheckRunInactive(QStringLiteral("Das Ausführen von Triangle"));
-    TTriangleWrapper w = ConfiguredWrapper();
+    TTriangleWrapper w = TTriangleWrapper::FromProgramSettings();
     w.SetInputFile(TThermModel::MeshInputFile());
     try {
         w.Execute();
@@ -204,11 +195,8 @@ void TMeshCommands::TriExceuteExecute()
 
 void TMeshCommands::TriSettingsExecute()
 {
-    TTriangleWrapper w = ConfiguredWrapper();
-    if (w.SettingsDialog() != TTriangleWrapper::mrOk) return;
-    TriangleLocation = w.PathToExe();
-    TriangleParameter = w.CommandLineParams();
-    ProgramSettings().WriteSettings();
+    TTriangleWrapper w = TTriangleWrapper::FromProgramSettings();
+    if (w.SettingsDialog() == TTriangleWrapper::mrOk) w.StoreInProgramSettings();
 }
 
 void TMeshCommands::ModelAddGWExecute()
