@@ -5,6 +5,9 @@
 #include "Screenshot.h"
 
 #include <QAction>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -15,7 +18,10 @@
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/MapCommands.h"
 #include "ui/mainwindow/MeshCommands.h"
+#include "ui/mainwindow/MainRunDisplay.h"
 #include "ui/mainwindow/ProbesCard.h"
+#include "ui/mainwindow/RunControl.h"
+#include "ui/mainwindow/SimulationCard.h"
 
 #include <iostream>
 
@@ -86,6 +92,26 @@ TEST_F(ScreenFit, AtTheSizeOfASmallScreenEveryPageAndPlanCommandFits)
           mesh.ModelAddGW, mesh.Fixedtemperature1, mesh.FixedFlow1, mesh.None1, mesh.ActionSelectElements,
           mesh.ActionSelectNodes, mesh.ActionClearSelection, mesh.Isotherms})
         EXPECT_TRUE(Reachable(w, a)) << a->objectName().toStdString();
+}
+
+// At the smallest size every month is in view without scrolling, and the run
+// log keeps its newest line in view.
+TEST_F(ScreenFit, TheRunPageShowsEveryMonthAndTheNewestLogLine)
+{
+    TFormLoad& w = Window();
+    w.NewProject();
+    w.SetActiveCard(mcMonitoring);
+    Settle();
+    w.resize(w.minimumSizeHint());
+    Settle();
+    const QListWidget& months = *w.SimulationCard()->ListMonthSave;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(months.viewport()->rect().contains(months.visualItemRect(months.item(i)))) << i;
+    QPlainTextEdit& log = *w.SimulationCard()->MemoLog;
+    for (int i = 1; i <= 200; ++i) w.RunControl()->RunDisplay().AddLogLine(QStringLiteral("Zeile %1").arg(i));
+    Settle();
+    EXPECT_GT(log.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
 }
 
 // Pictures of every page at the screen size a small notebook offers.

@@ -311,6 +311,8 @@ void TFormLoad::CardPanelMainCardChange(int Index)
     case mcMonitoring: RefreshRunPage(); break;
     default: break;
     }
+    // The plan's menus follow the page at once, not at the next idle update.
+    if (FActions) FActions->UpdateActions();
 }
 
 void TFormLoad::RefreshProjectPage()
