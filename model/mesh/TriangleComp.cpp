@@ -3,7 +3,6 @@
 #include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
-#include "model/settings/KPSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,22 +46,6 @@ TTriangleWrapper::TTriangleWrapper()
 {
 }
 
-TTriangleWrapper TTriangleWrapper::FromProgramSettings()
-{
-    TTriangleWrapper W;
-    W.FPathToExe = TriangleLocation;
-    W.FCommandLineParams = TriangleParameter;
-    W.FStoreChoice = true;
-    return W;
-}
-
-void TTriangleWrapper::StoreInProgramSettings() const
-{
-    TriangleLocation = FPathToExe;
-    TriangleParameter = FCommandLineParams;
-    ProgramSettings().WriteSettings();
-}
-
 QString TTriangleWrapper::DefaultPathToExe()
 {
     const QString Dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
@@ -104,8 +87,8 @@ bool TTriangleWrapper::CheckFiles()
                                            "Möchten Sie jetzt den Dateiort angeben?")
                                 .arg(FPathToExe);
         // This run still ends here; what the user chose is what the next one uses.
-        if (ModelUI<TPrompts>().AskYesNo(Msg) == TPromptResult::Yes && SettingsDialog() == mrOk && FStoreChoice)
-            StoreInProgramSettings();
+        if (ModelUI<TPrompts>().AskYesNo(Msg) == TPromptResult::Yes && SettingsDialog() == mrOk && OnSettingsChosen)
+            OnSettingsChosen(*this);
         return false;
     }
     const QString Input = InputPath();

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "model/base/KPError.h"
 
 class QProcess;
@@ -53,10 +55,6 @@ public:
     static constexpr int DefaultTimeoutMs = 10 * 60 * 1000;
 
     TTriangleWrapper();
-    // The wrapper as the program settings configure it. A program or switches
-    // the user gives when the program is missing go back into the settings,
-    // so that the next run uses them instead of asking again.
-    static TTriangleWrapper FromProgramSettings();
 
     const QString& CommandLineParams() const { return FCommandLineParams; }
     void SetCommandLineParams(const QString& V) { FCommandLineParams = V; }
@@ -78,8 +76,9 @@ public:
     int SettingsDialog();
     // Program and input present; otherwise tells the user and gives false.
     bool CheckFiles();
-    // PathToExe and CommandLineParams become the program settings and are stored.
-    void StoreInProgramSettings() const;
+    // Called when the user gave a new program or switches in the question
+    // about a missing program (CheckFiles), so that the owner can keep them.
+    std::function<void(const TTriangleWrapper&)> OnSettingsChosen;
 
     // The program's arguments: the switches, then the input without extension.
     QStringList Arguments() const;
@@ -101,7 +100,6 @@ private:
     QString FPathToExe;
     QString FInputFile;
     int FTimeoutMs = DefaultTimeoutMs;
-    bool FStoreChoice = false;
 };
 
 // Replaces the extension of FileName (the part from the last "." of its last

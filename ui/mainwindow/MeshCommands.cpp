@@ -11,6 +11,7 @@
 #include "model/groundwater/GWGrid.h"
 #include "model/mesh/TriangleComp.h"
 #include "model/model/MainModelObj.h"
+#include "model/model/TriangleSettings.h"
 #include "model/settings/KPSettings.h"
 #include "plan/PlanView.h"
 #include "ui/common/CommandGuard.h"
@@ -184,7 +185,7 @@ void TMeshCommands::GridLoadExecute()
 void TMeshCommands::TriExceuteExecute()
 {
     FWindow.Control().CheckRunInactive(QStringLiteral("Das Ausführen von Triangle"));
-    TTriangleWrapper w = TTriangleWrapper::FromProgramSettings();
+    TTriangleWrapper w = TriangleFromProgramSettings();
     w.SetInputFile(TThermModel::MeshInputFile());
     try {
         w.Execute();
@@ -195,8 +196,8 @@ void TMeshCommands::TriExceuteExecute()
 
 void TMeshCommands::TriSettingsExecute()
 {
-    TTriangleWrapper w = TTriangleWrapper::FromProgramSettings();
-    if (w.SettingsDialog() == TTriangleWrapper::mrOk) w.StoreInProgramSettings();
+    TTriangleWrapper w = TriangleFromProgramSettings();
+    if (w.SettingsDialog() == TTriangleWrapper::mrOk) StoreTriangleSettings(w);
 }
 
 void TMeshCommands::ModelAddGWExecute()
