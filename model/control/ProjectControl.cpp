@@ -51,6 +51,9 @@ void TProjectControl::OpenProject(const QString& AFileName)
     // Read aside: a damaged or newer file must not cost the open project.
     auto fresh = std::make_unique<TProject>();
     fresh->Load(AFileName);
+    // The file keeps no current profile: the one the probes use is what the
+    // user worked on.
+    fresh->SelectProbesLoadProfile();
     ReplaceProject(std::move(fresh), AFileName);
 }
 

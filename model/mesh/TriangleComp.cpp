@@ -86,7 +86,9 @@ bool TTriangleWrapper::CheckFiles()
         const QString Msg = QStringLiteral("Die ausführbare Datei für Triangle \"%1\" wurde nicht gefunden.\r\n\r\n"
                                            "Möchten Sie jetzt den Dateiort angeben?")
                                 .arg(FPathToExe);
-        if (ModelUI<TPrompts>().AskYesNo(Msg) == TPromptResult::Yes) SettingsDialog();
+        // This run still ends here; what the user chose is what the next one uses.
+        if (ModelUI<TPrompts>().AskYesNo(Msg) == TPromptResult::Yes && SettingsDialog() == mrOk && OnSettingsChosen)
+            OnSettingsChosen(*this);
         return false;
     }
     const QString Input = InputPath();

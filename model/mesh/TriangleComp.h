@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "model/base/KPError.h"
 
 class QProcess;
@@ -74,6 +76,9 @@ public:
     int SettingsDialog();
     // Program and input present; otherwise tells the user and gives false.
     bool CheckFiles();
+    // Called when the user gave a new program or switches in the question
+    // about a missing program (CheckFiles), so that the owner can keep them.
+    std::function<void(const TTriangleWrapper&)> OnSettingsChosen;
 
     // The program's arguments: the switches, then the input without extension.
     QStringList Arguments() const;

@@ -11,6 +11,7 @@
 #include "model/mesh/MeshInputBuilder.h"
 #include "model/mesh/TriangleComp.h"
 #include "model/model/ThermModelDialogs.h"
+#include "model/model/TriangleSettings.h"
 #include "model/settings/KPSettings.h"
 
 #include "gfx/Canvas.h"
@@ -94,10 +95,8 @@ void TThermModel::GridGenerate(QImage* MapBMP, bool ShowDialog)
         throw EKPError(QStringLiteral("Aus der Lage der Sonden lässt sich kein innerer Bereich für das FE-Netz "
                                       "bilden. Das FE-Netz wurde nicht erstellt."));
 
-    TTriangleWrapper wrapper;
-    wrapper.SetPathToExe(TriangleLocation);
+    TTriangleWrapper wrapper = TriangleFromProgramSettings();
     wrapper.SetInputFile(input);
-    wrapper.SetCommandLineParams(TriangleParameter);
     if (wrapper.Execute() != TTriangleWrapper::mrOk)
         throw EKPError(QStringLiteral("Triangle wurde nicht ausgeführt. Das FE-Netz wurde nicht erstellt."));
 

@@ -6,7 +6,11 @@
 #include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
+#include "model/probes/BHEObj.h"
 #include "model/project/ProjectDialogs.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -107,4 +111,18 @@ bool TProject::GeoreferenceMap()
     const double y2 = StrToFloat(d.URY);
     map.SetExtent(x1, y1, x2, y2);
     return true;
+}
+
+void TProject::SelectProbesLoadProfile()
+{
+    if (!FModel) return;
+    std::vector<int> users(static_cast<size_t>(FLoadProfils->Count()), 0);
+    for (int i = 0; i < FModel->BHEs().Count(); ++i) {
+        const int p = FModel->BHE(i)->LoadProfilIndex();
+        if (p >= 0 && p < FLoadProfils->Count()) ++users[static_cast<size_t>(p)];
+    }
+    const auto most = std::max_element(users.begin(), users.end());
+    if (most == users.end() || *most == 0) return;
+    FLoadProfile = LoadProfil(static_cast<int>(most - users.begin()));
+    BindModelsToProfiles();
 }

@@ -94,6 +94,10 @@ public:
     // Removes profile Index and re-indexes the probes of every model: those
     // of the profile get -1, those of later profiles move down by one.
     void DeleteLoadProfil(int Index);
+    // The profile most probes of the current model use (the first of equals)
+    // becomes the current profile of the project and its models; without
+    // such a probe the current profile stays.
+    void SelectProbesLoadProfile();
 
     static QString XMLName() { return QStringLiteral("BHEModelingProject"); }
     static QString Signature() { return QStringLiteral("Mirvatek KP"); }

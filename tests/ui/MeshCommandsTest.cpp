@@ -127,6 +127,32 @@ TEST_F(MeshCommands, GeneratorSettingsAreStoredOnlyOnOK)
     EXPECT_EQ(TriangleParameter, QStringLiteral("-pq30a"));
 }
 
+// The program picked when the generator is missing is the one the next mesh
+// runs, without asking again, and the one the next start reads.
+TEST_F(MeshCommands, TheGeneratorChosenWhenItIsMissingIsKept)
+{
+    TFormLoad& w = ProjectWithProbes();
+    const QString fake = TriangleLocation;
+    TriangleLocation = Path(QStringLiteral("verschoben/triangle"));
+    ScriptedPrompter().QueueDialog([](QDialog&) { return int(QDialog::Accepted); });
+    ScriptedPrompter().QueueButton(QMessageBox::Yes);
+    ScriptedPrompter().QueueDialog([fake](QDialog& d) {
+        d.findChild<QLineEdit*>(QStringLiteral("EditExeName"))->setText(fake);
+        return int(QDialog::Accepted);
+    });
+    w.MeshCommands()->GridGenerate->trigger();
+    EXPECT_TRUE(Asked(Kind::MessageDlg, QStringLiteral("Möchten Sie jetzt den Dateiort angeben?")));
+    EXPECT_EQ(TriangleLocation, fake);
+    TriangleLocation = QStringLiteral("gelesen");
+    ProgramSettings().ReadSettings();
+    EXPECT_EQ(TriangleLocation, fake);
+
+    ScriptedPrompter().Reset();
+    Generate(w);
+    EXPECT_FALSE(Asked(Kind::MessageDlg, QStringLiteral("Dateiort")));
+    EXPECT_EQ(w.Control().Model()->FieldModel()->ElementCount(), 2);
+}
+
 TEST_F(MeshCommands, GroundwaterNeedsAMeshAndIsLaidOverItOnOK)
 {
     TFormLoad& w = ProjectWithProbes();

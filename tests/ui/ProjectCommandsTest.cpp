@@ -6,11 +6,24 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
+#include <QBarSet>
+
+#include "model/loads/LoadObject.h"
+#include "model/model/MainModelObj.h"
+#include "model/probes/BHEObj.h"
+#include "plan/D2DPaintbox.h"
+#include "plan/PlanMapping.h"
+#include "plan/PlanView.h"
 #include "ui/mainwindow/FileItemList.h"
+#include "ui/mainwindow/LoadCard.h"
+#include "ui/mainwindow/LoadChart.h"
+#include "ui/mainwindow/LoadGrid.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/ProjectCard.h"
+#include "ui/mainwindow/ProbesCard.h"
 #include "ui/mainwindow/ProjectCommands.h"
 #include "ui/mainwindow/StartPage.h"
 
@@ -260,5 +273,65 @@ TEST_F(ProjectCommands, SaveAsOntoAnExistingNameWithoutExtensionAsks)
             EXPECT_TRUE(w.Control().FileName().isEmpty());
             EXPECT_TRUE(w.IsChanged());
         }
+    }
+}
+
+// A project as it was left: the plan fitted to the field whether it is opened
+// from the start page or from the project view, and the load page on the
+// profile its probes use, with the profile's rows and bars.
+TEST_F(ProjectCommands, AReopenedProjectShowsItsFieldAndTheProbesProfile)
+{
+    QString file;
+    {
+        TProjectControl c;
+        c.NewProject();
+        TProject& p = *c.Project();
+        p.LoadProfile()->SetName(QStringLiteral("Grundlast"));
+        auto month = std::make_unique<TLoadObj>();
+        month->SetName(QStringLiteral("Monatsprofil"));
+        month->SetLoadType(ltMonthProfile);
+        for (int m = 1; m <= 12; ++m) month->MonthEntry(m)->SetHeatLoad(1000 + 100 * m);
+        p.LoadProfils().Add(std::move(month));
+        // A field of 60 m × 40 m far from the world origin.
+        for (const QPointF& at : {QPointF(500, 200), QPointF(560, 200), QPointF(530, 240)}) {
+            c.AddProbe(nullptr, at.x(), at.y());
+            p.Model()->BHE(p.Model()->BHEs().Count() - 1)->SetLoadProfilIndex(1);
+        }
+        file = Path(QStringLiteral("feld.kpm"));
+        c.SaveProjectAs(file);
+    }
+    TFormLoad& w = Window();
+    w.resize(1200, 800);
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"from the start page", [&] { w.FileItemDblClick(file); }},
+        {"from the project view", [&] { w.OpenProject(file); }},
+    };
+    for (const auto& [name, open] : ways) {
+        SCOPED_TRACE(name);
+        open();
+        Settle();
+        ASSERT_NE(w.Project(), nullptr);
+        ASSERT_TRUE(w.ProjectViewShown());
+        const QWidget* box = w.ProbesCard()->MVPaintBoxD2;
+        const TPlanMapping& m = w.PlanView()->Mapping();
+        const QPointF a = m.PlanToScreen(m.WorldToPlan(QPointF(500, 240)));
+        const QPointF b = m.PlanToScreen(m.WorldToPlan(QPointF(560, 200)));
+        const QRectF field = QRectF(a, b).normalized();
+        const QRectF control(QPointF(0, 0), m.DeviceToDIP(QPointF(box->width(), box->height())));
+        EXPECT_TRUE(control.contains(field)) << field.x() << ' ' << field.y() << ' ' << field.width();
+        EXPECT_GT(std::max(field.width() / control.width(), field.height() / control.height()), 0.8)
+            << field.width() << " of " << control.width();
+        EXPECT_EQ(w.Project()->LoadProfile(), w.Project()->LoadProfil(1));
+        w.SetActiveCard(mcLoad);
+        Settle();
+        const TLoadCard& load = *w.LoadCard();
+        EXPECT_EQ(load.EdtLoadProfilName->text(), QStringLiteral("Monatsprofil"));
+        EXPECT_TRUE(load.RBLoadMonthPower->isChecked());
+        EXPECT_EQ(load.LoadGrid->rowCount(), 12);
+        ASSERT_NE(load.ChartLoad->HeatSeries(), nullptr);
+        EXPECT_EQ(load.ChartLoad->HeatSeries()->count(), 12);
+        EXPECT_DOUBLE_EQ(load.ChartLoad->HeatSeries()->at(0), 1100);
+        EXPECT_FALSE(w.IsChanged());
+        w.SetActiveCard(mcProject);
     }
 }

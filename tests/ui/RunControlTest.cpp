@@ -19,6 +19,8 @@
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/MainRunDisplay.h"
+#include "ui/mainwindow/ProbeCommands.h"
+#include "ui/probes/BHEsOverview.h"
 
 using RunPage = RunFixture;
 
@@ -88,6 +90,29 @@ TEST_F(RunPage, FailedChecksShowTheirMessageFocusTheSettingAndStartNothing)
         EXPECT_TRUE(card.MemoLog->toPlainText().isEmpty());
         EXPECT_TRUE(Run().ModelRun->isEnabled());
     }
+}
+
+// "Sondenübersicht anzeigen" is where the user assigns the missing profile.
+TEST_F(RunPage, TheMissingProfileMessageOpensTheProbeOverview)
+{
+    REQUIRE_MESH(2);
+    Window().Control().Model()->BHE(1)->SetLoadProfilIndex(-1);
+    TFormBHEs& overview = *Window().ProbeCommands()->FormBHEs();
+    overview.hide();
+    for (const int button : {1, 0}) {
+        SCOPED_TRACE(button);
+        ScriptedPrompter().Reset();
+        ScriptedPrompter().QueueTaskButton(button);
+        Run().ModelRun->trigger();
+        const auto& asked = ScriptedPrompter().Asked();
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].TaskButtons.value(button),
+                  button == 0 ? QStringLiteral("Sondenübersicht anzeigen") : QStringLiteral("OK"));
+        EXPECT_EQ(overview.isVisible(), button == 0);
+        EXPECT_EQ(Step(), 0);
+    }
+    EXPECT_EQ(overview.RowItems().size(), 2);
+    overview.hide();
 }
 
 TEST_F(RunPage, NoMonthAsksAbortOrIgnore)

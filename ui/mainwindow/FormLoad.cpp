@@ -37,6 +37,7 @@
 #include "ui/mainwindow/SimulationCard.h"
 #include "ui/mainwindow/SmallCommands.h"
 #include "ui/mainwindow/StartPage.h"
+#include "ui/mainwindow/ToolBarFit.h"
 #include "ui/mainwindow/ViewBar.h"
 #include "ui/version/VersionInfo.h"
 
@@ -70,6 +71,8 @@ TFormLoad::TFormLoad(QWidget* Parent) : QMainWindow(Parent), FControl(std::make_
     FRunControl = new TRunControl(*this);
     FMeshCommands = new TMeshCommands(*this);
     FMapCommands = new TMapCommands(*this);
+    FActions->BuildPlanMenus(*FMapCommands, *FMeshCommands, *FProbeCommands);
+    new TToolBarFit(FProbesCard->ToolBarMap);
     setMenuBar(FActions->MainMenu1());
     addToolBar(Qt::TopToolBarArea, FActions->ToolBarMain());
     addToolBar(Qt::TopToolBarArea, FViewBar);
@@ -311,6 +314,8 @@ void TFormLoad::CardPanelMainCardChange(int Index)
     case mcMonitoring: RefreshRunPage(); break;
     default: break;
     }
+    // The plan's menus follow the page at once, not at the next idle update.
+    if (FActions) FActions->UpdateActions();
 }
 
 void TFormLoad::RefreshProjectPage()

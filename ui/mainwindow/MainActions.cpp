@@ -14,6 +14,9 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/mainwindow/FormLoad.h"
+#include "ui/mainwindow/MapCommands.h"
+#include "ui/mainwindow/MeshCommands.h"
+#include "ui/mainwindow/ProbeCommands.h"
 #include "ui/mainwindow/ProbesCard.h"
 
 namespace {
@@ -106,9 +109,40 @@ void TMainActions::BuildMenu()
     QMenu* extras = FMenu->addMenu(QStringLiteral("Extras"));
     extras->setObjectName(QStringLiteral("MenuExtras"));
     extras->addActions({ToolsOptions, TriSettings, FluidEingeschaften1});
+    FMenuExtras = extras;
     QMenu* help = FMenu->addMenu(QStringLiteral("Hilfe"));
     help->setObjectName(QStringLiteral("MenuHelp"));
     help->addActions({Inhalt1, Info1});
+}
+
+void TMainActions::BuildPlanMenus(TMapCommands& Map, TMeshCommands& Mesh, TProbeCommands& Probes)
+{
+    // The zoom steps show pictures only on the bar; the menu needs their words.
+    Map.ZoomIn->setText(QStringLiteral("Vergrößern"));
+    Map.ZoomOut->setText(QStringLiteral("Verkleinern"));
+    FMenuMap = new QMenu(QStringLiteral("Karte"), FMenu);
+    FMenuMap->setObjectName(QStringLiteral("MenuMap"));
+    QMenu* image = FMenuMap->addMenu(KPIcon(iiMap), QStringLiteral("Hintergrundbild"));
+    image->addActions({Map.MapOpenImage, Map.MapGeoreference, Map.MapDelete});
+    QMenu* zoom = FMenuMap->addMenu(KPIcon(iiZoomAll), QStringLiteral("Zoom"));
+    zoom->addActions({Map.ZoomModel, Map.ZoomMap, Map.ZoomOneToOne});
+    zoom->addSeparator();
+    zoom->addActions({Map.ZoomIn, Map.ZoomOut});
+    FMenuMap->addSeparator();
+    FMenuMap->addActions({Map.MapSave, Map.MapPrint, Map.FilePrintSetup1, MapCreatePDF});
+    FMenuModel = new QMenu(QStringLiteral("Modell"), FMenu);
+    FMenuModel->setObjectName(QStringLiteral("MenuModel"));
+    FMenuModel->addAction(Probes.BHECreateField);
+    QMenu* grid = FMenuModel->addMenu(KPIcon(iiMesh), QStringLiteral("FE-Gitter"));
+    grid->addActions({Mesh.GridGenerate, Mesh.GridLoad, Mesh.TriExceute});
+    FMenuModel->addAction(Mesh.ModelAddGW);
+    QMenu* select = FMenuModel->addMenu(KPIcon(iiSelect), QStringLiteral("Auswahl"));
+    select->addActions({Mesh.ActionSelectElements, Mesh.ActionSelectNodes, Mesh.ActionClearSelection});
+    QMenu* border = FMenuModel->addMenu(KPIcon(iiTemperature), QStringLiteral("Randbedingungen"));
+    border->addActions({Mesh.Fixedtemperature1, Mesh.FixedFlow1, Mesh.None1});
+    FMenuModel->addAction(Mesh.Isotherms);
+    FMenu->insertMenu(FMenuExtras->menuAction(), FMenuMap);
+    FMenu->insertMenu(FMenuExtras->menuAction(), FMenuModel);
 }
 
 void TMainActions::BuildToolBar()
@@ -160,5 +194,9 @@ void TMainActions::UpdateActions()
     for (QAction* a : {FileExit1, BHEOverview, Parameterstze1, emperaturfelder1, Zhler1, ToolsOptions, TriSettings,
                        FluidEingeschaften1, Inhalt1, Info1})
         a->setEnabled(HasCommand(a));
+    // The plan's commands act on the plan as its page shows it.
+    const bool planPage = FWindow.ActiveCard() == mcMap;
+    for (QMenu* m : {FMenuMap, FMenuModel})
+        if (m) m->menuAction()->setEnabled(planPage);
     emit Updated();
 }

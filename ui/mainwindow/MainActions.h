@@ -10,9 +10,13 @@
 #include <functional>
 
 class QAction;
+class QMenu;
 class QMenuBar;
 class QToolBar;
 class TFormLoad;
+class TMapCommands;
+class TMeshCommands;
+class TProbeCommands;
 
 // What the action rules depend on.
 struct TActionInputs {
@@ -68,6 +72,13 @@ public:
     QMenuBar* MainMenu1() const { return FMenu; }
     QToolBar* ToolBarMain() const { return FToolBar; }
 
+    // The plan page's commands in the main menu as well ("Karte", "Modell"):
+    // on a narrow screen the plan's tool bar shows pictures only, and a menu
+    // names them. The menus work on the plan and are enabled on its page.
+    void BuildPlanMenus(TMapCommands& Map, TMeshCommands& Mesh, TProbeCommands& Probes);
+    QMenu* MenuMap() const { return FMenuMap; }
+    QMenu* MenuModel() const { return FMenuModel; }
+
     // Connects Action to Command inside the command guard. An action of a
     // later page without a command stays disabled, so that no menu entry
     // silently does nothing.
@@ -90,4 +101,7 @@ private:
     TFormLoad& FWindow;
     QMenuBar* FMenu = nullptr;
     QToolBar* FToolBar = nullptr;
+    QMenu* FMenuExtras = nullptr;
+    QMenu* FMenuMap = nullptr;
+    QMenu* FMenuModel = nullptr;
 };

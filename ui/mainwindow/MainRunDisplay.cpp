@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QProgressBar>
 #include <QTableView>
 
@@ -47,6 +48,9 @@ void TMainRunDisplay::ShowRemainingTime(const QString& Text)
 void TMainRunDisplay::AddLogLine(const QString& Line)
 {
     FCard.MemoLog->appendPlainText(Line);
+    // The newest line in view, also when the log was scrolled or not yet shown.
+    FCard.MemoLog->moveCursor(QTextCursor::End);
+    FCard.MemoLog->ensureCursorVisible();
 }
 
 void TMainRunDisplay::BeginCounterUpdate()

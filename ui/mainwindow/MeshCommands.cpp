@@ -11,6 +11,7 @@
 #include "model/groundwater/GWGrid.h"
 #include "model/mesh/TriangleComp.h"
 #include "model/model/MainModelObj.h"
+#include "model/model/TriangleSettings.h"
 #include "model/settings/KPSettings.h"
 #include "plan/PlanView.h"
 #include "ui/common/CommandGuard.h"
@@ -47,15 +48,6 @@ QToolButton* MakeToolButton(QToolBar* Bar, const QString& Name, QAction* Default
     }
     Bar->addWidget(b);
     return b;
-}
-
-// The wrapper as the program's settings configure it.
-TTriangleWrapper ConfiguredWrapper()
-{
-    TTriangleWrapper w;
-    w.SetPathToExe(TriangleLocation);
-    w.SetCommandLineParams(TriangleParameter);
-    return w;
 }
 
 }  // namespace
@@ -196,7 +188,7 @@ void TMeshCommands::GridLoadExecute()
 void TMeshCommands::TriExceuteExecute()
 {
     FWindow.Control().CheckRunInactive(QStringLiteral("Das Ausführen von Triangle"));
-    TTriangleWrapper w = ConfiguredWrapper();
+    TTriangleWrapper w = TriangleFromProgramSettings();
     w.SetInputFile(TThermModel::MeshInputFile());
     try {
         w.Execute();
@@ -207,11 +199,8 @@ void TMeshCommands::TriExceuteExecute()
 
 void TMeshCommands::TriSettingsExecute()
 {
-    TTriangleWrapper w = ConfiguredWrapper();
-    if (w.SettingsDialog() != TTriangleWrapper::mrOk) return;
-    TriangleLocation = w.PathToExe();
-    TriangleParameter = w.CommandLineParams();
-    ProgramSettings().WriteSettings();
+    TTriangleWrapper w = TriangleFromProgramSettings();
+    if (w.SettingsDialog() == TTriangleWrapper::mrOk) StoreTriangleSettings(w);
 }
 
 void TMeshCommands::ModelAddGWExecute()

@@ -37,6 +37,8 @@ public:
     // ---- probe overview
     // BHEOverviewExecute: shows or hides the overview.
     void BHEOverviewExecute();
+    // Shows the overview, filled and in front; it is never hidden here.
+    void ShowBHEOverview();
     // The overview's rows and load-profile menus, and the parameter-set
     // window, from the current project (emptied without one).
     void RefreshBHEOverview();

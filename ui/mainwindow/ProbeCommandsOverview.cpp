@@ -15,10 +15,18 @@
 
 void TProbeCommands::BHEOverviewExecute()
 {
-    FFormBHEs->setVisible(!FFormBHEs->isVisible());
-    if (!FFormBHEs->isVisible()) return;
+    if (FFormBHEs->isVisible())
+        FFormBHEs->hide();
+    else
+        ShowBHEOverview();
+}
+
+void TProbeCommands::ShowBHEOverview()
+{
+    FFormBHEs->show();
     RefreshBHEOverview();
     FFormBHEs->raise();
+    FFormBHEs->activateWindow();
 }
 
 void TProbeCommands::RefreshBHEOverview()

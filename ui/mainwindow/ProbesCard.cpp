@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSplitter>
@@ -33,7 +35,16 @@ TProbesCard::TProbesCard(TPlanHost* Host, QWidget* Parent) : QWidget(Parent), FB
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     auto* split = new QSplitter(this);
-    split->addWidget(MakeSidePanel());
+    // The side panel scrolls: its lists and panels together are taller than
+    // a small screen, and the plan must not be pushed off it.
+    auto* sideScroll = new QScrollArea(split);
+    sideScroll->setObjectName(QStringLiteral("SidePanelScroll"));
+    sideScroll->setFrameShape(QFrame::NoFrame);
+    sideScroll->setWidgetResizable(true);
+    sideScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideScroll->setWidget(MakeSidePanel());
+    split->addWidget(sideScroll);
+    FitSideScroll();
     auto* planSide = new QWidget(split);
     auto* planLayout = new QVBoxLayout(planSide);
     planLayout->setContentsMargins(0, 0, 0, 0);
@@ -109,6 +120,17 @@ void TProbesCard::AddSidePanel(const QString& Caption, QWidget* Panel, int Stret
     l->addWidget(new QLabel(Caption, FSidePanel));
     Panel->setParent(FSidePanel);
     l->addWidget(Panel, Stretch);
+    FitSideScroll();
+}
+
+void TProbesCard::FitSideScroll()
+{
+    // As wide as the panel needs with room for the scroll bar: the splitter
+    // never squeezes it into a clipped strip.
+    auto* scroll = qobject_cast<QScrollArea*>(FSidePanel->parentWidget()->parentWidget());
+    if (!scroll) return;
+    scroll->setMinimumWidth(FSidePanel->minimumSizeHint().width() +
+                            scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll));
 }
 
 void TProbesCard::RefreshBHETypeList(const TBHETypelist& List)

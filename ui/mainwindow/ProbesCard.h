@@ -56,6 +56,7 @@ public:
 
 private:
     QWidget* MakeSidePanel();
+    void FitSideScroll();
 
     QWidget* FSidePanel = nullptr;
     QList<QIcon> FBHESymbols;

@@ -1,5 +1,7 @@
 #include "ui/mainwindow/ProjectCommands.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFileInfo>
 
 #include "model/base/NumberText.h"
@@ -9,6 +11,7 @@
 #include "model/probes/BHETypelistObj.h"
 #include "model/project/ProjectObj.h"
 #include "model/run/MainLoopObj.h"
+#include "plan/D2DPaintbox.h"
 #include "plan/PlanView.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/MyCursor.h"
@@ -50,7 +53,8 @@ bool TProjectCommands::OpenProject(const QString& AFileName)
         if (!GuardCommand([&] { FWindow.Control().OpenProject(AFileName); })) return false;
     }
     FWindow.SetFileNameAndCaption();
-    FWindow.PostHideMessage();
+    // At once, not posted: the plan page must be laid out for the fit below.
+    FWindow.HandleHideMessage();
     BindProjectToView();
     FWindow.AddToRecentFiles(FWindow.Control().FileName());
     FWindow.SetIsChanged(false);
@@ -64,13 +68,44 @@ bool TProjectCommands::OpenProject(const QString& AFileName)
     else
         FWindow.SetActiveCard(mcMap);
     FWindow.ViewBar()->SetDown(mcMap);
+    FitPlanToModel();
+    return true;
+}
+
+void TProjectCommands::FitPlanToModel()
+{
+    QWidget* box = FWindow.ProbesCard()->MVPaintBoxD2;
+    // The page just shown has its layout requests still queued.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (box->isVisible() && !box->testAttribute(Qt::WA_PendingResizeEvent)) {
+        FFitPending = false;
+        FitPlanNow();
+        return;
+    }
+    if (!FFitPending) box->installEventFilter(this);
+    FFitPending = true;
+}
+
+void TProjectCommands::FitPlanNow()
+{
     // The mesh's extent where there is one; a field not yet meshed is shown
     // by its probes.
+    const TThermModel* model = FWindow.Control().Model();
     if (model && model->FieldModel() && model->FieldModel()->NodeCount() > 0)
         FWindow.MapCommands()->ZoomModelExecute();
     else
         FWindow.ProbesCard()->FitToScreen();
-    return true;
+}
+
+bool TProjectCommands::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // Before the first paint every layout has given the control its size.
+    if (FFitPending && Event->type() == QEvent::Paint && Watched == FWindow.ProbesCard()->MVPaintBoxD2) {
+        FFitPending = false;
+        Watched->removeEventFilter(this);
+        GuardCommand([this] { FitPlanNow(); });
+    }
+    return QObject::eventFilter(Watched, Event);
 }
 
 void TProjectCommands::BindProjectToView()

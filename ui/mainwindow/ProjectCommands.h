@@ -46,9 +46,21 @@ public:
     void FileCloseExecute();
     void FileNewExecute() { NewProject(); }
 
+    // Shows the whole model in the plan: now when the plan control has its
+    // size, else at its first paint. A project opened from the start page is
+    // fitted before its page was ever laid out, and a control of the default
+    // size would shrink the field to a few pixels.
+    void FitPlanToModel();
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
+    void FitPlanNow();
+
     // After a successful save: flag cleared, caption, recent list.
     void Saved();
 
     TFormLoad& FWindow;
+    bool FFitPending = false;
 };

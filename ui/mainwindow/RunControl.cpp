@@ -30,6 +30,7 @@
 #include "ui/mainwindow/FormLoad.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/MainRunDisplay.h"
+#include "ui/mainwindow/ProbeCommands.h"
 #include "ui/mainwindow/ResultCommands.h"
 #include "ui/mainwindow/SimulationCard.h"
 #include "ui/mainwindow/ViewBar.h"
@@ -179,7 +180,7 @@ bool TRunControl::ShowCheck(const TRunCheck& Check)
         spec.Kind = TMsgDlgType::mtError;
         spec.Buttons = {QStringLiteral("Sondenübersicht anzeigen"), QStringLiteral("OK")};
         spec.DefaultButton = 1;
-        if (p.TaskDialog(spec) == ShowOverviewButton) FWindow.SetActiveCard(mcMap);
+        if (p.TaskDialog(spec) == ShowOverviewButton) FWindow.ProbeCommands()->ShowBHEOverview();
         break;
     }
     case TRunCheckKind::Error:

@@ -130,8 +130,14 @@ QWidget* TSimulationCard::MakeSaveBox()
     ListMonthSave->setFlow(QListView::TopToBottom);
     ListMonthSave->setWrapping(true);
     ListMonthSave->setResizeMode(QListView::Adjust);
-    ListMonthSave->setFixedHeight(6 * ListMonthSave->fontMetrics().height() * 3 / 2 + 8);
-    ListMonthSave->setGridSize(QSize(90, ListMonthSave->fontMetrics().height() * 3 / 2));
+    // Exactly two columns of six rows: no scroll bar takes a row away.
+    const QSize cell(90, ListMonthSave->fontMetrics().height() * 3 / 2);
+    const int frame = 2 * ListMonthSave->frameWidth() + 2;
+    ListMonthSave->setGridSize(cell);
+    ListMonthSave->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListMonthSave->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListMonthSave->setFixedHeight(6 * cell.height() + frame);
+    ListMonthSave->setMinimumWidth(2 * cell.width() + frame);
     form->addRow(QStringLiteral("Monate"), ListMonthSave);
     auto* buttons = new QHBoxLayout;
     Button7 = new QPushButton(QStringLiteral("Alle auswählen"), box);

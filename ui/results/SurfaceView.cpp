@@ -145,6 +145,8 @@ void TSurfaceView::paintEvent(QPaintEvent*)
     std::vector<TSurfaceProjection::TMapped> mapped(FPoints.size());
     for (std::size_t i = 0; i < FPoints.size(); ++i)
         mapped[i] = FProjection.Map(FPoints[i].X, FPoints[i].Y, FPoints[i].Z);
+    FFit = FitToArea(mapped, area);
+    for (auto& m : mapped) m.Screen = FFit.map(m.Screen);
     const int n = static_cast<int>(FPoints.size());
     std::vector<std::pair<double, int>> order;
     order.reserve(FTriangles.size());
@@ -171,10 +173,37 @@ void TSurfaceView::paintEvent(QPaintEvent*)
     PaintLegend(p);
 }
 
+QTransform TSurfaceView::FitToArea(const std::vector<TSurfaceProjection::TMapped>& Mapped, const QRectF& Area) const
+{
+    // The perspective of a tall, turned field reaches past the viewport;
+    // the surface and its floor are kept whole and centred in the area at
+    // the initial zoom, and only the user's own zoom makes them larger.
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    const auto take = [&](const QPointF& P) {
+        if (!std::isfinite(P.x()) || !std::isfinite(P.y())) return;
+        x0 = std::min(x0, P.x()), x1 = std::max(x1, P.x()), y0 = std::min(y0, P.y()), y1 = std::max(y1, P.y());
+    };
+    for (const auto& m : Mapped) take(m.Screen);
+    for (const double x : {FX0, FX1})
+        for (const double y : {FY0, FY1}) take(FProjection.Map(x, FT0, y).Screen);
+    if (!(x0 < x1) && !(y0 < y1)) return QTransform();
+    // Room below the floor for its labels.
+    const QRectF room = Area.adjusted(0, 0, 0, -16);
+    double scale = std::min(x1 > x0 ? room.width() / (x1 - x0) : INFINITY,
+                            y1 > y0 ? room.height() / (y1 - y0) : INFINITY);
+    scale = std::min(1.0, scale * FProjection.Zoom() / TSurfaceProjection::DefaultZoom);
+    if (!std::isfinite(scale) || scale <= 0) return QTransform();
+    QTransform t;
+    t.translate(room.center().x(), room.center().y());
+    t.scale(scale, scale);
+    t.translate(-(x0 + x1) / 2, -(y0 + y1) / 2);
+    return t;
+}
+
 void TSurfaceView::PaintBox(QPainter& P)
 {
     // The floor of the box with plan-coordinate labels on two of its edges.
-    const auto at = [this](double X, double Y) { return FProjection.Map(X, FT0, Y).Screen; };
+    const auto at = [this](double X, double Y) { return FFit.map(FProjection.Map(X, FT0, Y).Screen); };
     P.setPen(QPen(QColor(150, 150, 150), 1));
     P.setBrush(QColor(245, 245, 245));
     const QPointF floor[4] = {at(FX0, FY0), at(FX1, FY0), at(FX1, FY1), at(FX0, FY1)};

@@ -4,6 +4,7 @@
 #include "ui/results/Delaunay.h"
 #include "ui/results/SurfaceProjection.h"
 
+#include <QTransform>
 #include <QWidget>
 
 #include <vector>
@@ -60,6 +61,8 @@ private:
     void UpdateBox();
     void PaintBox(class QPainter& P);
     void PaintLegend(QPainter& P);
+    // Screen points of the projection to the painted ones.
+    QTransform FitToArea(const std::vector<TSurfaceProjection::TMapped>& Mapped, const QRectF& Area) const;
 
     std::vector<QPointF> FMeshNodes;
     std::vector<TTriangle> FMeshTriangles;
@@ -68,6 +71,7 @@ private:
     bool FUsesMesh = false;
     double FX0 = 0, FX1 = 0, FT0 = 0, FT1 = 0, FY0 = 0, FY1 = 0;
     TSurfaceProjection FProjection;
+    QTransform FFit;
     bool FShowEdges = false;
     QPoint FDragStart;
     double FDragRotation = 0;

@@ -1,0 +1,131 @@
+// The main window on a 1366 × 768 screen with a panel: its minimum size fits,
+// and every command of the plan's tool bar is reachable through something
+// visible, a button on the bar or an entry of the main menu.
+#include "MainWindowFixture.h"
+#include "Screenshot.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "model/model/MainModelObj.h"
+#include "ui/mainwindow/MainActions.h"
+#include "ui/mainwindow/MapCommands.h"
+#include "ui/mainwindow/MeshCommands.h"
+#include "ui/mainwindow/MainRunDisplay.h"
+#include "ui/mainwindow/ProbesCard.h"
+#include "ui/mainwindow/RunControl.h"
+#include "ui/mainwindow/SimulationCard.h"
+
+#include <iostream>
+
+namespace {
+
+using ScreenFit = MainWindowFixture;
+
+// The entries of Menu and its submenus, disabled ones included.
+void CollectMenu(const QMenu* Menu, QList<const QAction*>& Into)
+{
+    for (const QAction* a : Menu->actions()) {
+        if (a->menu()) CollectMenu(a->menu(), Into);
+        else if (!a->isSeparator()) Into << a;
+    }
+}
+
+// The command of Action is in reach: a visible button of the bar that shows
+// it (or opens a menu holding it), or an entry of the main menu.
+bool Reachable(TFormLoad& W, const QAction* Action)
+{
+    QList<const QAction*> inMenu;
+    for (const QAction* top : W.menuBar()->actions())
+        if (top->menu() && top->isVisible()) CollectMenu(top->menu(), inMenu);
+    if (inMenu.contains(Action)) return true;
+    QToolBar* bar = W.ProbesCard()->ToolBarMap;
+    for (QToolButton* b : bar->findChildren<QToolButton*>()) {
+        if (!b->isVisible() || !bar->rect().contains(b->geometry())) continue;
+        if (b->defaultAction() == Action) return true;
+        QList<const QAction*> own;
+        if (b->menu()) CollectMenu(b->menu(), own);
+        if (own.contains(Action)) return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(ScreenFit, AtTheSizeOfASmallScreenEveryPageAndPlanCommandFits)
+{
+    TFormLoad& w = Window();
+    w.NewProject();
+    w.Control().AddProbe(nullptr, 0, 0);
+    Settle();
+    ASSERT_TRUE(w.ProjectViewShown());
+    for (int card = 0; card < mcCount; ++card) {
+        SCOPED_TRACE(card);
+        w.SetActiveCard(card);
+        Settle();
+        const QSize min = w.minimumSizeHint().expandedTo(w.minimumSize());
+        std::cerr << "card " << card << " min " << min.width() << 'x' << min.height() << " card "
+                  << w.CardPanelMain()->widget(card)->minimumSizeHint().width() << 'x'
+                  << w.CardPanelMain()->widget(card)->minimumSizeHint().height() << '\n';
+        EXPECT_LE(min.width(), 1300);
+        EXPECT_LE(min.height(), 700);
+    }
+    w.resize(1366, 768);
+    w.SetActiveCard(mcMap);
+    Settle();
+    // The smallest window: what fits there fits on any screen it opens on.
+    w.resize(w.minimumSizeHint());
+    Settle();
+    const TMapCommands& map = *w.MapCommands();
+    const TMeshCommands& mesh = *w.MeshCommands();
+    for (const QAction* a : std::initializer_list<const QAction*>{
+             map.ZoomModel, map.ZoomMap, map.ZoomOneToOne, map.ZoomIn, map.ZoomOut, map.MapSave, map.MapPrint,
+          map.FilePrintSetup1, map.MapOpenImage, map.MapGeoreference, map.MapDelete,
+          w.Actions()->MapCreatePDF, mesh.GridGenerate, mesh.GridLoad, mesh.TriExceute,
+          mesh.ModelAddGW, mesh.Fixedtemperature1, mesh.FixedFlow1, mesh.None1, mesh.ActionSelectElements,
+          mesh.ActionSelectNodes, mesh.ActionClearSelection, mesh.Isotherms})
+        EXPECT_TRUE(Reachable(w, a)) << a->objectName().toStdString();
+}
+
+// At the smallest size every month is in view without scrolling, and the run
+// log keeps its newest line in view.
+TEST_F(ScreenFit, TheRunPageShowsEveryMonthAndTheNewestLogLine)
+{
+    TFormLoad& w = Window();
+    w.NewProject();
+    w.SetActiveCard(mcMonitoring);
+    Settle();
+    w.resize(w.minimumSizeHint());
+    Settle();
+    const QListWidget& months = *w.SimulationCard()->ListMonthSave;
+    for (int i = 0; i < 12; ++i)
+        EXPECT_TRUE(months.viewport()->rect().contains(months.visualItemRect(months.item(i)))) << i;
+    QPlainTextEdit& log = *w.SimulationCard()->MemoLog;
+    for (int i = 1; i <= 200; ++i) w.RunControl()->RunDisplay().AddLogLine(QStringLiteral("Zeile %1").arg(i));
+    Settle();
+    EXPECT_GT(log.verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
+}
+
+// Pictures of every page at the screen size a small notebook offers.
+TEST_F(ScreenFit, ScreenshotsOfEveryPageAt1366x768)
+{
+    SkipWithoutScreenshotDir();
+    TFormLoad& w = Window();
+    w.NewProject();
+    w.Control().AddProbe(nullptr, 0, 0);
+    w.Control().AddProbe(nullptr, 12, 5);
+    w.resize(1366, 768 - 40);
+    for (int card = 0; card < mcCount; ++card) {
+        w.SetActiveCard(card);
+        Settle();
+        SaveScreenshot(w, QStringLiteral("mainwindow-1366-card%1.png").arg(card));
+    }
+}
