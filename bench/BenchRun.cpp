@@ -172,6 +172,9 @@ void SetRunCounters(benchmark::State& State, const TBenchField& Field, double Se
     State.counters["wall_s"] = Seconds;
     State.counters["cpu_s"] = CpuSeconds;
     State.counters["cpu/wall"] = Seconds > 0 ? CpuSeconds / Seconds : 0;
+    // On a machine busy with other work the CPU time per step is the
+    // steadier figure: the wall time counts the waits for a core.
+    State.counters["cpu_us/step"] = CpuSeconds * 1e6 / static_cast<double>(Steps);
     State.counters["us/solve"] = solves > 0 ? Seconds * 1e6 / solves : 0;
     State.counters["multiplier"] = Field.Loop.FieldMultiplier();
     State.counters["nodes"] = Field.Model.NodeCount();

@@ -81,6 +81,13 @@ int TSolveWorker::SleepingHelpers() const
     }));
 }
 
+std::uint64_t TSolveWorker::IdleChecks() const
+{
+    std::uint64_t checks = 0;
+    for (const auto& h : FHelpers) checks += h->IdleChecks.load(std::memory_order_relaxed);
+    return checks;
+}
+
 bool TSolveWorker::Claim(TSlot& Slot, std::uint64_t J)
 {
     std::uint64_t old = Slot.Claimed.load(std::memory_order_relaxed);
@@ -137,7 +144,10 @@ void TSolveWorker::Loop(int Index)
     for (;;) {
         // No polling: the helper blocks until a job (or the end) is issued.
         h.Sleeping.store(true, std::memory_order_seq_cst);
-        while (h.Wake.load(std::memory_order_seq_cst) == seen) WaitWhile(h.Wake, seen);
+        while (h.Wake.load(std::memory_order_seq_cst) == seen) {
+            h.IdleChecks.fetch_add(1, std::memory_order_relaxed);
+            WaitWhile(h.Wake, seen);
+        }
         h.Sleeping.store(false, std::memory_order_relaxed);
         seen = h.Wake.load(std::memory_order_acquire);
         if (FStop.load(std::memory_order_acquire)) return;

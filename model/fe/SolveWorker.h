@@ -30,6 +30,9 @@ public:
     // Helpers blocked waiting for a job (or just about to block): all of
     // them a moment after a job is done.
     int SleepingHelpers() const;
+    // The times the helpers looked for a job and found none, all told: once
+    // before each time they block, as they never poll.
+    std::uint64_t IdleChecks() const;
 
     // Runs Job(Context, p) for every part p < Parts (at most MaxParts),
     // part p on thread p mod Threads() (thread 0 being the caller); returns
@@ -86,6 +89,7 @@ private:
     struct alignas(64) THelper {
         std::atomic<std::uint32_t> Wake{0};
         std::atomic<bool> Sleeping{false};
+        std::atomic<std::uint64_t> IdleChecks{0};
         std::thread Thread;
     };
     // The job under way: its number times PartsBase plus its parts.

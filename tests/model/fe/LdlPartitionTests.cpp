@@ -176,7 +176,7 @@ std::string HelperStates()
 // A helper has nothing to do between jobs and must cost no CPU there: once
 // its part of a job is done it blocks in the kernel, without polling first.
 // The loop only waits for the helpers' threads to get a core at all; a
-// helper that kept polling would never be seen blocked.
+// helper that polled would look for work many times before it blocks.
 TEST(SolveWorker, HelpersBlockWhenTheJobIsDone)
 {
     TSolveWorker worker(3);
@@ -193,6 +193,11 @@ TEST(SolveWorker, HelpersBlockWhenTheJobIsDone)
         EXPECT_TRUE(blocked) << HelperStates();
     }
     EXPECT_EQ(runs.load(), 14);
+    // Each helper looks once before it first blocks and once after each of
+    // its jobs (3 + 3 + 1 + 3); twice that allows for the rare wake-ups
+    // the kernel gives without a cause.
+    EXPECT_LE(worker.IdleChecks(), 20U);
+    EXPECT_GE(worker.IdleChecks(), 3U);
 #if defined(__linux__)
     EXPECT_GE(HelperStates().size(), 3U);
 #endif
