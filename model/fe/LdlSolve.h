@@ -32,12 +32,13 @@ public:
 
     // Work (entries of the factor) from which a factor is split and its
     // solve shared among threads. Waking the helpers and waiting for the
-    // last part cost tens of microseconds a solve: below some 200 000
-    // entries (a solve of about 100 µs on one thread) the shared solve gains
-    // less than half again over one thread, and the threads' CPU time is
-    // wasted (bench BM_SplitSolve). The decision rests on the factor alone,
-    // so a model's solve is the same, in the last bit, on every machine.
-    static constexpr long DefaultSplitFrom = 200000;
+    // last part cost tens of microseconds a solve, more on a laptop whose
+    // idle cores sleep deeply: below some 500 000 entries (a solve of about
+    // 300 µs on one thread) the shared solve gains less than half again
+    // over one thread, and the helpers' CPU time is wasted (bench
+    // BM_SplitSolve). The decision rests on the factor alone, so a model's
+    // solve is the same, in the last bit, on every machine and every run.
+    static constexpr long DefaultSplitFrom = 500000;
 
     TLdlSolve();
     ~TLdlSolve();

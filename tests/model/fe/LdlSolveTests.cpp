@@ -210,8 +210,8 @@ TEST(LdlSolve, OnlyALargeFactorIsSharedAmongThreads)
     };
     const TCase cases[] = {
         {"grid 40 x 40", 40, false},
-        {"grid 70 x 70", 70, false},
-        {"grid 120 x 120", 120, true},
+        {"grid 100 x 100", 100, false},
+        {"grid 170 x 170", 170, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
