@@ -78,7 +78,8 @@ void FactorizeGrid(int K, TCholmodSolver& Solver)
         for (int i = 0; i < K; ++i) {
             const int p = j * K + i;
             entries.emplace_back(p, p, 0.3 + 0.01 * p);
-            for (const int q : {i + 1 < K ? p + 1 : -1, j + 1 < K ? p + K : -1, i + 1 < K && j + 1 < K ? p + K + 1 : -1}) {
+            for (const int q :
+                 {i + 1 < K ? p + 1 : -1, j + 1 < K ? p + K : -1, i + 1 < K && j + 1 < K ? p + K + 1 : -1}) {
                 if (q < 0) continue;
                 entries.emplace_back(p, p, 1);
                 entries.emplace_back(q, q, 1);
