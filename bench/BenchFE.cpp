@@ -8,8 +8,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <climits>
 #include <cmath>
+#include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -102,10 +107,60 @@ void BM_CholmodSolve(benchmark::State& State)
     State.counters["block_width"] = solver.MeanBlockWidth();
     State.counters["top_share"] = solver.TopShare();
     State.counters["levels"] = solver.SplitLevels();
+    State.counters["threads"] = solver.SolveThreads();
+}
+
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// The solve with a kept factor split in parts (second argument 1) or whole
+// (0), on the threads the process may use (taskset limits them): the gain
+// of the split against the work of the factor, from which the solve's
+// threshold for sharing a factor is set. Also the process's CPU time per
+// solve, helper threads included.
+void BM_SplitSolve(benchmark::State& State)
+{
+    auto model = MakeModel(static_cast<int>(State.range(0)));
+    const int n = model->NodeCount();
+    TSparseMtx a;
+    FillTransientMatrix(*model, a);
+    TCholmodSolver solver;
+    solver.SetSplitFrom(State.range(1) != 0 ? 0 : LONG_MAX);
+    FactorizeSymmetric(a, solver);
+    Eigen::VectorXd b = Eigen::VectorXd::Constant(n, 1.0), x(n);
+    // The fastest solves show the gain on a machine that is not busy with
+    // other work (the shared machines the figures are taken on are).
+    std::vector<double> times;
+    const double cpu0 = ProcessCpuSeconds();
+    for (auto _ : State) {
+        const auto t0 = std::chrono::steady_clock::now();
+        solver.Solve(b.data(), x.data());
+        benchmark::DoNotOptimize(x.data());
+        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    State.counters["cpu_us/solve"] =
+        benchmark::Counter((ProcessCpuSeconds() - cpu0) * 1e6 / static_cast<double>(State.iterations()));
+    std::sort(times.begin(), times.end());
+    if (!times.empty()) {
+        State.counters["min_us"] = times.front();
+        State.counters["p10_us"] = times[times.size() / 10];
+        State.counters["median_us"] = times[times.size() / 2];
+    }
+    State.counters["nodes"] = n;
+    State.counters["nnzL"] = static_cast<double>(solver.FactorNonzeros());
+    State.counters["levels"] = solver.SplitLevels();
 }
 
 }  // namespace
 
+BENCHMARK(BM_SplitSolve)
+    ->ArgsProduct({{1000, 2000, 4000, 8000, 16000, 32000, 64000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 BENCHMARK(BM_TransientStep)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransientStepRefactor)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UmfpackSolve)->Arg(2000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

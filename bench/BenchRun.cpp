@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <cmath>
 #include <chrono>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -120,12 +121,23 @@ struct TBenchField {
         Loop.ResetCounters();
     }
 
-    // Runs once; returns the wall-clock seconds of the run.
-    double TimedRun()
+    // Runs once; returns the wall-clock seconds of the run and adds the
+    // CPU seconds of the whole process, helper threads included, to Cpu.
+    double TimedRun(double& Cpu)
     {
+        const double cpu0 = ProcessCpuSeconds();
         const auto t0 = std::chrono::steady_clock::now();
         Loop.Run();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        Cpu += ProcessCpuSeconds() - cpu0;
+        return wall;
+    }
+
+    static double ProcessCpuSeconds()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
     }
 };
 
@@ -151,10 +163,18 @@ double BareSolveMicroseconds(const T2DTriangleTransient& Model, bool CholmodsOwn
     return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / Repeats;
 }
 
-void SetRunCounters(benchmark::State& State, const TBenchField& Field, double Seconds, std::int64_t Steps)
+// Seconds of wall time and of the process's CPU time over the timed runs.
+void SetRunCounters(benchmark::State& State, const TBenchField& Field, double Seconds, double CpuSeconds,
+                    std::int64_t Steps)
 {
     const double solves = static_cast<double>(Steps / Field.Loop.FieldMultiplier());
     State.counters["us/step"] = Seconds * 1e6 / static_cast<double>(Steps);
+    State.counters["wall_s"] = Seconds;
+    State.counters["cpu_s"] = CpuSeconds;
+    State.counters["cpu/wall"] = Seconds > 0 ? CpuSeconds / Seconds : 0;
+    // On a machine busy with other work the CPU time per step is the
+    // steadier figure: the wall time counts the waits for a core.
+    State.counters["cpu_us/step"] = CpuSeconds * 1e6 / static_cast<double>(Steps);
     State.counters["us/solve"] = solves > 0 ? Seconds * 1e6 / solves : 0;
     State.counters["multiplier"] = Field.Loop.FieldMultiplier();
     State.counters["nodes"] = Field.Model.NodeCount();
@@ -169,15 +189,15 @@ void BM_RunYear(benchmark::State& State)
     try {
         TBenchField field(static_cast<int>(State.range(0)), static_cast<int>(State.range(1)), 1);
         std::int64_t steps = 0;
-        double seconds = 0;
+        double seconds = 0, cpu = 0;
         for (auto _ : State) {
             State.PauseTiming();
             field.Reset();
             State.ResumeTiming();
-            seconds += field.TimedRun();
+            seconds += field.TimedRun(cpu);
             steps += field.Loop.TimeEngine().NumTimeStep();
         }
-        SetRunCounters(State, field, seconds, steps);
+        SetRunCounters(State, field, seconds, cpu, steps);
         long factorNonzeros = 0;
         const double bare = BareSolveMicroseconds(field.Model, false, factorNonzeros);
         const double cholmod = BareSolveMicroseconds(field.Model, true, factorNonzeros);
@@ -197,15 +217,15 @@ void Run20Years(benchmark::State& State, int Multiplier)
     try {
         TBenchField field(static_cast<int>(State.range(0)), Multiplier, 20);
         std::int64_t steps = 0;
-        double seconds = 0;
+        double seconds = 0, cpu = 0;
         for (auto _ : State) {
             State.PauseTiming();
             field.Reset();
             State.ResumeTiming();
-            seconds += field.TimedRun();
+            seconds += field.TimedRun(cpu);
             steps += field.Loop.TimeEngine().NumTimeStep();
         }
-        SetRunCounters(State, field, seconds, steps);
+        SetRunCounters(State, field, seconds, cpu, steps);
     } catch (const EKPError& E) {
         State.SkipWithError(E.what());
     }
@@ -224,6 +244,13 @@ void BM_Run20YearsDefaultMultiplier(benchmark::State& State)
 
 }  // namespace
 
-BENCHMARK(BM_RunYear)->Args({1, 1})->Args({1, 3})->Args({25, 1})->Args({25, 3})->Unit(benchmark::kMillisecond);
+// 400 probes: a factor large enough for the solve to share among threads.
+BENCHMARK(BM_RunYear)
+    ->Args({1, 1})
+    ->Args({1, 3})
+    ->Args({25, 1})
+    ->Args({25, 3})
+    ->Args({400, 1})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run20Years)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run20YearsDefaultMultiplier)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -289,6 +289,11 @@ int TCholmodSolver::SplitLevels() const
     return FImpl->Ldl.Levels();
 }
 
+int TCholmodSolver::SolveThreads() const
+{
+    return FImpl->Ldl.Empty() ? 1 : FImpl->Ldl.Threads();
+}
+
 void TCholmodSolver::SetSplitFrom(long V)
 {
     FSplitFrom = V;

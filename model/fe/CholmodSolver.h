@@ -73,14 +73,17 @@ public:
     // (1 when the factor is not split), and the levels of tasks.
     double TopShare() const;
     int SplitLevels() const;
+    // The threads a solve runs on: one unless the factor is large enough
+    // for the shared solve to pay (TLdlSolve::DefaultSplitFrom).
+    int SolveThreads() const;
     // Whether a simplicial factor is copied for the solves (true) or solved
     // with CHOLMOD's own routine, the reference the benchmarks measure the
     // copy against; takes effect at the next Factorize.
     void SetCopyFactor(bool V) { FCopyFactor = V; }
     // Entries of the factor from which it is split in parts solved side by
     // side, and the most levels of parts; take effect at the next
-    // Factorize. The tests split small factors, and deeper than the
-    // machine's cores would.
+    // Factorize. The tests split small factors, and in fewer or more
+    // levels than the default.
     void SetSplitFrom(long V);
     void SetMaxSplitLevels(int V) { FMaxSplitLevels = V; }
 
@@ -93,7 +96,7 @@ private:
     std::unique_ptr<TImpl> FImpl;
     TFactorKind FFactorKind = TFactorKind::Simplicial;
     long FSplitFrom;
-    int FMaxSplitLevels = 0; // 0: as many as the machine's cores make worth it
+    int FMaxSplitLevels = 0; // 0: TLdlSolve's default
     bool FCopyFactor = true;
     int FSize = 0;
 };

@@ -395,7 +395,8 @@ void TLdlSolve::SolveWorkspace()
         RunPart(this, 0);
 }
 
-int TLdlSolve::DefaultLevels()
+int TLdlSolve::Threads() const
 {
-    return TSolveWorker::SharedThreads() >= 4 ? 3 : 2;
+    if (FLevels == 1) return 1;
+    return std::min(TSolveWorker::SharedThreads(), 1 << (FLevels - 1));
 }

@@ -30,8 +30,15 @@ public:
     // The factor's columns as Build reads them.
     struct TColumns;
 
-    // Work (entries of the factor) from which a factor is split.
-    static constexpr long DefaultSplitFrom = 20000;
+    // Work (entries of the factor) from which a factor is split and its
+    // solve shared among threads. Waking the helpers and waiting for the
+    // last part cost tens of microseconds a solve, more on a laptop whose
+    // idle cores sleep deeply: below some 500 000 entries (a solve of about
+    // 300 µs on one thread) the shared solve gains less than half again
+    // over one thread, and the helpers' CPU time is wasted (bench
+    // BM_SplitSolve). The decision rests on the factor alone, so a model's
+    // solve is the same, in the last bit, on every machine and every run.
+    static constexpr long DefaultSplitFrom = 500000;
 
     TLdlSolve();
     ~TLdlSolve();
@@ -46,9 +53,14 @@ public:
     void Build(int N, std::span<const int> Start, std::span<const int> Count, std::span<const int> Rows,
                std::span<const double> Values, long SplitFrom = DefaultSplitFrom,
                int MaxLevels = DefaultLevels());
-    // Levels of tasks worth it on this machine: two, or three where four
-    // threads share a solve.
-    static int DefaultLevels();
+    // Levels of tasks of a split factor: four parts, which two threads
+    // take two at a time and four threads side by side. The same on every
+    // machine, as the order of the sums follows the tasks.
+    static constexpr int DefaultLevels() { return 3; }
+    // The threads a solve runs on, the caller's included: one unless the
+    // factor is split, else as many as the parts and the program's workers
+    // allow.
+    int Threads() const;
     void Clear();
     bool Empty() const { return FN == 0; }
     int Size() const { return FN; }

@@ -1,24 +1,42 @@
 #include "model/fe/SolveWorker.h"
 
 #include <algorithm>
-#include <chrono>
 
 #if defined(__linux__)
+#include <linux/futex.h>
+#include <pthread.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #endif
 
 namespace {
 
-// How long a helper keeps polling after a job before it sleeps: many
-// steps' worth, so that it sleeps only when the run does not step. After
-// the first part of that, about the gap between two jobs of a step, it
-// yields its core while it polls, in case another thread waits for one.
-constexpr auto PollFor = std::chrono::milliseconds(2);
-constexpr auto SpinFor = std::chrono::microseconds(50);
-
 // More helpers than this only lengthen the top of a split factor, which
 // one thread solves.
 constexpr int MaxSharedHelpers = 3;
+
+// Blocks while Word holds Old; the kernel compares and sleeps in one, so a
+// wake between the caller's check and the sleep is not lost.
+void WaitWhile(std::atomic<std::uint32_t>& Word, std::uint32_t Old)
+{
+#if defined(__linux__)
+    static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+                  std::atomic<std::uint32_t>::is_always_lock_free);
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&Word), FUTEX_WAIT_PRIVATE, Old, nullptr, nullptr, 0);
+#else
+    Word.wait(Old, std::memory_order_seq_cst);
+#endif
+}
+
+void WakeOne(std::atomic<std::uint32_t>& Word)
+{
+#if defined(__linux__)
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&Word), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+#else
+    Word.notify_one();
+#endif
+}
 
 } // namespace
 
@@ -31,11 +49,9 @@ TSolveWorker::TSolveWorker(int Helpers) : FParts(std::make_unique<TSlot[]>(MaxPa
 
 TSolveWorker::~TSolveWorker()
 {
-    FStop.store(true, std::memory_order_release);
-    for (const auto& h : FHelpers) {
-        h->Issued.store(++FJobNumber * PartsBase, std::memory_order_seq_cst);
-        h->Issued.notify_one();
-    }
+    FStop.store(true, std::memory_order_seq_cst);
+    ++FJobNumber;
+    for (const auto& h : FHelpers) Issue(*h, static_cast<std::uint32_t>(FJobNumber));
     for (const auto& h : FHelpers) h->Thread.join();
 }
 
@@ -58,6 +74,20 @@ TSolveWorker* TSolveWorker::Shared()
     return shared.get();
 }
 
+int TSolveWorker::SleepingHelpers() const
+{
+    return static_cast<int>(std::count_if(FHelpers.begin(), FHelpers.end(), [](const auto& h) {
+        return h->Sleeping.load(std::memory_order_seq_cst);
+    }));
+}
+
+std::uint64_t TSolveWorker::IdleChecks() const
+{
+    std::uint64_t checks = 0;
+    for (const auto& h : FHelpers) checks += h->IdleChecks.load(std::memory_order_relaxed);
+    return checks;
+}
+
 bool TSolveWorker::Claim(TSlot& Slot, std::uint64_t J)
 {
     std::uint64_t old = Slot.Claimed.load(std::memory_order_relaxed);
@@ -72,6 +102,16 @@ void TSolveWorker::TryRun(int P, std::uint64_t J)
     RunOnce(FParts[static_cast<size_t>(P)], J, [this, P] { FJob(FContext, P); });
 }
 
+void TSolveWorker::Issue(THelper& H, std::uint32_t Word)
+{
+    // Waking costs a system call: only a helper that said it sleeps is
+    // woken. Both sides store and then load with sequential consistency, so
+    // one of them sees the other: the helper sees the new word before it
+    // blocks, or this thread sees that it sleeps.
+    H.Wake.store(Word, std::memory_order_seq_cst);
+    if (H.Sleeping.load(std::memory_order_seq_cst)) WakeOne(H.Wake);
+}
+
 void TSolveWorker::Run(TJob Job, void* Context, int Parts)
 {
     if (Parts > MaxParts || FBusy.exchange(true, std::memory_order_acquire)) {
@@ -81,21 +121,10 @@ void TSolveWorker::Run(TJob Job, void* Context, int Parts)
     FJob = Job;
     FContext = Context;
     const std::uint64_t job = ++FJobNumber;
-    // The store publishes the job before the helper sees its word; the
-    // helpers' words are stored side by side, not one after the other's
-    // round trip. Waking costs a system call even when nobody sleeps: only
-    // a helper that said it sleeps is woken (the fence puts the stores and
-    // the helpers' own store and load in one total order, so one of the
-    // two sides sees the other).
+    FIssued.store(job * PartsBase + static_cast<std::uint64_t>(Parts), std::memory_order_release);
     const int threads = Threads();
     const size_t busy = static_cast<size_t>(std::clamp(Parts - 1, 0, threads - 1));
-    for (size_t k = 0; k < busy; ++k)
-        FHelpers[k]->Issued.store(job * PartsBase + static_cast<std::uint64_t>(Parts), std::memory_order_release);
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    for (size_t k = 0; k < busy; ++k) {
-        THelper& h = *FHelpers[k];
-        if (h.Sleeping.load(std::memory_order_seq_cst)) h.Issued.notify_one();
-    }
+    for (size_t k = 0; k < busy; ++k) Issue(*FHelpers[k], static_cast<std::uint32_t>(job));
     for (int p = 0; p < Parts; p += threads)
         TryRun(p, job);
     for (int p = 0; p < Parts; ++p)
@@ -107,31 +136,24 @@ void TSolveWorker::Run(TJob Job, void* Context, int Parts)
 
 void TSolveWorker::Loop(int Index)
 {
+#if defined(__linux__)
+    pthread_setname_np(pthread_self(), "kp-solve");
+#endif
     THelper& h = *FHelpers[static_cast<size_t>(Index)];
-    std::uint64_t seen = 0;
+    std::uint32_t seen = 0;
     for (;;) {
-        std::uint64_t issued = h.Issued.load(std::memory_order_acquire);
-        if (issued == seen) {
-            const auto start = std::chrono::steady_clock::now();
-            bool yield = false;
-            for (int spins = 0; issued == seen; ++spins) {
-                if (yield)
-                    std::this_thread::yield();
-                else
-                    Pause();
-                issued = h.Issued.load(std::memory_order_acquire);
-                if (issued != seen || (spins & 63) != 63) continue;
-                const auto now = std::chrono::steady_clock::now();
-                yield = now - start > SpinFor;
-                if (now - start < PollFor) continue;
-                h.Sleeping.store(true, std::memory_order_seq_cst);
-                if (h.Issued.load(std::memory_order_seq_cst) == seen) h.Issued.wait(seen, std::memory_order_acquire);
-                h.Sleeping.store(false, std::memory_order_relaxed);
-                issued = h.Issued.load(std::memory_order_acquire);
-            }
+        // No polling: the helper blocks until a job (or the end) is issued.
+        h.Sleeping.store(true, std::memory_order_seq_cst);
+        while (h.Wake.load(std::memory_order_seq_cst) == seen) {
+            h.IdleChecks.fetch_add(1, std::memory_order_relaxed);
+            WaitWhile(h.Wake, seen);
         }
-        seen = issued;
+        h.Sleeping.store(false, std::memory_order_relaxed);
+        seen = h.Wake.load(std::memory_order_acquire);
         if (FStop.load(std::memory_order_acquire)) return;
+        // A helper late for its job may find a later one here; its parts of
+        // the earlier one are all taken, and it takes up the later one's.
+        const std::uint64_t issued = FIssued.load(std::memory_order_acquire);
         const std::uint64_t job = issued / PartsBase;
         const int parts = static_cast<int>(issued % PartsBase);
         for (int p = Index + 1; p < parts; p += Threads())

@@ -2,9 +2,11 @@
 
 // Helper threads for the parts of a solve that take microseconds.
 //
-// Waking a sleeping thread costs about as much as the work it would share,
-// so a helper keeps polling for a while after each job and sleeps only when
-// no job came for a long time (a paused run, the end of a run).
+// Between jobs a helper blocks in the kernel (a futex on Linux): it costs no
+// CPU while the run does anything else, is paused or has ended, and a
+// program that solves small models never runs more than one thread busy.
+// Waking it costs some microseconds, which is why only a factor whose solve
+// gains from several threads is shared at all (TLdlSolve).
 
 #include <atomic>
 #include <cstdint>
@@ -25,6 +27,12 @@ public:
 
     // The threads a job's parts are dealt to, the caller's included.
     int Threads() const { return static_cast<int>(FHelpers.size()) + 1; }
+    // Helpers blocked waiting for a job (or just about to block): all of
+    // them a moment after a job is done.
+    int SleepingHelpers() const;
+    // The times the helpers looked for a job and found none, all told: once
+    // before each time they block, as they never poll.
+    std::uint64_t IdleChecks() const;
 
     // Runs Job(Context, p) for every part p < Parts (at most MaxParts),
     // part p on thread p mod Threads() (thread 0 being the caller); returns
@@ -40,7 +48,7 @@ public:
     // While one thread uses them, another thread's parts run on that thread
     // alone.
     static TSolveWorker* Shared();
-    // A pause for a thread polling for another's word.
+    // A pause for a thread polling for another's word within a job.
     static void Pause()
     {
 #if defined(__x86_64__) || defined(__i386__)
@@ -75,17 +83,20 @@ public:
     }
 
 private:
-    // A helper's job word lies on a cache line of its own, so that polling
-    // one helper does not disturb another: the job number times PartsBase
-    // plus the job's parts.
-    static constexpr std::uint64_t PartsBase = 128;
+    // A helper's wake word (the low bits of the last job issued to it, the
+    // word the helper blocks on) lies on a cache line of its own, so that
+    // waking one helper does not disturb another.
     struct alignas(64) THelper {
-        std::atomic<std::uint64_t> Issued{0};
+        std::atomic<std::uint32_t> Wake{0};
         std::atomic<bool> Sleeping{false};
+        std::atomic<std::uint64_t> IdleChecks{0};
         std::thread Thread;
     };
+    // The job under way: its number times PartsBase plus its parts.
+    static constexpr std::uint64_t PartsBase = 128;
     static bool Claim(TSlot& Slot, std::uint64_t J);
     void Loop(int Index);
+    void Issue(THelper& H, std::uint32_t Word);
     // Runs part P of job J unless a thread took it already.
     void TryRun(int P, std::uint64_t J);
 
@@ -95,6 +106,7 @@ private:
     TJob FJob = nullptr;
     void* FContext = nullptr;
     std::uint64_t FJobNumber = 0;
+    std::atomic<std::uint64_t> FIssued{0};
     std::atomic<bool> FStop{false};
     std::vector<std::unique_ptr<THelper>> FHelpers;
     std::unique_ptr<TSlot[]> FParts;

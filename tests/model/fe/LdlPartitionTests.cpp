@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <thread>
 
 namespace {
@@ -146,4 +149,56 @@ TEST(SolveWorker, RunsEveryPartOnceAndWaitsForThem)
     use();
     other.join();
     EXPECT_EQ(total.load(), 12000);
+}
+
+namespace {
+
+// The kernel's state letter of each of the process's solve helpers
+// (S: blocked), from /proc; empty where there is no /proc.
+std::string HelperStates()
+{
+    std::string states;
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::string name, stat;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name != "kp-solve") continue;
+        std::getline(std::ifstream(task.path() / "stat"), stat);
+        // The state follows the name, which is in parentheses.
+        const size_t close = stat.rfind(')');
+        if (close != std::string::npos && close + 2 < stat.size()) states += stat[close + 2];
+    }
+    return states;
+}
+
+} // namespace
+
+// A helper has nothing to do between jobs and must cost no CPU there: once
+// its part of a job is done it blocks in the kernel, without polling first.
+// The loop only waits for the helpers' threads to get a core at all; a
+// helper that polled would look for work many times before it blocks.
+TEST(SolveWorker, HelpersBlockWhenTheJobIsDone)
+{
+    TSolveWorker worker(3);
+    std::atomic<int> runs{0};
+    const auto allBlocked = [&] {
+        const std::string states = HelperStates();
+        return worker.SleepingHelpers() == 3 && states.find_first_not_of('S') == std::string::npos;
+    };
+    for (const int parts : {4, 2, 8}) {
+        SCOPED_TRACE(parts);
+        worker.Run([](void* C, int) { static_cast<std::atomic<int>*>(C)->fetch_add(1); }, &runs, parts);
+        bool blocked = false;
+        for (int k = 0; k < 1000000 && !(blocked = allBlocked()); ++k) std::this_thread::yield();
+        EXPECT_TRUE(blocked) << HelperStates();
+    }
+    EXPECT_EQ(runs.load(), 14);
+    // Each helper looks once before it first blocks and once after each of
+    // its jobs (3 + 3 + 1 + 3); twice that allows for the rare wake-ups
+    // the kernel gives without a cause.
+    EXPECT_LE(worker.IdleChecks(), 20U);
+    EXPECT_GE(worker.IdleChecks(), 3U);
+#if defined(__linux__)
+    EXPECT_GE(HelperStates().size(), 3U);
+#endif
 }

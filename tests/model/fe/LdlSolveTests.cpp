@@ -4,10 +4,13 @@
 #include "model/base/KPError.h"
 #include "model/fe/CholmodSolver.h"
 #include "model/fe/LdlSolve.h"
+#include "model/fe/SolveWorker.h"
 
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <Eigen/Sparse>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -64,6 +67,32 @@ void Factorize(const Eigen::MatrixXd& A, TCholmodSolver& Solver)
         p.push_back(static_cast<int>(rows.size()));
     }
     ASSERT_TRUE(Solver.Factorize(static_cast<int>(A.cols()), p, rows, values));
+}
+
+// The grid of GridMatrix, sparse, for grids too large for a dense matrix:
+// factorised into Solver.
+void FactorizeGrid(int K, TCholmodSolver& Solver)
+{
+    std::vector<Eigen::Triplet<double>> entries;
+    for (int j = 0; j < K; ++j)
+        for (int i = 0; i < K; ++i) {
+            const int p = j * K + i;
+            entries.emplace_back(p, p, 0.3 + 0.01 * p);
+            for (const int q :
+                 {i + 1 < K ? p + 1 : -1, j + 1 < K ? p + K : -1, i + 1 < K && j + 1 < K ? p + K + 1 : -1}) {
+                if (q < 0) continue;
+                entries.emplace_back(p, p, 1);
+                entries.emplace_back(q, q, 1);
+                entries.emplace_back(p, q, -1);
+            }
+        }
+    Eigen::SparseMatrix<double, Eigen::ColMajor, int> upper(K * K, K * K);
+    upper.setFromTriplets(entries.begin(), entries.end());
+    upper.makeCompressed();
+    const auto n = static_cast<size_t>(upper.cols());
+    const auto nnz = static_cast<size_t>(upper.nonZeros());
+    ASSERT_TRUE(Solver.Factorize(K * K, {upper.outerIndexPtr(), n + 1}, {upper.innerIndexPtr(), nnz},
+                                 {upper.valuePtr(), nnz}));
 }
 
 } // namespace
@@ -166,6 +195,32 @@ TEST(LdlSolve, SplitFactorGivesTheSameSolutionEveryTime)
             ASSERT_EQ(ours[k], first) << "solve " << k;
             ASSERT_EQ(theirs[k], first) << "solve " << k;
         }
+    }
+}
+
+// Sharing a solve among threads pays only for a large factor: a small
+// model's solve runs on the calling thread alone and wakes no helper, a
+// large one's is split. The choice follows the factor, not the machine or
+// a clock, so it and the solution are the same on every run.
+TEST(LdlSolve, OnlyALargeFactorIsSharedAmongThreads)
+{
+    struct TCase {
+        const char* name;
+        int k;
+        bool split;
+    };
+    const TCase cases[] = {
+        {"grid 40 x 40", 40, false},
+        {"grid 100 x 100", 100, false},
+        {"grid 170 x 170", 170, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TCholmodSolver solver;
+        FactorizeGrid(c.k, solver);
+        EXPECT_EQ(solver.FactorNonzeros() >= TLdlSolve::DefaultSplitFrom, c.split) << solver.FactorNonzeros();
+        EXPECT_EQ(solver.SplitLevels(), c.split ? TLdlSolve::DefaultLevels() : 1);
+        EXPECT_EQ(solver.SolveThreads(), c.split ? std::min(TSolveWorker::SharedThreads(), 4) : 1);
     }
 }
 
