@@ -193,10 +193,9 @@ void TPlanView::BuildNodeItems()
     FNodeMonitor = nullptr;
     if (dynamic_cast<TD2Node*>(FHovered)) ClearItemReferences();
     FNodes.clear();
-    // The mesh pictures show the old node circles (and their margin follows
-    // the node size): the next paint makes them anew.
-    FGridBMP.reset();
-    FNodesBMP.reset();
+    // The mesh picture shows the old node circles (and its margin follows
+    // the node size): the next paint makes it anew.
+    FMesh.Clear();
     if (!Model()) return;
     const T2DTriangleTransient& fe = *Model()->FieldModel();
     FNodes.reserve(static_cast<size_t>(fe.NodeCount()));

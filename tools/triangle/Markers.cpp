@@ -53,12 +53,42 @@ bool interpolatesToZero(const MeshInput& in)
          });
 }
 
+// The input vertices on the segment from a to b, in order from a to b, by a test
+// of every input vertex: for a segment whose constrained edges the walk below
+// cannot follow (the triangulation met it at a point that is no input vertex).
+std::vector<int> verticesOnSegment(const MeshInput& in, int a, int b, const Deadline& deadline)
+{
+  const Point pa = inputPoint(in, a);
+  const Point pb = inputPoint(in, b);
+  const double xmin = std::min(pa.x(), pb.x()), xmax = std::max(pa.x(), pb.x());
+  const double ymin = std::min(pa.y(), pb.y()), ymax = std::max(pa.y(), pb.y());
+  std::vector<std::pair<double, int>> on{{0.0, a}};
+  for (int r = 0; r < in.vertexCount(); ++r) {
+    deadline.poll("the boundary markers");
+    if (r == a || r == b)
+      continue;
+    const MeshInput::Point& q = in.vertices[static_cast<std::size_t>(r)];
+    if (q.x < xmin || q.x > xmax || q.y < ymin || q.y > ymax)
+      continue;
+    const Point pr(q.x, q.y);
+    if (CGAL::collinear_are_strictly_ordered_along_line(pa, pr, pb))
+      on.emplace_back(CGAL::squared_distance(pa, pr), r);
+  }
+  on.emplace_back(CGAL::squared_distance(pa, pb), b);
+  std::sort(on.begin(), on.end());
+  std::vector<int> ids;
+  ids.reserve(on.size());
+  for (const auto& o : on)
+    ids.push_back(o.second);
+  return ids;
+}
+
 // The input vertices on the segment from a to b, in order from a to b. The
 // triangulation split the segment's constraint at every input vertex on it
 // (exact predicates), so they are the chain of constrained edges from a that
 // runs straight towards b: a walk along it instead of a test of every vertex.
 std::vector<int> verticesAlong(const MeshInput& in, const Cdt& cdt, const std::vector<VertexHandle>& handles, int a,
-                               int b)
+                               int b, const Deadline& deadline)
 {
   const Point pb = inputPoint(in, b);
   std::vector<int> on{a};
@@ -75,8 +105,7 @@ std::vector<int> verticesAlong(const MeshInput& in, const Cdt& cdt, const std::v
       }
     }
     if (next == VertexHandle())
-      throw Error("internal error: segment " + std::to_string(a + in.firstIndex) + " - " +
-                  std::to_string(b + in.firstIndex) + " is not an edge chain of the triangulation");
+      return verticesOnSegment(in, a, b, deadline);
     on.push_back(next->info().id);
     cur = next;
   }
@@ -91,7 +120,7 @@ SegmentMarkers::SegmentMarkers(const MeshInput& in, const Cdt& cdt, const std::v
 {
   for (const MeshInput::Segment& s : in.segments) {
     deadline.poll("the boundary markers");
-    const std::vector<int> on = verticesAlong(in, cdt, handles, s.a, s.b);
+    const std::vector<int> on = verticesAlong(in, cdt, handles, s.a, s.b, deadline);
     for (std::size_t k = 0; k < on.size(); ++k) {
       int& vm = vertexMarker_[static_cast<std::size_t>(on[k])];
       if (vm == 0)

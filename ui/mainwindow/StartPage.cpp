@@ -132,6 +132,9 @@ void TStartPage::RefreshRecentFilesList()
 {
     FRecent.CreateFromRegistry();
     FilesPolyList->Fill(FRecent, true, true, RecentItemHeight);
+    // The settings file (and its folder) may exist only since this program's
+    // own first write: watch it from then on.
+    WatchSettingsFile();
 }
 
 void TStartPage::FillExamplesList()
