@@ -21,10 +21,11 @@
 
 #include "Screenshot.h"
 
-TEST(Screenshots, DlgInitalParams)
+namespace {
+
+// The model-parameter dialog as a user fills it in.
+TModelParamsEditData TypicalModelParams()
 {
-    SkipWithoutScreenshotDir();
-    TDlgInitalParams dlg;
     TModelParamsEditData d;
     d.Lambda = QStringLiteral("2,4");
     d.RhoCP = QStringLiteral("2,2");
@@ -37,7 +38,16 @@ TEST(Screenshots, DlgInitalParams)
     d.MaxOuterArea = QStringLiteral("50");
     d.ScaleFactorInner = QStringLiteral("3");
     d.MinDistance = QStringLiteral("50");
-    dlg.SetData(d);
+    return d;
+}
+
+} // namespace
+
+TEST(Screenshots, DlgInitalParams)
+{
+    SkipWithoutScreenshotDir();
+    TDlgInitalParams dlg;
+    dlg.SetData(TypicalModelParams());
     SaveScreenshot(dlg, QStringLiteral("dlg_model_params.png"));
 }
 
@@ -46,17 +56,9 @@ TEST(Screenshots, DlgInitalParamsWithATypingError)
 {
     SkipWithoutScreenshotDir();
     TDlgInitalParams dlg;
-    TModelParamsEditData d;
+    TModelParamsEditData d = TypicalModelParams();
     d.Lambda = QStringLiteral("2,4x");
     d.RhoCP = QStringLiteral("2.2");
-    d.Thickness = QStringLiteral("120");
-    d.AirTemperature = QStringLiteral("9,5");
-    d.Alpha = QStringLiteral("0");
-    d.QEarth = QStringLiteral("0,065");
-    d.FA = QStringLiteral("11,2");
-    d.MaxInnerArea = QStringLiteral("5");
-    d.MaxOuterArea = QStringLiteral("50");
-    d.ScaleFactorInner = QStringLiteral("3");
     d.MinDistance = QString();
     dlg.SetData(d);
     SaveScreenshot(dlg, QStringLiteral("dlg_model_params_invalid.png"));
