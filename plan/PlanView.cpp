@@ -375,13 +375,24 @@ void TPlanView::ListViewMapItemChecked(int Index, bool Checked)
 
 void TPlanView::RecomputeContours()
 {
-    // A run owns the node values; the last lines stay until it is over.
-    if (!Model() || Model()->RunActive()) {
-        FContoursStale = true;
-        return;
-    }
-    Model()->RefreshContourMap();
-    FContoursStale = false;
+    // The lines are made on a worker thread; the plan shows the last ones until the
+    // new ones arrive and then paints again. The worker converts through a copy of
+    // the mapping: this one may change while it works. A run owns the node values:
+    // the model refuses while one is active, and the last lines stay until it is over.
+    TThermModel* model = Model();
+    const TPlanMapping mapping = FMapping;
+    const auto toPlan = [mapping](QPointF P) { return mapping.WorldToPlan(P); };
+    const auto arrived = [view = QPointer<TPlanView>(this)](const QString& Error) {
+        if (!view) return;
+        if (!Error.isEmpty()) view->FHost->SetMessageLines({Error});
+        view->Repaint();
+    };
+    FContoursStale = !model || !model->RequestContourRefresh(toPlan, arrived);
+}
+
+void TPlanView::RefreshContours()
+{
+    RecomputeContours();
 }
 
 void TPlanView::TBGridOpacityChange(int Position)

@@ -154,6 +154,10 @@ public:
     // (unless a run is active); every change repaints.
     void ListViewMapItemChecked(int Index, bool Checked);
     static QString LayerCaption(int Index);
+    // Recomputes the isotherms off the window's thread (after a run, or when the
+    // node values shown changed); the plan repaints when they arrive. While a run is
+    // active they wait until it is over.
+    void RefreshContours();
     static constexpr int LayerCount = 9;
     // Opacity sliders, positions 0 to 10.
     void TBGridOpacityChange(int Position);

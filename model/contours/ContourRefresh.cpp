@@ -1,7 +1,5 @@
 #include "model/contours/ContourRefresh.h"
 
-#include <atomic>
-
 namespace {
 
 std::atomic<std::uint64_t> RefreshGeneration{0};
@@ -11,7 +9,13 @@ double SkipValueOf(const TContourRefreshSettings& Settings)
     return Settings.ShowDelta ? 0.0 : Settings.InitialTemperature;
 }
 
-void RefreshFromTriangles(TMVContourMap& Map, T2DTriangleModel& FieldModel, const TContourRefreshSettings& Settings)
+bool Cancelled(const std::atomic<bool>* Cancel)
+{
+    return Cancel && Cancel->load(std::memory_order_relaxed);
+}
+
+void RefreshFromTriangles(TMVContourMap& Map, T2DTriangleModel& FieldModel,
+                          const TContourRefreshSettings& Settings, const std::atomic<bool>* Cancel)
 {
     Map.TheLines.Clear();
     double lowest = 0, highest = 0, minx = 0, maxx = 0, miny = 0, maxy = 0;
@@ -19,7 +23,7 @@ void RefreshFromTriangles(TMVContourMap& Map, T2DTriangleModel& FieldModel, cons
         FieldModel.GetModelExtend(minx, maxx, miny, maxy)) {
         Map.SetLevels(lowest, highest, FeAutoLevelDist, SkipValueOf(Settings));
         std::vector<TFEContourLine> lines;
-        for (Eigen::Index k = 0; k < Map.Z().size(); ++k)
+        for (Eigen::Index k = 0; k < Map.Z().size() && !Cancelled(Cancel); ++k)
             FieldModel.GenerateContourDataTriangle(Map.Z()[k], &lines, Map.ConvertFunction(), true, Settings.ShowDelta,
                                                    minx, maxx, miny, maxy);
         AddFELines(Map, lines);
@@ -27,7 +31,8 @@ void RefreshFromTriangles(TMVContourMap& Map, T2DTriangleModel& FieldModel, cons
     Map.TransferSettingsToLines();
 }
 
-void RefreshFromGrid(TMVContourMap& Map, T2DTriangleModel& FieldModel, const TContourRefreshSettings& Settings)
+void RefreshFromGrid(TMVContourMap& Map, T2DTriangleModel& FieldModel,
+                     const TContourRefreshSettings& Settings, const std::atomic<bool>* Cancel)
 {
     if (Settings.Cols < 1 || Settings.Rows < 1) {
         // No grid to sample: no values, so no lines, instead of a stale grid.
@@ -45,6 +50,7 @@ void RefreshFromGrid(TMVContourMap& Map, T2DTriangleModel& FieldModel, const TCo
         Map.SetLevels(Map.Data().minCoeff(), Map.Data().maxCoeff(), GridAutoLevelDist, SkipValueOf(Settings));
     else
         Map.Z().resize(0);
+    if (Cancelled(Cancel)) return;
     TRect dest;
     Map.PrepareMap(nullptr, dest);
 }
@@ -67,16 +73,28 @@ std::uint64_t ContourRefreshGeneration()
     return RefreshGeneration.load();
 }
 
-void RefreshContourLines(TMVContourMap& Map, T2DTriangleModel& FieldModel, const TContourRefreshSettings& Settings)
+void AdvanceContourRefreshGeneration()
 {
     ++RefreshGeneration;
+}
+
+void ComputeContourLines(TMVContourMap& Map, T2DTriangleModel& FieldModel,
+                         const TContourRefreshSettings& Settings, const std::atomic<bool>* Cancel)
+{
     Map.SetShowContours(true);
     switch (Settings.Method) {
     case lcFe:
-        RefreshFromTriangles(Map, FieldModel, Settings);
+        RefreshFromTriangles(Map, FieldModel, Settings, Cancel);
         break;
     case lcGrid:
-        RefreshFromGrid(Map, FieldModel, Settings);
+        RefreshFromGrid(Map, FieldModel, Settings, Cancel);
         break;
     }
+}
+
+void RefreshContourLines(TMVContourMap& Map, T2DTriangleModel& FieldModel,
+                         const TContourRefreshSettings& Settings)
+{
+    AdvanceContourRefreshGeneration();
+    ComputeContourLines(Map, FieldModel, Settings);
 }

@@ -6,6 +6,7 @@
 #include "model/contours/MVContourObj.h"
 #include "model/fe/NumModel.h"
 
+#include <atomic>
 #include <cstdint>
 
 // What the thermal model contributes to a refresh.
@@ -28,9 +29,16 @@ inline constexpr double GridAutoLevelDist = 0.2;
 // transfers the map's settings onto the lines. ShowContours becomes True.
 void RefreshContourLines(TMVContourMap& Map, T2DTriangleModel& FieldModel, const TContourRefreshSettings& Settings);
 
+// The same without counting a refresh (the lines are made into a map of their own
+// and counted when they replace the shown ones). Between levels it returns early,
+// leaving the lines incomplete, once Cancel (when given) is set.
+void ComputeContourLines(TMVContourMap& Map, T2DTriangleModel& FieldModel,
+                         const TContourRefreshSettings& Settings, const std::atomic<bool>* Cancel = nullptr);
+
 // Counts the refreshes, so that a drawing of the lines knows they may have changed
 // without comparing all their points.
 std::uint64_t ContourRefreshGeneration();
+void AdvanceContourRefreshGeneration();
 
 // Appends the finite-element lines to the map's lines.
 void AddFELines(TMVContourMap& Map, std::vector<TFEContourLine>& Lines);

@@ -32,18 +32,58 @@ QString WidthText(float Width)
     return Format(QStringLiteral("%.3g"), {static_cast<double>(Width)});
 }
 
+TContourRefreshSettings RefreshSettings(const TThermModel& M)
+{
+    TContourRefreshSettings settings;
+    settings.Method = M.ContourMethod();
+    settings.Cols = M.ContourMapCols();
+    settings.Rows = M.ContourMapRows();
+    settings.ShowDelta = M.ShowDeltaInContour();
+    settings.InitialTemperature = M.DefFA();
+    return settings;
+}
+
 }  // namespace
 
 void TThermModel::RefreshContourMap()
 {
-    TContourRefreshSettings settings;
-    settings.Method = FContourMethod;
-    settings.Cols = FContourMapCols;
-    settings.Rows = FContourMapRows;
-    settings.ShowDelta = FShowDeltaInContour;
-    settings.InitialTemperature = FDefFA;
-    RefreshContourLines(*fContourMap, *FFieldModel, settings);
+    // These lines are newer than any requested before.
+    if (FContourJob) FContourJob->Supersede();
+    RefreshContourLines(*fContourMap, *FFieldModel, RefreshSettings(*this));
     FMainLoop->SetIsDirty(false);
+}
+
+bool TThermModel::RequestContourRefresh(TConvertFunction Convert, std::function<void(const QString&)> Done)
+{
+    if (RunActive()) return false;
+    TContourSnapshot snapshot =
+        TakeContourSnapshot(*fContourMap, *FFieldModel, RefreshSettings(*this), std::move(Convert));
+    if (!FContourJob)
+        FContourJob.reset(new TContourJob([this](TContourResult& Result) { TakeContourResult(Result); }));
+    FContourJob->Request(std::move(snapshot), std::move(Done));
+    // The values are taken: steps from here on make the lines stale again.
+    FMainLoop->SetIsDirty(false);
+    return true;
+}
+
+void TThermModel::TakeContourResult(TContourResult& Result)
+{
+    // Lines of another mesh would be drawn over this one.
+    if (Result.NodeRevision != FFieldModel->NodesList().Revision() ||
+        Result.ElementRevision != FFieldModel->ElementsList().Revision())
+        return;
+    if (Result.Lines) TakeContourLines(*fContourMap, *Result.Lines);
+    if (Result.Done) Result.Done(Result.Error);
+}
+
+void TThermModel::WaitForContours()
+{
+    if (FContourJob) FContourJob->Wait();
+}
+
+bool TThermModel::ContoursPending() const
+{
+    return FContourJob && FContourJob->Busy();
 }
 
 TContoursEditData TThermModel::ContourSettings() const
@@ -124,7 +164,9 @@ void TThermModel::ApplyContourSettings(const TContoursEditData& Data)
     } else {
         map.SetZAutoDist(true);
     }
-    RefreshContourMap();
+    // A window that listens recomputes the lines itself, off its thread; the
+    // lines it shows meanwhile take the new styles at once.
+    if (!FRedrawEvent) RefreshContourMap();
     map.TransferSettingsToLines();
     if (FRedrawEvent) FRedrawEvent(nullptr);
 }

@@ -6,6 +6,7 @@
 // the contour map, plus the ground and mesh defaults a new mesh is built from.
 
 #include "model/base/MVStreamList.h"
+#include "model/contours/ContourJob.h"
 #include "model/contours/MVContourObj.h"
 #include "model/fe/NumModel.h"
 #include "model/groundwater/GWGrid.h"
@@ -142,7 +143,23 @@ public:
     virtual void Read(TStream& S);
     virtual void Write(TStream& S);
 
+    // Recomputes the contour lines at once, on the calling thread (printing,
+    // headless use); a refresh requested before and not yet shown is dropped.
     void RefreshContourMap();
+    // Recomputes the contour lines on a worker thread from the node values as
+    // they are now, so that the calling (window's) thread never waits for them:
+    // the map keeps its lines until the new ones replace them on this thread,
+    // from its event loop, and Done is called then (with a German message when
+    // they could not be made). Convert stands in for the map's conversion on the
+    // worker and must be safe to call from there (a copy of the plan's mapping).
+    // A newer request, a synchronous refresh or a new mesh drops the result.
+    // Refused while a run is active (False: nothing requested): the run owns the
+    // node values, and the lines wait until it is over.
+    bool RequestContourRefresh(TConvertFunction Convert, std::function<void(const QString&)> Done = {});
+    // Blocks until a requested refresh is made and takes its lines over now.
+    void WaitForContours();
+    // A requested refresh has not been taken over yet.
+    bool ContoursPending() const;
     static QString XMLName() { return QStringLiteral("ThermalModel"); }
 
     double GetArea();
@@ -174,6 +191,7 @@ private:
     void StoreExtent();
     void BindDataWrappers();
     void CheckNoRun(const char* What) const;
+    void TakeContourResult(TContourResult& Result);
 
     std::unique_ptr<TMVObjectList> FBHEs;
     std::unique_ptr<TMainLoop> FMainLoop;
@@ -212,6 +230,8 @@ private:
     TMVContourLineCalc FContourMethod = lcFe;
     QString FDataFilePrefix;
     QString FDataFileDir;
+    // Made at the first request, on the requesting thread; freed first.
+    std::unique_ptr<TContourJob, TContourJobDeleter> FContourJob;
 };
 
 // Registers TThermModel.

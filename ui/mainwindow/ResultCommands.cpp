@@ -407,8 +407,7 @@ void TResultCommands::LVDataFilesSelectItem(QTreeWidgetItem* Item)
         AddHint(Format(QStringLiteral("Error reading file %s"), {caption}));
         AddHint(message);
     }
-    m->RefreshContourMap();
-    FWindow.PlanView()->Repaint();
+    FWindow.PlanView()->RefreshContours();
 }
 
 void TResultCommands::ShowFinalIsotherms()
@@ -417,8 +416,7 @@ void TResultCommands::ShowFinalIsotherms()
     if (!m) return;
     T2DTriangleModel& fe = *m->FieldModel();
     for (int k = 0; k < fe.NodeCount(); ++k) fe.GetNodes(k)->SetFCustom(fe.GetNodes(k)->F());
-    m->RefreshContourMap();
-    FWindow.PlanView()->Repaint();
+    FWindow.PlanView()->RefreshContours();
     RefreshDataFileList();
 }
 
