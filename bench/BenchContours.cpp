@@ -1,14 +1,24 @@
 // Building the contour lines of a grid map: contouring the cells and joining
 // the segments of every level into polylines, on a field with many small
 // rings per level (the case where joining by rescanning grows quadratically);
-// and sampling the map's grid from a finite-element mesh.
+// sampling the map's grid from a finite-element mesh; and a model's refresh of
+// its isotherms on a meshed probe field, made on the window's thread or
+// requested from a worker thread. The CPU column is the calling (window's)
+// thread's time, process_cpu_ms counts the worker too.
+
+#include "bench/BenchFields.h"
 
 #include "model/contours/MVContourObj.h"
 #include "model/fe/NumModel.h"
+#include "model/project/ProjectObj.h"
+#include "model/project/StreamClasses.h"
+#include "model/settings/KPSettings.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QTemporaryDir>
 #include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -94,5 +104,78 @@ BENCHMARK(BM_ContourGridSampling)
     ->Args({30000, 50})
     ->Args({30000, 1000})
     ->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// P probes 6 m apart, meshed by our generator, with a trough at every probe.
+struct TContourField {
+    QTemporaryDir Work;
+    TProject Project;
+
+    explicit TContourField(int P)
+    {
+        RegisterStreamClasses();
+        ProgramSettings();
+        TempDir = Work.path();
+        TriangleLocation = BenchGeneratorPath();
+        TThermModel& m = *Project.Model();
+        for (const TDblPoint& p : SquareProbeField(P, 6)) {
+            TBHE* b = m.AddBHE();
+            b->SetX(p.X());
+            b->SetY(p.Y());
+        }
+        m.GridGenerate(nullptr, false);
+        T2DTriangleTransient& fe = *m.FieldModel();
+        for (int k = 0; k < fe.NodeCount(); ++k) {
+            TNode& n = *fe.GetNodes(k);
+            n.SetFCustom(10 - 3 * std::cos(n.X() / 3) * std::cos(n.Y() / 3));
+        }
+        m.ContourMap()->SetConvertFunction(ToPlan);
+    }
+    static QPointF ToPlan(QPointF P) { return QPointF(40 * P.x() + 300, 500 - 40 * P.y()); }
+    void Report(benchmark::State& State, double CpuStart) const
+    {
+        const double n = State.iterations() > 0 ? double(State.iterations()) : 1.0;
+        State.counters["process_cpu_ms"] = (ProcessCpuSeconds() - CpuStart) * 1e3 / n;
+        State.counters["elements"] = Project.Model()->FieldModel()->ElementCount();
+        State.counters["lines"] = Project.Model()->ContourMap()->TheLines.Count();
+    }
+};
+
+// The former way: the whole refresh on the window's thread.
+void BM_ContourRefreshOnWindowThread(benchmark::State& State)
+{
+    TContourField field(static_cast<int>(State.range(0)));
+    TThermModel& m = *field.Project.Model();
+    const double cpu = ProcessCpuSeconds();
+    for (auto _ : State) {
+        m.RefreshContourMap();
+        benchmark::DoNotOptimize(m.ContourMap()->TheLines.Count());
+    }
+    field.Report(State, cpu);
+}
+BENCHMARK(BM_ContourRefreshOnWindowThread)->Arg(25)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A request: the snapshot on the window's thread, the lines on the worker, then
+// the window's thread takes them over. Waiting costs the window's thread no CPU;
+// in the program it keeps handling events meanwhile.
+void BM_ContourRefreshRequested(benchmark::State& State)
+{
+    TContourField field(static_cast<int>(State.range(0)));
+    TThermModel& m = *field.Project.Model();
+    const double cpu = ProcessCpuSeconds();
+    for (auto _ : State) {
+        m.RequestContourRefresh(TContourField::ToPlan);
+        m.WaitForContours();
+        benchmark::DoNotOptimize(m.ContourMap()->TheLines.Count());
+    }
+    field.Report(State, cpu);
+}
+BENCHMARK(BM_ContourRefreshRequested)->Arg(25)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -85,7 +85,10 @@ struct TPlanBench {
     {
         View = std::make_unique<TPlanView>(nullptr);
         View->SetProject(&Project);
-        if (Contours) View->ListViewMapItemChecked(plContours, true);
+        if (Contours) {
+            View->ListViewMapItemChecked(plContours, true);
+            Project.Model()->WaitForContours();
+        }
         // The mesh in the middle of the view at 4 DIPs per metre.
         View->Mapping().SetTransform(QTransform::fromScale(0.4, 0.4) * QTransform::fromTranslate(300, 500));
     }

@@ -37,6 +37,7 @@ protected:
         V.SetProject(Project.get());
         V.SetLayer(plNodes, true);
         V.ListViewMapItemChecked(plContours, true);
+        V.Project()->Model()->WaitForContours();
         V.Mapping().SetTransform(T);
     }
     // The plan painted into a white control of 400 × 300 DIPs at the pixel ratio.

@@ -106,6 +106,7 @@ TEST_F(TPlanPaintTest, IsothermLayerLooksDrawnDirectlyAndIsRedrawnOnlyWhenSometh
     Bind();
     View->SetLayer(plGrid, false);
     View->ListViewMapItemChecked(plContours, true);
+    Model().WaitForContours();
     TMVContourMap& map = *Model().ContourMap();
     ASSERT_GT(map.TheLines.Count(), 0);
 
@@ -147,11 +148,18 @@ TEST_F(TPlanPaintTest, IsothermLayerLooksDrawnDirectlyAndIsRedrawnOnlyWhenSometh
         {"line moved", [&] { map.Lines(0)->DPIPoints[0].x += 5; }, true},
         {"labels off", [&] { map.SetLineLabels(!map.LineLabels()); }, true},
         {"view panned", [&] { View->Mapping().Pan(QPointF(1, 0)); }, true},
+        // A paint asks for the lines; they are made off the window's thread.
         {"lines recomputed", [&] {
              FE().GetNodes(0)->SetFCustom(0.5);
              Model().MainLoop()->SetIsDirty(true);
+             Paint();
+             Model().WaitForContours();
          }, true},
-        {"lines recomputed alike", [&] { Model().MainLoop()->SetIsDirty(true); }, false},
+        {"lines recomputed alike", [&] {
+             Model().MainLoop()->SetIsDirty(true);
+             Paint();
+             Model().WaitForContours();
+         }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -195,6 +203,7 @@ TEST_F(Screenshots, PlanWithProbeFieldMeshGroundwaterAndIsotherms)
     View->Mapping().SetTransform(QTransform::fromScale(0.45, 0.45) * QTransform::fromTranslate(400, 300));
     View->SetLayer(plOrigin, true);
     View->ListViewMapItemChecked(plContours, true);
+    Model().WaitForContours();
     Save(Paint(), "plan-mesh-isotherms.png");
 
     SetGWCellSize(20, 0.5);

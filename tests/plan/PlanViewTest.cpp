@@ -265,10 +265,13 @@ TEST_F(TPlanViewTest, SwitchingIsothermsOnRecomputesThemOffDoesNot)
     View->ListViewMapItemChecked(plContours, false);
     EXPECT_EQ(Model().ContourMap()->TheLines.Count(), 0);
     View->ListViewMapItemChecked(plContours, true);
+    EXPECT_TRUE(Model().ContoursPending());
+    Model().WaitForContours();
     const int lines = Model().ContourMap()->TheLines.Count();
     EXPECT_GT(lines, 0);
     Model().ContourMap()->TheLines.Clear();
     View->ListViewMapItemChecked(plContours, false);
+    EXPECT_FALSE(Model().ContoursPending());
     EXPECT_EQ(Model().ContourMap()->TheLines.Count(), 0);
     EXPECT_TRUE(View->Layer(plMap) && View->Layer(plGrid) && !View->Layer(plGW));
     EXPECT_EQ(TPlanView::LayerCaption(6), QStringLiteral("überwachte Nodes"));

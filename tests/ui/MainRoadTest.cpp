@@ -385,6 +385,8 @@ public:
         ASSERT_NE(iso, nullptr);
         iso->setCheckState(Qt::Checked);
         EXPECT_TRUE(W->PlanView()->Layer(plContours));
+        // The lines are made off the window's thread; the picture shows them.
+        W->Control().Model()->WaitForContours();
         Settle();
         Picture(*W, QStringLiteral("road-11-isotherms.png"));
     }

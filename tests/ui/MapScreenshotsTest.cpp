@@ -96,6 +96,7 @@ TEST_F(ScreenshotsMap, MapExportAndPrintedPage)
     m.MapOpenImage->trigger();
     TPlanView& v = *w.PlanView();
     v.ListViewMapItemChecked(plContours, true);
+    c.Model()->WaitForContours();
     w.ProbesCard()->RefreshLayerList();
     m.ZoomMap->trigger();
     Settle();
