@@ -226,6 +226,8 @@ void TContourJob::Loop()
             result.Error = e.Message();
         } catch (const std::exception& e) {
             result.Error = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            result.Error = QStringLiteral("Die Isothermen konnten nicht berechnet werden.");
         }
         ++FMade;
         // The snapshot's mesh is freed here, not on the window's thread.
@@ -247,9 +249,8 @@ void TContourJob::Deliver()
     std::optional<TContourResult> result;
     {
         std::lock_guard lock(FLock);
-        if (!FResult || FResult->Request != FLatest) return;
-        result = std::move(FResult);
+        if (FResult && FResult->Request == FLatest) result = std::move(FResult);
         FResult.reset();
     }
-    FApply(*result);
+    if (result) FApply(*result);
 }

@@ -253,6 +253,35 @@ TEST_F(ThermModelContourJobTest, NothingIsRequestedWhileARunIsActive)
     EXPECT_GT(Model->ContourMap()->TheLines.Count(), 0);
 }
 
+TEST_F(ThermModelContourJobTest, TheContoursDialogLeavesTheLinesToAWindowThatListens)
+{
+    TContoursEditData d = Model->ContourSettings();
+    d.Standard.Color = 0x00FF00;
+    d.Styles.clear();
+    // Headless, the settings take effect at once.
+    Model->ApplyContourSettings(d);
+    ASSERT_GT(Model->ContourMap()->TheLines.Count(), 0);
+    EXPECT_EQ(Model->ContourMap()->Lines(0)->Color(), 0x00FF00u);
+
+    // A window recomputes the lines itself, off its thread; the lines it shows
+    // meanwhile take the new styles.
+    int redraws = 0;
+    Model->SetRedrawEvent([&redraws](TObject*) { ++redraws; });
+    SetValues(*Model, 1.7);
+    const TMapCopy before = CopyOf(*Model->ContourMap());
+    const std::uint64_t generation = ContourRefreshGeneration();
+    d.Standard.Color = 0x0000FF;
+    Model->ApplyContourSettings(d);
+    EXPECT_EQ(redraws, 1);
+    EXPECT_EQ(ContourRefreshGeneration(), generation);
+    const TMapCopy after = CopyOf(*Model->ContourMap());
+    ASSERT_EQ(after.Lines.size(), before.Lines.size());
+    for (size_t i = 0; i < after.Lines.size(); ++i) {
+        EXPECT_EQ(after.Lines[i].Points.size(), before.Lines[i].Points.size());
+        EXPECT_EQ(after.Lines[i].Color, 0x0000FFu);
+    }
+}
+
 TEST_F(ThermModelContourJobTest, AModelFreedWhileItsJobWorksLeavesNothingBehind)
 {
     bool done = false;
