@@ -145,6 +145,7 @@ TEST_F(MapExport, ExportWhilePausedLeavesThePlansIsothermsAlone)
     View->SetLayer(plGrid, false);
     View->SetLayer(plBHEs, false);
     View->ListViewMapItemChecked(plContours, true);
+    Project->Model()->WaitForContours();
     TMVContourMap& map = *Project->Model()->ContourMap();
     ASSERT_GT(map.TheLines.Count(), 0);
     const auto points = [&map] {
