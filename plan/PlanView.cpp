@@ -377,8 +377,8 @@ void TPlanView::RecomputeContours()
 {
     // The lines are made on a worker thread; the plan shows the last ones until the
     // new ones arrive and then paints again. The worker converts through a copy of
-    // the mapping: this one may change while it works. A run owns the node values:
-    // the model refuses while one is active, and the last lines stay until it is over.
+    // the mapping: this one may change while it works. The model refuses while the
+    // run steps; the last lines stay until it pauses or ends.
     TThermModel* model = Model();
     const TPlanMapping mapping = FMapping;
     const auto toPlan = [mapping](QPointF P) { return mapping.WorldToPlan(P); };

@@ -55,7 +55,7 @@ void TThermModel::RefreshContourMap()
 
 bool TThermModel::RequestContourRefresh(TConvertFunction Convert, std::function<void(const QString&)> Done)
 {
-    if (RunActive()) return false;
+    if (RunStepping()) return false;
     TContourSnapshot snapshot =
         TakeContourSnapshot(*fContourMap, *FFieldModel, RefreshSettings(*this), std::move(Convert));
     if (!FContourJob)

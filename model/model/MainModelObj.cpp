@@ -88,6 +88,11 @@ bool TThermModel::RunActive() const
     return FMainLoop && !FMainLoop->TimeEngine().Finished();
 }
 
+bool TThermModel::RunStepping() const
+{
+    return FMainLoop && FMainLoop->TimeEngine().Stepping();
+}
+
 void TThermModel::CheckNoRun(const char* What) const
 {
     if (RunActive())

@@ -153,8 +153,9 @@ public:
     // they could not be made). Convert stands in for the map's conversion on the
     // worker and must be safe to call from there (a copy of the plan's mapping).
     // A newer request, a synchronous refresh or a new mesh drops the result.
-    // Refused while a run is active (False: nothing requested): the run owns the
-    // node values, and the lines wait until it is over.
+    // Refused while the run steps (False: nothing requested): each step changes
+    // the node values, and the lines wait until the run pauses or ends. A paused
+    // run's values stand still and are shown.
     bool RequestContourRefresh(TConvertFunction Convert, std::function<void(const QString&)> Done = {});
     // Blocks until a requested refresh is made and takes its lines over now.
     void WaitForContours();
@@ -169,6 +170,8 @@ public:
     // A run is active from its start until it ends or is stopped, also while
     // it is paused: probes and mesh must stay as they are.
     bool RunActive() const;
+    // Inside the run's loop of steps (not paused, not over).
+    bool RunStepping() const;
     // Names of the probes that stand on no node of the current mesh.
     QStringList ProbesWithoutNode() const;
     // The contour dialog's current values, as ContoursEdit shows them.

@@ -115,6 +115,12 @@ void TTimeEngine::Cont()
 {
     CheckTimeStep();
     FAborted = false;
+    // Cleared however the loop ends, an error of a step included.
+    struct TSteppingFlag {
+        bool& Flag;
+        explicit TSteppingFlag(bool& F) : Flag(F) { Flag = true; }
+        ~TSteppingFlag() { Flag = false; }
+    } stepping(FStepping);
     for (;;) {
         if (FShowDashboard) {
             TDashboardHooks& dash = ModelUI<TDashboardHooks>();

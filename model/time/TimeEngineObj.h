@@ -51,6 +51,9 @@ public:
     TDateTime RealCurrentTime() const { return FRealStartTime + FCurrentTime / SecsPerDay; }
     int NumTimeStep() const { return FNumTimeStep; }
     bool Finished() const { return FFinished; }
+    // Inside Cont's loop: the model's values change from step to step. A paused
+    // or finished run is not stepping.
+    bool Stepping() const { return FStepping; }
     void SetFinished(bool V) { FFinished = V; }
     bool ShowDashboard() const { return FShowDashboard; }
     void SetShowDashboard(bool V) { FShowDashboard = V; }
@@ -93,6 +96,7 @@ private:
     bool FWeekHasChanged = false;
     bool FYearHasChanged = false;
     bool FFinished = false;
+    bool FStepping = false;
     bool FShowDashboard = false;
     // The gauge window's close callback reaches the engine only while it
     // lives: the window outlives any one engine.

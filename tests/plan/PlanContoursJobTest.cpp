@@ -1,12 +1,14 @@
 // The plan's isotherms are made off the window's thread: the plan shows the lines it
 // had until the new ones arrive and then paints again; nothing is recomputed while a
-// run is active; a plan closed while a job works is not called back.
+// run steps; a plan closed while a job works is not called back.
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 
 #include "PlanTestUtil.h"
 #include "model/contours/ContourRefresh.h"
+#include "model/run/MainLoopObj.h"
+#include "model/time/TimeEngineObj.h"
 #include "model/contours/MVContourObj.h"
 
 #include <cmath>
@@ -90,25 +92,41 @@ TEST_F(TPlanContoursJobTest, ThePlanShowsTheLastLinesUntilTheNewOnesArriveThenPa
     EXPECT_TRUE(Host.Lines.isEmpty());
 }
 
-TEST_F(TPlanContoursJobTest, NothingIsRecomputedWhileARunIsActiveTheLinesFollowWhenItIsOver)
+TEST_F(TPlanContoursJobTest, NothingIsRecomputedWhileTheRunStepsTheLinesFollowWhenItPauses)
 {
     View->ListViewMapItemChecked(plContours, true);
     ASSERT_TRUE(RunEventsUntil([this] { return Arrived(); }));
     const std::vector<D2D_POINT_2F> before = FirstLine();
 
-    Model().MainLoop()->TimeEngine().SetFinished(false);
-    SetValues(2.0);
-    Model().MainLoop()->SetIsDirty(true); // as every step leaves it
-    View->RefreshContours();
-    Paint();
-    EXPECT_FALSE(Model().ContoursPending());
+    TTimeEngine& engine = Model().MainLoop()->TimeEngine();
+    engine.SetStartTime(0);
+    engine.SetTimeStep(3600);
+    engine.SetEndtime(10 * 3600);
+    engine.SetCurrentTime(0);
+    engine.SetFinished(false);
+    // Only the steps themselves: the calendar handlers need a prepared run.
+    engine.OnDayChanged = engine.OnMonthChanged = engine.OnYearChanged = nullptr;
+    bool pendingInStep = false;
+    int steps = 0;
+    engine.OnNextTimeStep = [&](TObject*) {
+        SetValues(2.0 + steps);
+        Model().MainLoop()->SetIsDirty(true); // as every step leaves it
+        // The run's displays paint between steps.
+        View->RefreshContours();
+        Paint();
+        pendingInStep = pendingInStep || Model().ContoursPending();
+        if (++steps == 3) engine.SetAborted(true);
+    };
+    engine.Cont();
+    engine.OnNextTimeStep = nullptr;
+    EXPECT_FALSE(pendingInStep);
     QCoreApplication::processEvents();
     EXPECT_EQ(FirstLine().size(), before.size());
     EXPECT_TRUE(std::equal(before.begin(), before.end(), FirstLine().begin(),
                            [](D2D_POINT_2F A, D2D_POINT_2F B) { return A.x == B.x && A.y == B.y; }));
 
-    // The run is over: the next paint asks for the lines of the last values.
-    Model().MainLoop()->TimeEngine().SetFinished(true);
+    // Paused: the next paint asks for the lines of the last values.
+    ASSERT_TRUE(Model().RunActive());
     Paint();
     EXPECT_TRUE(Model().ContoursPending());
     ASSERT_TRUE(RunEventsUntil([this] { return Arrived(); }));

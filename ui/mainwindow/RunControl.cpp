@@ -23,6 +23,7 @@
 #include "model/run/CounterTable.h"
 #include "model/run/MainLoopObj.h"
 #include "model/run/RunTexts.h"
+#include "plan/PlanView.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/Prompter.h"
@@ -256,6 +257,8 @@ void TRunControl::SetRunState(TRunState State)
     if (State != TRunState::Running && changed) {
         FDisplay->FlushFinal();
         if (TFormGraph* g = FWindows->FormGraph()) g->RefreshSeries();
+        // Isotherms left stale by the steps are asked for at the plan's next paint.
+        if (TPlanView* plan = FWindow.PlanView()) plan->Repaint();
     }
     FShownState = State;
     const bool hasModel = FWindow.Control().Model() != nullptr;

@@ -8,6 +8,8 @@
 
 #include "ThermModelTestUtil.h"
 #include "model/contours/ContourRefresh.h"
+#include "model/run/MainLoopObj.h"
+#include "model/time/TimeEngineObj.h"
 
 #include <cmath>
 #include <cstring>
@@ -155,7 +157,9 @@ TEST_F(ThermModelContourJobTest, TheWorkerMakesTheSameLinesAsTheRefreshOnTheCall
         Model->SetContourMapCols(c.Cols);
         Model->SetContourMapRows(c.Rows);
         const TMapCopy sync = SyncLines(*Model);
-        if (c.Cols > 0) EXPECT_GT(sync.Lines.size(), 2u);
+        if (c.Cols > 0) {
+            EXPECT_GT(sync.Lines.size(), 2u);
+        }
         Model->ContourMap()->TheLines.Clear();
         Model->ContourMap()->Z().resize(0);
         Model->MainLoop()->SetIsDirty(true);
@@ -232,21 +236,40 @@ TEST_F(ThermModelContourJobTest, ANewMeshDropsTheLinesMadeForTheOldOne)
     EXPECT_EQ(Model->ContourMap()->TheLines.Count(), 0);
 }
 
-TEST_F(ThermModelContourJobTest, NothingIsRequestedWhileARunIsActive)
+TEST_F(ThermModelContourJobTest, NothingIsRequestedWhileTheRunStepsAPausedRunIsShown)
 {
-    Model->MainLoop()->TimeEngine().SetFinished(false);
+    TTimeEngine& engine = Model->MainLoop()->TimeEngine();
+    engine.SetStartTime(0);
+    engine.SetTimeStep(3600);
+    engine.SetEndtime(10 * 3600);
+    engine.SetCurrentTime(0);
+    engine.SetFinished(false);
+    // Only the steps themselves: the calendar handlers need a prepared run.
+    engine.OnDayChanged = engine.OnMonthChanged = engine.OnYearChanged = nullptr;
     ASSERT_TRUE(Model->RunActive());
-    Model->MainLoop()->SetIsDirty(true);
     bool done = false;
-    EXPECT_FALSE(Request(&done));
+    int steps = 0;
+    bool refusedInStep = true;
+    engine.OnNextTimeStep = [&](TObject*) {
+        Model->MainLoop()->SetIsDirty(true); // as every step leaves it
+        refusedInStep = refusedInStep && Model->RunStepping() && !Request(&done);
+        // Pause after three steps, as the run's Pause does.
+        if (++steps == 3) engine.SetAborted(true);
+    };
+    engine.Cont();
+    engine.OnNextTimeStep = nullptr;
+    EXPECT_EQ(steps, 3);
+    EXPECT_TRUE(refusedInStep);
     EXPECT_FALSE(Model->ContoursPending());
-    // Still stale: the lines are made once the run is over.
+    // Still stale: the lines are made once the run pauses or is over.
     EXPECT_TRUE(Model->MainLoop()->IsDirty());
     Model->WaitForContours();
     EXPECT_FALSE(done);
     EXPECT_EQ(Model->ContourMap()->TheLines.Count(), 0);
 
-    Model->MainLoop()->TimeEngine().SetFinished(true);
+    // Paused: the values stand still and are shown.
+    ASSERT_TRUE(Model->RunActive());
+    EXPECT_FALSE(Model->RunStepping());
     ASSERT_TRUE(Request(&done));
     Model->WaitForContours();
     EXPECT_TRUE(done);
