@@ -117,6 +117,15 @@ void TD2RenderTarget::Clear(const D2D_COLOR_F& color) {
   FPainter->fillRect(QRectF(QPointF(0, 0), LogicalSize(FPainter->device())), ToQColor(color));
 }
 
+void TD2RenderTarget::ClearDevicePixels(const D2D_COLOR_F& color, const QRegion& pixels) {
+  if (pixels.isEmpty() || !Prepare()) return;
+  const qreal ratio = FPainter->device()->devicePixelRatioF();
+  FPainter->setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+  FPainter->setCompositionMode(QPainter::CompositionMode_Source);
+  const QColor c = ToQColor(color);
+  for (const QRect& r : pixels) FPainter->fillRect(r, c);
+}
+
 void TD2RenderTarget::DrawLine(D2D_POINT_2F p0, D2D_POINT_2F p1, const TD2BrushPtr& brush, float strokeWidth,
                                const TD2StrokeStylePtr& strokeStyle) {
   QPainterPath path(ToQPointF(p0));

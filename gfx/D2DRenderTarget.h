@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QTransform>
 #include <memory>
 
@@ -46,6 +47,8 @@ public:
   // Fills the whole target (inside the current clip), ignoring the transform.
   void Clear(const D2D_COLOR_F& color);
   void Clear(TColor color) { Clear(D2D1ColorF(color)); }
+  // Clears only these device pixels (what a picture laid over the rest leaves open).
+  void ClearDevicePixels(const D2D_COLOR_F& color, const QRegion& pixels);
 
   void DrawLine(D2D_POINT_2F p0, D2D_POINT_2F p1, const TD2BrushPtr& brush, float strokeWidth = 1,
                 const TD2StrokeStylePtr& strokeStyle = nullptr);
