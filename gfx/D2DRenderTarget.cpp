@@ -49,6 +49,9 @@ void TD2RenderTarget::BeginDraw(QPainter& painter) {
   FBase = QTransform::fromScale(sx, sy) * FOuter;
   const QSizeF logical = LogicalSize(painter.device());
   FSize = D2D_SIZE_F{static_cast<float>(logical.width() / sx), static_cast<float>(logical.height() / sy)};
+  // A paint of an exposed part clips to it: what lies outside is not drawn at all.
+  FVisible = QRectF(QPointF(0, 0), logical);
+  if (painter.hasClipping()) FVisible &= painter.transform().mapRect(painter.clipBoundingRect());
 }
 
 bool TD2RenderTarget::EndDraw() {
@@ -74,7 +77,7 @@ bool TD2RenderTarget::Prepare() {
 }
 
 bool TD2RenderTarget::MayBeVisible(const QRectF& rect, double pad, double devicePad) const {
-  const QRectF device(QPointF(0, 0), LogicalSize(FPainter->device()));
+  const QRectF& device = FVisible;
   const QRectF mapped = FPainter->transform().mapRect(rect.adjusted(-pad, -pad, pad, pad));
   // Comparisons that see NaN fail: such a primitive is drawn as before.
   return !(mapped.right() + devicePad < device.left() || mapped.left() - devicePad > device.right() ||

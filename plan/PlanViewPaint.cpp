@@ -222,21 +222,20 @@ void TPlanView::PaintBHEs(TDirect2DCanvas& Canvas)
 {
     if (FBHEs.empty() && Model() && Model()->BHEs().Count() > 0) BuildBHEItems();
     // The isotherms' wide lines run under the probes; a pale ground keeps each
-    // probe and its name readable where one crosses them, as the isotherms' own
-    // labels are.
-    if (Layer(plContours)) {
+    // name readable where one crosses it, as the isotherms' own labels are. Plain
+    // rectangles without antialiasing: hundreds of them cost next to nothing.
+    if (Layer(plContours) && !FBHEs.empty()) {
+        TD2RenderTarget& target = Canvas.RenderTarget();
         const TD2BrushPtr ground = CreateSolidColorBrush(D2D1ColorF(clWhite), LabelGroundOpacity);
+        target.SetAntialiasMode(TD2AntialiasMode::Aliased);
         for (const auto& item : FBHEs) {
-            const D2D_RECT_F& image = item->ImageDest;
             if (!item->BHE() || !item->Geometry()) continue;
-            Canvas.RenderTarget().FillGeometry(item->Geometry(), ground);
-            const D2D_RECT_F text =
-                TextAlignedRect(Canvas, D2D1PointF((image.left + image.right) / 2, image.bottom - 2),
-                                item->BHE()->Name(), 2, 0);
-            if (text.right > text.left)
-                Canvas.RenderTarget().FillRoundedRectangle(
-                    D2D1RoundedRect(D2D1RectF(text.left - 1, text.top, text.right + 1, text.bottom), 2, 2), ground);
+            const D2D_RECT_F& image = item->ImageDest;
+            const D2D_RECT_F r = TextAlignedRect(Canvas, D2D1PointF((image.left + image.right) / 2, image.bottom - 2),
+                                                 item->BHE()->Name(), 2, 0);
+            if (r.right > r.left) target.FillRectangle(D2D1RectF(r.left - 1, r.top, r.right + 1, r.bottom), ground);
         }
+        target.SetAntialiasMode(TD2AntialiasMode::PerPrimitive);
     }
     for (const auto& item : FBHEs) {
         const TBHE* bhe = item->BHE();

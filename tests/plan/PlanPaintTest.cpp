@@ -208,6 +208,12 @@ TEST_F(TPlanPaintTest, StillGroundIsComposedAgainOnlyWhenWhatItShowsChanged)
         {"hovered element", [&] { View->MVPaintBoxD2MouseMove({}, 180, 280); }, false},
         {"probes off", [&] { View->SetLayer(plBHEs, false); }, false},
         {"map opacity without a map", [&] { View->TBMapOpacityChange(3); }, false},
+        {"map picture", [&] {
+             Project->MapImage->Bitmap = std::make_unique<QImage>(4, 4, QImage::Format_ARGB32_Premultiplied);
+             Project->MapImage->Bitmap->fill(Qt::red);
+         }, true},
+        {"map opacity", [&] { View->TBMapOpacityChange(5); }, true},
+        {"map off", [&] { View->SetLayer(plMap, false); }, true},
         {"grid opacity", [&] { View->TBGridOpacityChange(3); }, true},
         {"nodes off", [&] { View->SetLayer(plNodes, false); }, true},
         {"grid off", [&] { View->SetLayer(plGrid, false); }, true},
