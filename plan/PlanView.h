@@ -205,9 +205,9 @@ public:
     QRectF PendingRepaint() const { return FRepaintAll ? QRectF() : FRepaintRect; }
 
     // ---- moving view
-    // While the mouse pans or zooms, the mesh picture and the isotherms are shown
-    // moved and scaled; they are drawn again at full quality once the view has
-    // rested for SettleMs (or SettleView is called).
+    // While the mouse pans or zooms, the still ground (map, mesh picture and
+    // isotherms as one picture) is shown moved and scaled; it is drawn again at full
+    // quality once the view has rested for SettleMs (or SettleView is called).
     bool ViewMoving() const { return FMoving; }
     void SettleView();
     static constexpr int SettleMs = 150;
