@@ -117,6 +117,7 @@ void SetCommonCounters(benchmark::State& State, const TPlanBench& Bench)
 {
     State.counters["elements"] = Bench.Project.Model()->FieldModel()->ElementCount();
     State.counters["generator"] = Bench.Meshed ? 1 : 0;
+    if (Bench.View) State.counters["mesh_picture_mb"] = double(Bench.View->MeshPicture().PictureBytes()) / (1 << 20);
 }
 
 // A still paint (as on an exposure), everything warm.

@@ -49,6 +49,9 @@ void TD2RenderTarget::BeginDraw(QPainter& painter) {
   FBase = QTransform::fromScale(sx, sy) * FOuter;
   const QSizeF logical = LogicalSize(painter.device());
   FSize = D2D_SIZE_F{static_cast<float>(logical.width() / sx), static_cast<float>(logical.height() / sy)};
+  // A paint of an exposed part clips to it: what lies outside is not drawn at all.
+  FVisible = QRectF(QPointF(0, 0), logical);
+  if (painter.hasClipping()) FVisible &= painter.transform().mapRect(painter.clipBoundingRect());
 }
 
 bool TD2RenderTarget::EndDraw() {
@@ -74,7 +77,7 @@ bool TD2RenderTarget::Prepare() {
 }
 
 bool TD2RenderTarget::MayBeVisible(const QRectF& rect, double pad, double devicePad) const {
-  const QRectF device(QPointF(0, 0), LogicalSize(FPainter->device()));
+  const QRectF& device = FVisible;
   const QRectF mapped = FPainter->transform().mapRect(rect.adjusted(-pad, -pad, pad, pad));
   // Comparisons that see NaN fail: such a primitive is drawn as before.
   return !(mapped.right() + devicePad < device.left() || mapped.left() - devicePad > device.right() ||
@@ -115,6 +118,15 @@ void TD2RenderTarget::Clear(const D2D_COLOR_F& color) {
   FPainter->setTransform(QTransform());
   FPainter->setCompositionMode(QPainter::CompositionMode_Source);
   FPainter->fillRect(QRectF(QPointF(0, 0), LogicalSize(FPainter->device())), ToQColor(color));
+}
+
+void TD2RenderTarget::ClearDevicePixels(const D2D_COLOR_F& color, const QRegion& pixels) {
+  if (pixels.isEmpty() || !Prepare()) return;
+  const qreal ratio = FPainter->device()->devicePixelRatioF();
+  FPainter->setTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+  FPainter->setCompositionMode(QPainter::CompositionMode_Source);
+  const QColor c = ToQColor(color);
+  for (const QRect& r : pixels) FPainter->fillRect(r, c);
 }
 
 void TD2RenderTarget::DrawLine(D2D_POINT_2F p0, D2D_POINT_2F p1, const TD2BrushPtr& brush, float strokeWidth,

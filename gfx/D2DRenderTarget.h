@@ -7,6 +7,8 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QRectF>
+#include <QRegion>
 #include <QTransform>
 #include <memory>
 
@@ -46,6 +48,8 @@ public:
   // Fills the whole target (inside the current clip), ignoring the transform.
   void Clear(const D2D_COLOR_F& color);
   void Clear(TColor color) { Clear(D2D1ColorF(color)); }
+  // Clears only these device pixels (what a picture laid over the rest leaves open).
+  void ClearDevicePixels(const D2D_COLOR_F& color, const QRegion& pixels);
 
   void DrawLine(D2D_POINT_2F p0, D2D_POINT_2F p1, const TD2BrushPtr& brush, float strokeWidth = 1,
                 const TD2StrokeStylePtr& strokeStyle = nullptr);
@@ -108,9 +112,10 @@ protected:
 private:
   bool Prepare();
   // Whether anything of the rectangle (in the target's current units, widened by pad
-  // of those units and devicePad painter pixels) can land on the device. Primitives
-  // entirely outside are skipped: a large plan keeps most of its items off the
-  // screen, and Qt would stroke, lay out and rasterise them all before clipping.
+  // of those units and devicePad painter pixels) can land on the device, inside the
+  // painter's clip at BeginDraw. Primitives entirely outside are skipped: a large
+  // plan keeps most of its items off the screen (or outside the exposed part), and
+  // Qt would stroke, lay out and rasterise them all before clipping.
   bool MayBeVisible(const QRectF& rect, double pad, double devicePad = 2) const;
   QPen StrokePen(const TD2BrushPtr& brush, float strokeWidth, const TD2StrokeStylePtr& strokeStyle) const;
   void StrokePath(const QPainterPath& path, const TD2BrushPtr& brush, float strokeWidth,
@@ -125,6 +130,8 @@ private:
   float FDpiX;
   float FDpiY;
   D2D_SIZE_F FSize;
+  // What can show, in painter pixels: the device within the painter's clip.
+  QRectF FVisible;
   int FClipDepth = 0;
   bool FFailed = false;
 };

@@ -151,6 +151,16 @@ D2D_RECT_F DrawTextAligned(TDirect2DCanvas& Canvas, D2D_POINT_2F Position, const
   return result;
 }
 
+D2D_RECT_F TextAlignedRect(TDirect2DCanvas& Canvas, D2D_POINT_2F Position, const QString& Text, int HAlign,
+                           int VAlign) {
+  if (Text.isEmpty()) return D2D_RECT_F{};
+  const TD2TextLayoutPtr layout = TAlignedLayoutCache::Instance().Layout(Canvas.Font(), Text, HAlign, VAlign);
+  if (!layout) return D2D_RECT_F{};
+  const TD2TextMetrics m = layout->GetMetrics();
+  return D2D_RECT_F{Position.x + m.left, Position.y + m.top, Position.x + m.left + m.width,
+                    Position.y + m.top + m.height};
+}
+
 TD2PathGeometryPtr CreatePathGeometry(TD2RenderTarget& RenderTarget, std::span<const D2D_POINT_2F> Points,
                                       float StrokeWidth, const TD2BrushPtr& Brush,
                                       const TD2StrokeStylePtr& StrokeStyle) {

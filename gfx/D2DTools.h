@@ -39,6 +39,9 @@ TD2TextFormatPtr CreateTextFormat(TDirect2DCanvas& Canvas);
 // text covers; an empty text or an unusable font draws nothing and gives (0, 0, 0, 0).
 D2D_RECT_F DrawTextAligned(TDirect2DCanvas& Canvas, D2D_POINT_2F Position, const QString& Text, int HAlign,
                            int VAlign);
+// The rectangle DrawTextAligned would cover, without drawing.
+D2D_RECT_F TextAlignedRect(TDirect2DCanvas& Canvas, D2D_POINT_2F Position, const QString& Text, int HAlign,
+                           int VAlign);
 
 // An open, hollow polyline through the points, drawn at once with the brush, stroke
 // width and stroke style (which may be null), and returned for later use. No points

@@ -83,9 +83,16 @@ void TPlanContourLayer::Clear()
 {
     FImage = QImage();
     FValid = false;
+    ++FGeneration;
 }
 
 void TPlanContourLayer::Paint(TDirect2DCanvas& Canvas, TMVContourMap& Map, bool Moving)
+{
+    Update(Canvas, Map, Moving);
+    Draw(Canvas.RenderTarget());
+}
+
+void TPlanContourLayer::Update(TDirect2DCanvas& Canvas, TMVContourMap& Map, bool Moving)
 {
     TD2RenderTarget& target = Canvas.RenderTarget();
     const TD2RenderTarget::TDeviceLayerInfo device = target.DeviceLayerInfo();
@@ -98,42 +105,47 @@ void TPlanContourLayer::Paint(TDirect2DCanvas& Canvas, TMVContourMap& Map, bool 
     const size_t fingerprint = FValid && quick == FQuick ? FFingerprint : Fingerprint(Map, true);
     FQuick = quick;
     const bool same = FValid && fingerprint == FFingerprint && device == FDevice && dpiX == FDpiX && dpiY == FDpiY;
-    FMoved = same && view != FView && Moving;
-    if (FMoved) {
-        // Device pixels of the old view to those of the new one, through the plan.
-        const QTransform dipToDevice = target.DipToDevice();
-        bool invertible = false;
-        const QTransform back = (FView * dipToDevice).inverted(&invertible);
-        FRedrew = false;
-        if (invertible) {
-            target.DrawDevicePicture(FImage, back * view * dipToDevice, 1.0f, false);
-            return;
-        }
-        FMoved = false;
+    // Lines drawn for another view stand in while the view moves, as long as
+    // the old view can be undone.
+    FMoved = same && view != FView && Moving && FView.isInvertible();
+    FRedrew = !same || (view != FView && !FMoved);
+    if (!FRedrew) return;
+    FValid = false;
+    ++FGeneration;
+    FImage = QImage();
+    if (device.Pixels.isEmpty()) return;
+    FImage = QImage(device.Pixels, QImage::Format_ARGB32_Premultiplied);
+    FImage.setDevicePixelRatio(device.Ratio);
+    FImage.fill(Qt::transparent);
+    QPainter painter(&FImage);
+    painter.setTransform(device.Outer);
+    TDirect2DCanvas layer(dpiX, dpiY);
+    layer.Font().Assign(Canvas.Font());
+    layer.BeginDraw(painter);
+    layer.RenderTarget().SetTransform(target.GetTransform());
+    layer.RenderTarget().SetAntialiasMode(target.GetAntialiasMode());
+    Map.D2Draw(layer);
+    layer.EndDraw();
+    painter.end();
+    FFingerprint = fingerprint;
+    FDevice = device;
+    FView = view;
+    FDpiX = dpiX;
+    FDpiY = dpiY;
+    FValid = true;
+}
+
+void TPlanContourLayer::Draw(TD2RenderTarget& Target) const
+{
+    if (!FValid) return;
+    const QTransform view = ToQTransform(Target.GetTransform());
+    if (view == FView) {
+        Target.DrawDeviceLayer(FImage);
+        return;
     }
-    FRedrew = !same || view != FView;
-    if (FRedrew) {
-        FValid = false;
-        if (device.Pixels.isEmpty()) return;
-        FImage = QImage(device.Pixels, QImage::Format_ARGB32_Premultiplied);
-        FImage.setDevicePixelRatio(device.Ratio);
-        FImage.fill(Qt::transparent);
-        QPainter painter(&FImage);
-        painter.setTransform(device.Outer);
-        TDirect2DCanvas layer(dpiX, dpiY);
-        layer.Font().Assign(Canvas.Font());
-        layer.BeginDraw(painter);
-        layer.RenderTarget().SetTransform(target.GetTransform());
-        layer.RenderTarget().SetAntialiasMode(target.GetAntialiasMode());
-        Map.D2Draw(layer);
-        layer.EndDraw();
-        painter.end();
-        FFingerprint = fingerprint;
-        FDevice = device;
-        FView = view;
-        FDpiX = dpiX;
-        FDpiY = dpiY;
-        FValid = true;
-    }
-    target.DrawDeviceLayer(FImage);
+    // Device pixels of the old view to those of the new one, through the plan.
+    const QTransform dipToDevice = Target.DipToDevice();
+    bool invertible = false;
+    const QTransform back = (FView * dipToDevice).inverted(&invertible);
+    if (invertible) Target.DrawDevicePicture(FImage, back * view * dipToDevice, 1.0f, false);
 }

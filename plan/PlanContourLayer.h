@@ -25,6 +25,13 @@ public:
     // While the view Moving, lines drawn for an earlier view are only moved and
     // scaled onto the new one; they are drawn again once it rests.
     void Paint(TDirect2DCanvas& Canvas, TMVContourMap& Map, bool Moving = false);
+    // Paint in two steps: the lines drawn again where the canvas's view or the map
+    // needs it, then laid onto a target of the same device (moved and scaled when
+    // its view is another).
+    void Update(TDirect2DCanvas& Canvas, TMVContourMap& Map, bool Moving);
+    void Draw(TD2RenderTarget& Target) const;
+    // Counts the drawings: another count, other lines.
+    size_t Generation() const { return FGeneration; }
     void Clear();
     // Whether the last Paint drew the lines again (for tests and benchmarks).
     bool LastPaintRedrew() const { return FRedrew; }
@@ -46,4 +53,5 @@ private:
     bool FValid = false;
     bool FRedrew = false;
     bool FMoved = false;
+    size_t FGeneration = 0;
 };

@@ -44,6 +44,7 @@ void TPlanMeshPicture::SetMesh(std::vector<QPointF> Points, std::vector<int> Pol
     FPolygons = std::move(Polygons);
     FStarts = std::move(Starts);
     FPicture = QImage();
+    ++FGeneration;
     FBounds = QRectF();
     FEdges.clear();
     if (FPoints.empty()) return;
@@ -149,6 +150,12 @@ void TPlanMeshPicture::Render(const QTransform& PlanToDevice, QSize DevicePixels
 
 void TPlanMeshPicture::Paint(TD2RenderTarget& Target, const TStyle& Style, float Opacity, bool Moving)
 {
+    Prepare(Target, Style, Moving);
+    PaintPrepared(Target, Opacity);
+}
+
+void TPlanMeshPicture::Prepare(const TD2RenderTarget& Target, const TStyle& Style, bool Moving)
+{
     FRendered = false;
     if (Empty()) return;
     const QSize pixels = Target.DeviceLayerInfo().Pixels;
@@ -161,10 +168,16 @@ void TPlanMeshPicture::Paint(TD2RenderTarget& Target, const TStyle& Style, float
     if (!usable || (!Moving && !Covers(planToDevice, needed))) {
         Render(planToDevice, pixels, Style);
         FRendered = true;
-        if (!HasPicture()) return;
+        ++FGeneration;
     }
+}
+
+void TPlanMeshPicture::PaintPrepared(TD2RenderTarget& Target, float Opacity) const
+{
+    if (Empty() || !HasPicture()) return;
     // In the pixel grid it was made for: a copy. Otherwise moved and scaled through
     // the plan, as a stand-in until the view settles.
+    const QTransform planToDevice = ToQTransform(Target.GetTransform()) * Target.DipToDevice();
     QTransform toDevice;
     QPoint offset;
     if (Aligned(planToDevice, offset))

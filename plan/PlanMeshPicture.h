@@ -48,13 +48,23 @@ public:
     // The mesh's plan extent, node circles and lines included.
     QRectF Bounds() const { return FBounds; }
     // The picture is made again at the next paint.
-    void Invalidate() { FPicture = QImage(); }
+    void Invalidate()
+    {
+        FPicture = QImage();
+        ++FGeneration;
+    }
 
     // Draws the mesh straight onto Painter: plan DIPs mapped by PlanToDevice onto
     // the painter's device pixels (the painter's own transform is replaced).
     void Draw(QPainter& Painter, const QTransform& PlanToDevice, const TStyle& Style) const;
     // Lays the mesh under the target's current transform onto its device.
     void Paint(TD2RenderTarget& Target, const TStyle& Style, float Opacity, bool Moving);
+    // Paint in two steps: the picture made again where the target's view needs it,
+    // then laid onto the target (the same or another target of the same device).
+    void Prepare(const TD2RenderTarget& Target, const TStyle& Style, bool Moving);
+    void PaintPrepared(TD2RenderTarget& Target, float Opacity) const;
+    // Counts the pictures made: another count, another picture.
+    size_t Generation() const { return FGeneration; }
 
     bool HasPicture() const { return !FPicture.isNull(); }
     size_t PictureBytes() const { return size_t(FPicture.sizeInBytes()); }
@@ -79,4 +89,5 @@ private:
     QRect FRect;
     TStyle FStyle;
     bool FRendered = false;
+    size_t FGeneration = 0;
 };

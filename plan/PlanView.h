@@ -25,6 +25,7 @@
 #include "gfx/ControlEvents.h"
 #include "plan/D2DPaintbox.h"
 #include "plan/D2ElementWrapper.h"
+#include "plan/PlanBackdrop.h"
 #include "plan/PlanContourLayer.h"
 #include "plan/PlanItemIndex.h"
 #include "plan/PlanMeshPicture.h"
@@ -208,14 +209,16 @@ public:
     QRectF PendingRepaint() const { return FRepaintAll ? QRectF() : FRepaintRect; }
 
     // ---- moving view
-    // While the mouse pans or zooms, the mesh picture and the isotherms are shown
-    // moved and scaled; they are drawn again at full quality once the view has
-    // rested for SettleMs (or SettleView is called).
+    // While the mouse pans or zooms, the still ground (map, mesh picture and
+    // isotherms as one picture) is shown moved and scaled; it is drawn again at full
+    // quality once the view has rested for SettleMs (or SettleView is called).
     bool ViewMoving() const { return FMoving; }
     void SettleView();
     static constexpr int SettleMs = 150;
     // The isotherms as last painted (drawn again only when they or the view changed).
     const TPlanContourLayer& ContourLayer() const { return FContourLayer; }
+    // The map, mesh and isotherms as one picture under the items.
+    const TPlanBackdrop& Backdrop() const { return FBackdrop; }
 
     // From this many elements on the hover search uses a spatial index.
     static constexpr int IndexFromElements = 256;
@@ -235,6 +238,8 @@ private:
     void FinishSelection();
     void EndPlacerShortcuts();
 
+    void PaintBackdrop(TDirect2DCanvas& Canvas);
+    void PrepareGridLayer(const TD2RenderTarget& Target);
     void PaintGridLayer(TDirect2DCanvas& Canvas);
     void PaintBoundaryConditions(TDirect2DCanvas& Canvas);
     void PaintBHEs(TDirect2DCanvas& Canvas);
@@ -242,7 +247,7 @@ private:
     void PaintScaleBar(TDirect2DCanvas& Canvas);
     void PaintObservedNodes(TDirect2DCanvas& Canvas);
     void PaintGWGrid(TDirect2DCanvas& Canvas);
-    void PaintContours(TDirect2DCanvas& Canvas);
+    void PrepareContours(TDirect2DCanvas& Canvas);
     void ViewMoved();
     QRectF ItemScreenRect(const TD2AbstractItem* Item) const;
 
@@ -278,6 +283,7 @@ private:
     bool FShow[LayerCount] = {true, true, true, false, false, true, true, false, false};
     bool FContoursStale = false;
     TPlanContourLayer FContourLayer;
+    TPlanBackdrop FBackdrop;
 
     bool FSelecting = false;
     bool FSelectingNodes = false;

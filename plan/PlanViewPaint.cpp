@@ -1,10 +1,13 @@
-// The plan's paint, bottom up: map, mesh (from its picture), hovered and
-// selected items, boundary conditions, probes, origin, scale bar, observed nodes,
-// selection rectangle, placer, groundwater cells and isotherms. Nothing here
+// The plan's paint, bottom up: map, mesh (from its picture) and isotherms as one
+// still picture, then hovered and selected items, boundary conditions, probes,
+// origin, scale bar, observed nodes, selection rectangle, placer and groundwater
+// cells. The isotherms lie under every item, so that their wide lines never hide a
+// probe or its label (print and export draw them in this order too). Nothing here
 // changes the model.
 
 #include "plan/PlanView.h"
 
+#include <QHashFunctions>
 #include <QPainter>
 
 #include "gfx/D2DTools.h"
@@ -14,6 +17,7 @@
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
 #include "model/groundwater/GWGrid.h"
+#include "model/map/BackgroundObject.h"
 #include "model/model/MainModelObj.h"
 #include "model/monitoring/Monitoring.h"
 #include "model/project/ProjectObj.h"
@@ -26,6 +30,9 @@
 #include <cmath>
 
 namespace {
+
+// How much of the isotherms shows through the ground of a probe's name.
+constexpr float LabelGroundOpacity = 0.75f;
 
 D2D_RECT_F ToD2Rect(const QRectF& R)
 {
@@ -62,12 +69,10 @@ void TPlanView::MVPaintBoxD2Paint(TDirect2DCanvas& Canvas)
 {
     if (!D2BlackBrush || !FElementBrush || !FGWArrow) MVPaintBoxD2AfterD2CanvasCreate(Canvas);
     TD2RenderTarget& target = Canvas.RenderTarget();
-    target.Clear(D2D1ColorF(clWhite));
     target.SetAntialiasMode(TD2AntialiasMode::PerPrimitive);
     const D2D_MATRIX_3X2_F view = FromQTransform(FMapping.Transform());
     target.SetTransform(view);
-    if (FProject && Layer(plMap))
-        FProject->MapImage->Draw(Canvas, FProject->MapImage->PlanRect(WorldToPlanFunction()), FMapOpacity);
+    PaintBackdrop(Canvas);
     if (!FProject) return;
     if (Layer(plGrid) && !FDragBHE) PaintGridLayer(Canvas);
     if (Layer(plBC)) PaintBoundaryConditions(Canvas);
@@ -79,10 +84,35 @@ void TPlanView::MVPaintBoxD2Paint(TDirect2DCanvas& Canvas)
         target.DrawRectangle(ToD2Rect(QRectF(FP1, FP2)), D2BlackBrush, 2.0f);
     if (FBHEField) FBHEField->Draw(Canvas);
     if (Layer(plGW)) PaintGWGrid(Canvas);
-    if (Layer(plContours)) PaintContours(Canvas);
     target.SetTransform(view);
     FRepaintAll = false;
     FRepaintRect = QRectF();
+}
+
+void TPlanView::PaintBackdrop(TDirect2DCanvas& Canvas)
+{
+    TD2RenderTarget& target = Canvas.RenderTarget();
+    TBackgroundPict* mapImage = FProject && Layer(plMap) && FProject->MapImage->HasPicture()
+                                    ? FProject->MapImage.get()
+                                    : nullptr;
+    const bool mesh = FProject && Layer(plGrid) && !FDragBHE;
+    const bool contours = Model() && Layer(plContours);
+    if (mesh) PrepareGridLayer(target);
+    if (contours) PrepareContours(Canvas);
+    TPlanBackdrop::TKey key = TPlanBackdrop::KeyOf(target);
+    const D2D_RECT_F mapRect = mapImage ? mapImage->PlanRect(WorldToPlanFunction()) : D2D_RECT_F{};
+    key.Content = qHashMulti(0, quintptr(mapImage), mapImage ? mapImage->Bitmap->cacheKey() : 0, mapRect.left,
+                             mapRect.top, mapRect.right, mapRect.bottom, mapImage ? FMapOpacity : 0.0f);
+    key.Content = qHashMulti(key.Content, mesh, mesh ? FMesh.Generation() : 0, GridOpacity, contours,
+                             contours ? FContourLayer.Generation() : 0);
+    FBackdrop.ResetComposed();
+    if (!FBackdrop.Holds(key) && !(FMoving && FBackdrop.CanMove(key)))
+        FBackdrop.Compose(Canvas, key, [&](TDirect2DCanvas& Ground) {
+            if (mapImage) mapImage->Draw(Ground, mapRect, FMapOpacity);
+            if (mesh) FMesh.PaintPrepared(Ground.RenderTarget(), GridOpacity);
+            if (contours) FContourLayer.Draw(Ground.RenderTarget());
+        });
+    FBackdrop.Paint(target);
 }
 
 // ---- mesh picture
@@ -142,14 +172,19 @@ TPlanMeshPicture::TStyle TPlanView::MeshStyle() const
 
 // ---- layers
 
-void TPlanView::PaintGridLayer(TDirect2DCanvas& Canvas)
+void TPlanView::PrepareGridLayer(const TD2RenderTarget& Target)
 {
-    TD2RenderTarget& target = Canvas.RenderTarget();
     if (FElements.empty() && Model() && Model()->FieldModel()->ElementCount() > 0) BuildElementItems();
     if (FNodes.empty() && Model() && Model()->FieldModel()->NodeCount() > 0) BuildNodeItems();
     if (FMesh.Empty()) RenderGridBitmaps();
     if (!FElementBrush) CreateGridBrushes();
-    FMesh.Paint(target, MeshStyle(), GridOpacity, FMoving);
+    FMesh.Prepare(Target, MeshStyle(), FMoving);
+}
+
+// The mesh itself lies in the backdrop; here the hovered and selected items.
+void TPlanView::PaintGridLayer(TDirect2DCanvas& Canvas)
+{
+    TD2RenderTarget& target = Canvas.RenderTarget();
     if (auto* e = dynamic_cast<TD2Element*>(FHovered)) target.FillGeometry(e->Geometry(), FHoverBrush);
     if (auto* n = dynamic_cast<TD2Node*>(FHovered)) target.FillGeometry(n->Geometry(), FHoverBrush);
     for (TD2Element* e : FSelectedElements) target.FillGeometry(e->Geometry(), D2DodgerBlueHalfBrush);
@@ -186,6 +221,22 @@ void TPlanView::PaintBoundaryConditions(TDirect2DCanvas& Canvas)
 void TPlanView::PaintBHEs(TDirect2DCanvas& Canvas)
 {
     if (FBHEs.empty() && Model() && Model()->BHEs().Count() > 0) BuildBHEItems();
+    // The isotherms' wide lines run under the probes; a pale ground keeps each
+    // name readable where one crosses it, as the isotherms' own labels are. Plain
+    // rectangles without antialiasing: hundreds of them cost next to nothing.
+    if (Layer(plContours) && !FBHEs.empty()) {
+        TD2RenderTarget& target = Canvas.RenderTarget();
+        const TD2BrushPtr ground = CreateSolidColorBrush(D2D1ColorF(clWhite), LabelGroundOpacity);
+        target.SetAntialiasMode(TD2AntialiasMode::Aliased);
+        for (const auto& item : FBHEs) {
+            if (!item->BHE() || !item->Geometry()) continue;
+            const D2D_RECT_F& image = item->ImageDest;
+            const D2D_RECT_F r = TextAlignedRect(Canvas, D2D1PointF((image.left + image.right) / 2, image.bottom - 2),
+                                                 item->BHE()->Name(), 2, 0);
+            if (r.right > r.left) target.FillRectangle(D2D1RectF(r.left - 1, r.top, r.right + 1, r.bottom), ground);
+        }
+        target.SetAntialiasMode(TD2AntialiasMode::PerPrimitive);
+    }
     for (const auto& item : FBHEs) {
         const TBHE* bhe = item->BHE();
         const int image = bhe ? bhe->ImageIndex() : -1;
@@ -279,9 +330,8 @@ void TPlanView::PaintGWGrid(TDirect2DCanvas& Canvas)
             target.FillGeometry(WorldPolygon(figure, FMapping), D2DodgerBlueHalfBrush);
 }
 
-void TPlanView::PaintContours(TDirect2DCanvas& Canvas)
+void TPlanView::PrepareContours(TDirect2DCanvas& Canvas)
 {
-    if (!Model()) return;
     if (FContoursStale || Model()->MainLoop()->IsDirty()) RecomputeContours();
-    FContourLayer.Paint(Canvas, *Model()->ContourMap(), FMoving);
+    FContourLayer.Update(Canvas, *Model()->ContourMap(), FMoving);
 }

@@ -104,6 +104,8 @@ TEST_F(TPlanMovingViewTest, PanAndZoomShowTheLayersMovedAndRestAsAFreshPaint)
             EXPECT_TRUE(View->ContourLayer().LastPaintMoved());
             EXPECT_FALSE(View->ContourLayer().LastPaintRedrew());
             EXPECT_FALSE(View->MeshPicture().LastPaintRendered());
+            // The still ground is moved as one picture, not composed again.
+            EXPECT_FALSE(View->Backdrop().LastPaintComposed());
 
             View->SettleView();
             EXPECT_FALSE(View->ViewMoving());

@@ -170,6 +170,74 @@ TEST_F(TPlanPaintTest, IsothermLayerLooksDrawnDirectlyAndIsRedrawnOnlyWhenSometh
     }
 }
 
+TEST_F(TPlanPaintTest, ProbesAndTheirLabelsLieOverTheIsotherms)
+{
+    SquareMesh(0, 0, 10);
+    // Warmer to the right: the isotherms run up and down, one through the probe.
+    for (int k = 0; k < FE().NodeCount(); ++k) FE().GetNodes(k)->SetFCustom(FE().GetNodes(k)->X());
+    AddProbe(QStringLiteral("EWS 1"), 5, 5);
+    Bind();
+    View->SetLayer(plGrid, false);
+    const QImage plain = Paint();
+    View->ListViewMapItemChecked(plContours, true);
+    TMVContourMap& map = *Model().ContourMap();
+    ASSERT_GT(map.TheLines.Count(), 0);
+    // Red lines: black ones would not tell whether they cover the black ink.
+    for (int i = 0; i < map.TheLines.Count(); ++i) map.Lines(i)->SetColor(0x0000FF);
+    const QImage lined = Paint();
+    // Around the probe at (150, 250) and its label below it.
+    int ink = 0, hidden = 0, crossed = 0;
+    for (int y = 215; y < 300; ++y)
+        for (int x = 110; x < 190; ++x) {
+            const QRgb a = plain.pixel(x, y), b = lined.pixel(x, y);
+            ink += Dark(a);
+            // Antialiased ink edges blend with what lies under them; the ink stays.
+            hidden += Dark(a) && !Dark(b);
+            crossed += a != b;
+        }
+    EXPECT_GT(ink, 20);
+    EXPECT_GT(crossed, 50);  // an isotherm passes there
+    EXPECT_EQ(hidden, 0);
+}
+
+TEST_F(TPlanPaintTest, StillGroundIsComposedAgainOnlyWhenWhatItShowsChanged)
+{
+    SquareMesh(0, 0, 10);
+    for (int k = 0; k < FE().NodeCount(); ++k) FE().GetNodes(k)->SetFCustom(k);
+    AddProbe(QStringLiteral("EWS 1"), 2, 8);
+    Bind();
+    View->ListViewMapItemChecked(plContours, true);
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        bool Composed;
+    } cases[] = {
+        {"nothing changed", [] {}, false},
+        {"hovered element", [&] { View->MVPaintBoxD2MouseMove({}, 180, 280); }, false},
+        {"probes off", [&] { View->SetLayer(plBHEs, false); }, false},
+        {"map opacity without a map", [&] { View->TBMapOpacityChange(3); }, false},
+        {"map picture", [&] {
+             Project->MapImage->Bitmap = std::make_unique<QImage>(4, 4, QImage::Format_ARGB32_Premultiplied);
+             Project->MapImage->Bitmap->fill(Qt::red);
+         }, true},
+        {"map opacity", [&] { View->TBMapOpacityChange(5); }, true},
+        {"map off", [&] { View->SetLayer(plMap, false); }, true},
+        {"grid opacity", [&] { View->TBGridOpacityChange(3); }, true},
+        {"nodes off", [&] { View->SetLayer(plNodes, false); }, true},
+        {"grid off", [&] { View->SetLayer(plGrid, false); }, true},
+        {"line colour", [&] { Model().ContourMap()->Lines(0)->SetColor(0x00FF00); }, true},
+        {"isotherms off", [&] { View->SetLayer(plContours, false); }, true},
+        {"view panned", [&] { View->Mapping().Pan(QPointF(1, 0)); }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Paint();
+        c.Change();
+        Paint();
+        EXPECT_EQ(View->Backdrop().LastPaintComposed(), c.Composed);
+    }
+}
+
 // ---- pictures for the screenshot script
 
 class Screenshots : public TPlanTest
@@ -205,6 +273,13 @@ TEST_F(Screenshots, PlanWithProbeFieldMeshGroundwaterAndIsotherms)
     View->ListViewMapItemChecked(plContours, true);
     Model().WaitForContours();
     Save(Paint(), "plan-mesh-isotherms.png");
+    // Close up: the probes and their labels over the isotherms.
+    const QTransform overview = View->Mapping().Transform();
+    const QPointF probes = overview.inverted().map(QPointF(435, 265));
+    View->Mapping().SetTransform(QTransform::fromScale(2.5, 2.5) *
+                                 QTransform::fromTranslate(400 - 2.5 * probes.x(), 300 - 2.5 * probes.y()));
+    Save(Paint(), "plan-isotherms-probes.png");
+    View->Mapping().SetTransform(overview);
 
     SetGWCellSize(20, 0.5);
     View->GenerateGWGrid();
