@@ -180,6 +180,7 @@ TEST_F(TPlanPaintTest, ProbesAndTheirLabelsLieOverTheIsotherms)
     View->SetLayer(plGrid, false);
     const QImage plain = Paint();
     View->ListViewMapItemChecked(plContours, true);
+    Model().WaitForContours();
     TMVContourMap& map = *Model().ContourMap();
     ASSERT_GT(map.TheLines.Count(), 0);
     // Red lines: black ones would not tell whether they cover the black ink.
@@ -207,6 +208,7 @@ TEST_F(TPlanPaintTest, StillGroundIsComposedAgainOnlyWhenWhatItShowsChanged)
     AddProbe(QStringLiteral("EWS 1"), 2, 8);
     Bind();
     View->ListViewMapItemChecked(plContours, true);
+    Model().WaitForContours();
     const struct {
         const char* Name;
         std::function<void()> Change;
