@@ -16,8 +16,14 @@ namespace {
 const char* const MarkedProperty = "kpNumberMarked";
 const char* const ToolTipProperty = "kpNumberToolTip";
 
-bool TextAcceptable(const QString& Text, bool EmptyAllowed)
+bool IsWord(const QString& Text, const QString& Word)
 {
+    return !Word.isEmpty() && Text.trimmed().compare(Word, Qt::CaseInsensitive) == 0;
+}
+
+bool TextAcceptable(const QString& Text, bool EmptyAllowed, const QString& Word)
+{
+    if (IsWord(Text, Word)) return true;
     double v = 0;
     const TNumberText r = ReadNumberText(Text, v);
     return r == TNumberText::Number || (r == TNumberText::Empty && EmptyAllowed);
@@ -66,9 +72,9 @@ TNumberText ReadNumberText(const QString& Text, double& Value)
     return TNumberText::Number;
 }
 
-void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed)
+void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed, const QString& Word)
 {
-    auto check = [Edit, EmptyAllowed] { Mark(Edit, !TextAcceptable(Edit->text(), EmptyAllowed)); };
+    auto check = [Edit, EmptyAllowed, Word] { Mark(Edit, !TextAcceptable(Edit->text(), EmptyAllowed, Word)); };
     // textChanged covers both typing and filling by the program.
     QObject::connect(Edit, &QLineEdit::textChanged, Edit, check);
     check();
@@ -93,10 +99,15 @@ QString EditLabelText(const QLineEdit* Edit)
 QString NumberFieldError(const TNumberField& Field)
 {
     const QString name = Field.Name.isEmpty() ? EditLabelText(Field.Edit) : Field.Name;
+    if (IsWord(Field.Edit->text(), Field.Word)) return QString();
     double v = 0;
     const TNumberText r = ReadNumberText(Field.Edit->text(), v);
     if (r == TNumberText::Empty && Field.EmptyAllowed) return QString();
-    if (r != TNumberText::Number) return QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(name);
+    if (r != TNumberText::Number) {
+        if (!Field.Word.isEmpty())
+            return QStringLiteral("Bitte für „%1“ eine Zahl oder „%2“ eingeben.").arg(name, Field.Word);
+        return QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(name);
+    }
     switch (Field.Range) {
     case TNumberRange::Any: break;
     case TNumberRange::NotNegative:
@@ -110,6 +121,10 @@ QString NumberFieldError(const TNumberField& Field)
         break;
     case TNumberRange::Fraction:
         if (v <= 0 || v > 1) return QStringLiteral("„%1“ muss größer als 0 und höchstens 1 sein.").arg(name);
+        break;
+    case TNumberRange::Count:
+        if (v < 1 || v > MaxCount || v != std::floor(v))
+            return QStringLiteral("„%1“ muss eine ganze Zahl von 1 bis %2 sein.").arg(name).arg(MaxCount);
         break;
     }
     return QString();
