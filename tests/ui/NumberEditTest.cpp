@@ -3,6 +3,8 @@
 // its prefix), and the edit shows it while it is so.
 #include <QLineEdit>
 #include <QLocale>
+#include <QCoreApplication>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include "ui/common/NumberEdit.h"
@@ -132,5 +134,25 @@ TEST(NumberEdit, AWordBesideTheNumbersIsNotMarked)
     for (const char* text : {"Autos", "zwei", "1,2,3"}) {
         edit.setText(QString::fromUtf8(text));
         EXPECT_TRUE(NumberEditMarked(&edit)) << text;
+    }
+}
+
+// A page's refresh fills its edits with their signals blocked (a refresh
+// never marks the project changed): the mark still follows the text shown.
+TEST(NumberEdit, AFillWithBlockedSignalsIsCheckedBeforeItIsSeen)
+{
+    QLineEdit edit;
+    WatchNumberEdit(&edit);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    ASSERT_TRUE(NumberEditMarked(&edit)) << "empty";
+    for (const char* text : {"3,6", "drei", "3.6"}) {
+        {
+            const QSignalBlocker blocker(&edit);
+            edit.setText(QString::fromUtf8(text));
+        }
+        edit.repaint();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(NumberEditMarked(&edit), std::string(text) == "drei") << text;
     }
 }

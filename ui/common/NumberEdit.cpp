@@ -1,5 +1,6 @@
 #include "ui/common/NumberEdit.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -10,10 +11,47 @@
 #include "ui/common/Prompter.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
 const char* const MarkedProperty = "kpNumberMarked";
+const char* const CheckedTextProperty = "kpNumberCheckedText";
+
+// Sees the edit about to be painted with a text the check has not seen and
+// runs the check once the paint is over (a style changed inside a paint
+// would only show at the next one).
+class TTextChangeWatcher : public QObject
+{
+public:
+    TTextChangeWatcher(QLineEdit* Edit, std::function<void()> Check)
+        : QObject(Edit), FEdit(Edit), FCheck(std::move(Check))
+    {
+        Edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == FEdit && Event->type() == QEvent::Paint && !FQueued &&
+            FEdit->property(CheckedTextProperty).toString() != FEdit->text()) {
+            FQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    FQueued = false;
+                    FCheck();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* FEdit;
+    std::function<void()> FCheck;
+    bool FQueued = false;
+};
 const char* const ToolTipProperty = "kpNumberToolTip";
 
 bool IsWord(const QString& Text, const QString& Word)
@@ -74,9 +112,15 @@ TNumberText ReadNumberText(const QString& Text, double& Value)
 
 void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed, const QString& Word)
 {
-    auto check = [Edit, EmptyAllowed, Word] { Mark(Edit, !TextAcceptable(Edit->text(), EmptyAllowed, Word)); };
-    // textChanged covers both typing and filling by the program.
+    auto check = [Edit, EmptyAllowed, Word] {
+        Edit->setProperty(CheckedTextProperty, Edit->text());
+        Mark(Edit, !TextAcceptable(Edit->text(), EmptyAllowed, Word));
+    };
+    // textChanged covers typing and filling by the program, but not a page's
+    // refresh, which fills its edits with their signals blocked: a text the
+    // last check did not see is checked before it is shown.
     QObject::connect(Edit, &QLineEdit::textChanged, Edit, check);
+    new TTextChangeWatcher(Edit, check);
     check();
 }
 
