@@ -319,7 +319,7 @@ TEST_F(LoadPage, ChartAxisLabelsAreDistinct)
 {
     const struct {
         const char* Name;
-        double DailyLoad;  // NaN: no point
+        double DailyLoad; // NaN: no point
     } cases[] = {{"empty year", NAN}, {"10 kWh a day", 10.0}, {"0,3 kWh a day", 0.3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -23,12 +23,12 @@ bool NumberEditMarked(const QLineEdit* Edit);
 
 // What a field must hold when its dialog is confirmed.
 enum class TNumberRange {
-    Any,          // any finite number
-    NotNegative,  // ≥ 0
-    Positive,     // > 0
-    AtLeastOne,   // ≥ 1 (scale factors)
-    Fraction,     // > 0 and ≤ 1 (porosity)
-    Count         // a whole number from 1 to MaxCount (divisions)
+    Any,         // any finite number
+    NotNegative, // ≥ 0
+    Positive,    // > 0
+    AtLeastOne,  // ≥ 1 (scale factors)
+    Fraction,    // > 0 and ≤ 1 (porosity)
+    Count        // a whole number from 1 to MaxCount (divisions)
 };
 inline constexpr int MaxCount = 1000;
 

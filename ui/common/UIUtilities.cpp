@@ -55,7 +55,8 @@ void FitWindowInto(QWidget& Window, const QRect& Available)
     Window.resize(Window.size().boundedTo(Available.size().expandedTo(Window.minimumSize())));
     const int right = std::max(Available.left(), Available.right() + 1 - Window.width());
     const int bottom = std::max(Available.top(), Available.bottom() + 1 - Window.height());
-    Window.move(std::clamp(Window.x(), Available.left(), right), std::clamp(Window.y(), Available.top(), bottom));
+    Window.move(std::clamp(Window.x(), Available.left(), right),
+                std::clamp(Window.y(), Available.top(), bottom));
 }
 
 void FitWindowToScreen(QWidget& Window)

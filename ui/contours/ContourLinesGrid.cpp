@@ -242,7 +242,8 @@ bool TContourLinesGrid::FindBadCell(int& ARow, int& ACol, QString& Reason) const
         for (int c : {ColLevel, ColWidth}) {
             if (r == 1 && c == ColLevel) continue; // "Standard"
             const QString text = CellText(r, c);
-            const QString field = c == ColLevel ? QStringLiteral("Isotherme °C") : QStringLiteral("Linienbreite");
+            const QString field =
+                c == ColLevel ? QStringLiteral("Isotherme °C") : QStringLiteral("Linienbreite");
             double v = 0;
             if (!GridCellNumber(text, v))
                 Reason = QStringLiteral("Bitte für „%1“ in Zeile %2 eine Zahl eingeben („%3“ ist keine).")

@@ -262,9 +262,10 @@ void TContoursDlg::BtnLabelFontClick()
 bool TContoursDlg::CheckRange()
 {
     using R = TNumberRange;
-    if (!CheckNumberFields({{ComboZMin->lineEdit(), R::Any, true, QStringLiteral("Minimum"), AutoText},
-                            {ComboZMax->lineEdit(), R::Any, true, QStringLiteral("Maximum"), AutoText},
-                            {ComboZDelta->lineEdit(), R::Positive, true, QStringLiteral("Abstand"), AutoText}}))
+    if (!CheckNumberFields(
+            {{ComboZMin->lineEdit(), R::Any, true, QStringLiteral("Minimum"), AutoText},
+             {ComboZMax->lineEdit(), R::Any, true, QStringLiteral("Maximum"), AutoText},
+             {ComboZDelta->lineEdit(), R::Positive, true, QStringLiteral("Abstand"), AutoText}}))
         return false;
     double lo = 0, hi = 0;
     const bool both = ReadNumberText(ComboZMin->currentText(), lo) == TNumberText::Number &&

@@ -74,7 +74,8 @@ void TFormLoad::SetRunState(TRunState State)
     FLoadCard->SetRunLocked(locked);
     FHeatPumpCard->SetRunLocked(locked);
     FPipingCard->SetRunLocked(locked);
-    if (TFormBHEs* overview = FProbeCommands ? FProbeCommands->FormBHEs() : nullptr) overview->SetRunLocked(locked);
+    if (TFormBHEs* overview = FProbeCommands ? FProbeCommands->FormBHEs() : nullptr)
+        overview->SetRunLocked(locked);
     FActions->UpdateActions();
     if (FCloseDeferred && !FControl->IsRunLoopActive())
         QTimer::singleShot(0, this, [this] {

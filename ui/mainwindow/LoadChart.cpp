@@ -48,8 +48,8 @@ void FitLabelDecimals(QValueAxis* Axis)
     const double step = (Axis->max() - Axis->min()) / std::max(1, Axis->tickCount() - 1);
     int decimals = 0;
     // The fewest decimals that write the step itself (0,25 needs two).
-    for (double scaled = step; decimals < 6 && step > 0 && std::abs(scaled - std::round(scaled)) > 1e-6 * scaled;
-         scaled *= 10)
+    for (double scaled = step;
+         decimals < 6 && step > 0 && std::abs(scaled - std::round(scaled)) > 1e-6 * scaled; scaled *= 10)
         ++decimals;
     Axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
 }

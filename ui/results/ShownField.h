@@ -12,7 +12,8 @@
 class TThermModel;
 class TTimeEngine;
 
-class TShownField {
+class TShownField
+{
 public:
     static constexpr double Unknown = std::numeric_limits<double>::quiet_NaN();
 
