@@ -2,6 +2,7 @@
 // event loop until the main window closes.
 #include "ui/app/StartUp.h"
 #include "ui/common/KPApplication.h"
+#include "ui/common/UIUtilities.h"
 #include "ui/mainwindow/FormLoad.h"
 
 int main(int argc, char** argv)
@@ -10,6 +11,7 @@ int main(int argc, char** argv)
     StartUp(app);
     // The main window is the first window; closing it ends the program.
     TFormLoad window;
+    FitWindowToScreen(window);
     window.show();
     return app.exec();
 }

@@ -212,6 +212,7 @@ private:
     void ApplyLoads(bool GaugesVisible);
     void ApplyProfile(TLoadObj& P, const TEntries& Entries, bool GaugesVisible);
     void ApplyPower(TLoadObj& P, const TEntries& Entries);
+    void TrackDailyExtremes(const TEntries& Entries);
     void ApplyMonthProfile(TLoadObj& P, const TEntries& Entries);
     void AddNodeLoad(const TBHEDataWrapper& W, double Q);
     void CommitNodeLoads();

@@ -157,6 +157,9 @@ void TMainLoop::ApplyPower(TLoadObj& P, const TEntries& Entries)
     FGeothermalEnergy->Add(-power * FTimeEngine->TimeStep() / 3600);
     const double n = static_cast<double>(Entries.size());
     for (const TBHEDataWrapper* w : Entries) AddNodeLoad(*w, -power * 1000 / n);
+    // The counter grid shows every probe's daily extremes for these loads as
+    // well; left infinite, its columns would stay empty all run long.
+    TrackDailyExtremes(Entries);
 }
 
 void TMainLoop::ApplyMonthProfile(TLoadObj& P, const TEntries& Entries)
@@ -164,12 +167,19 @@ void TMainLoop::ApplyMonthProfile(TLoadObj& P, const TEntries& Entries)
     const double power = P.GetPower(FTimeEngine->RealCurrentTime());
     const double n = static_cast<double>(Entries.size());
     for (const TBHEDataWrapper* w : Entries) AddNodeLoad(*w, -power * 1000 / n);
+    TrackDailyExtremes(Entries);
+    FGeothermalEnergy->Add(-power * FTimeEngine->TimeStep() / 3600);
+}
+
+void TMainLoop::TrackDailyExtremes(const TEntries& Entries)
+{
+    // The probe's node temperature at the start of the step: the load of the
+    // step is set from it.
     for (TBHEDataWrapper* w : Entries) {
         const double fa = NodeOf(*w)->FA();
         w->SetDailyMinTemp(std::min(w->DailyMinTemp(), fa));
         w->SetDailyMaxTemp(std::max(w->DailyMaxTemp(), fa));
     }
-    FGeothermalEnergy->Add(-power * FTimeEngine->TimeStep() / 3600);
 }
 
 void TMainLoop::AddNodeLoad(const TBHEDataWrapper& W, double Q)

@@ -175,13 +175,13 @@ TEST_F(ContoursDlg, ABadCellStopsApplyBeforeAnythingChanges)
         QString Message;
     } cases[] = {
         {"width abc", 2, G::ColWidth, QStringLiteral("abc"),
-         QStringLiteral("'abc' ist kein gültiger Gleitkommawert.")},
+         QStringLiteral("Bitte für „Linienbreite“ in Zeile 2 eine Zahl eingeben („abc“ ist keine).")},
         {"default width", 1, G::ColWidth, QStringLiteral("1,2,3"),
-         QStringLiteral("'1,2,3' ist kein gültiger Gleitkommawert.")},
+         QStringLiteral("Bitte für „Linienbreite“ in Zeile 1 eine Zahl eingeben („1,2,3“ ist keine).")},
         {"level", 3, G::ColLevel, QStringLiteral("zehn"),
-         QStringLiteral("'zehn' ist kein gültiger Gleitkommawert.")},
+         QStringLiteral("Bitte für „Isotherme °C“ in Zeile 3 eine Zahl eingeben („zehn“ ist keine).")},
         {"negative width", 3, G::ColWidth, QStringLiteral("-2"),
-         QStringLiteral("Die Linienbreite darf nicht negativ sein.")},
+         QStringLiteral("„Linienbreite“ in Zeile 3 darf nicht kleiner als 0 sein.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -1,7 +1,7 @@
 // Values no simulation can run with, typed where they are typed: every dialog
-// that takes a ground, probe, groundwater or heat-pump number refuses them at
-// OK with a German message naming the field, keeps the field focused and
-// leaves the object it edits as it was.
+// that takes a ground, probe, groundwater, heat-pump, isotherm or gauge number
+// refuses them at OK with a German message naming the field, keeps the field
+// focused and leaves the object it edits as it was.
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -15,6 +15,7 @@
 #include "model/probes/BHEObj.h"
 #include "model/settings/KPSettings.h"
 #include "model/settings/ModelDefaults.h"
+#include "ui/contours/ContoursDialog.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/dialogs/ToolsOptionsDlg.h"
 #include "ui/groundwater/DlgGWFlow.h"
@@ -28,6 +29,10 @@
 #include "ui/params/ParameterSetDialogsUI.h"
 #include "ui/probes/BHEDialogsUI.h"
 #include "ui/probes/DlgBHE.h"
+#include "ui/results/FormConceptAndValues.h"
+#include "ui/results/FormDashScaling.h"
+
+#include <QComboBox>
 
 #include <cmath>
 #include <functional>
@@ -40,17 +45,25 @@ struct TOutcome {
     bool Focused = false;  // the refused field has the focus
 };
 
-// The next dialog of type D gets Text in its field Edit, then OK, then Cancel.
+// The next dialog of type D gets Text in the field Edit picks, then OK, then
+// Cancel. A combo box's edit counts as focused when its combo is.
+template <class D, class F>
+void QueueRefusalIn(std::function<QLineEdit*(D&)> Edit, F* D::*Frame, const QString& Text, TOutcome& Out)
+{
+    ScriptedPrompter().QueueShownDialog<D>([Edit, Frame, Text, &Out](D& d) {
+        QLineEdit* edit = Edit(d);
+        edit->setText(Text);
+        (d.*Frame)->BtnOK->click();
+        Out.Open = d.isVisible();
+        Out.Focused = d.focusWidget() && (d.focusWidget() == edit || d.focusWidget() == edit->focusProxy());
+        (d.*Frame)->BtnCancel->click();
+    });
+}
+
 template <class D>
 void QueueRefusal(QLineEdit* D::*Edit, TFrameOKCancel* D::*Frame, const QString& Text, TOutcome& Out)
 {
-    ScriptedPrompter().QueueShownDialog<D>([Edit, Frame, Text, &Out](D& d) {
-        (d.*Edit)->setText(Text);
-        (d.*Frame)->BtnOK->click();
-        Out.Open = d.isVisible();
-        Out.Focused = d.focusWidget() == d.*Edit;
-        (d.*Frame)->BtnCancel->click();
-    });
+    QueueRefusalIn<D>([Edit](D& d) { return d.*Edit; }, Frame, Text, Out);
 }
 
 class ImpossibleValues : public ::testing::Test
@@ -105,6 +118,8 @@ TEST_F(ImpossibleValues, AreRefusedAtOKInEveryDialog)
     using TProbe = TDlgEditBHE;
     using TGW = TDialogGWFlow;
     using THP = TDlgHeatPump;
+    using TDash = TFormDashScaling;
+    TFormConceptAndValues gauges;
     const struct {
         const char* Name;
         std::function<bool(TOutcome&)> Run;  // the model's edit; true when it took the dialog
@@ -205,6 +220,51 @@ TEST_F(ImpossibleValues, AreRefusedAtOKInEveryDialog)
          },
          QStringLiteral("Bitte für „A Leistungszahl (Heizbetrieb)“ eine Zahl eingeben."),
          [&] { return hp.COP()->A() == 0.1; }},
+        {"isotherms: letters as the minimum",
+         [&](TOutcome& O) {
+             QueueRefusalIn<TContoursDlg>([](TContoursDlg& d) { return d.ComboZMin->lineEdit(); },
+                                          &TContoursDlg::FrameOKCancelHelp1, QStringLiteral("kalt"), O);
+             return model.ContoursEdit();
+         },
+         QStringLiteral("Bitte für „Minimum“ eine Zahl oder „Auto“ eingeben."),
+         [&] { return model.ContourMap()->ZAutoMin(); }},
+        {"isotherms: spacing 0",
+         [&](TOutcome& O) {
+             QueueRefusalIn<TContoursDlg>([](TContoursDlg& d) { return d.ComboZDelta->lineEdit(); },
+                                          &TContoursDlg::FrameOKCancelHelp1, QStringLiteral("0,0"), O);
+             return model.ContoursEdit();
+         },
+         QStringLiteral("„Abstand“ muss größer als 0 sein."), [&] { return model.ContourMap()->ZAutoDist(); }},
+        {"isotherms: maximum below the minimum",
+         [&](TOutcome& O) {
+             ScriptedPrompter().QueueShownDialog<TContoursDlg>([&O](TContoursDlg& d) {
+                 d.ComboZMin->setCurrentText(QStringLiteral("12.5"));
+                 d.ComboZMax->setCurrentText(QStringLiteral("8"));
+                 d.FrameOKCancelHelp1->BtnOK->click();
+                 O.Open = d.isVisible();
+                 O.Focused = d.focusWidget() == d.ComboZMax;
+                 d.FrameOKCancelHelp1->BtnCancel->click();
+             });
+             return model.ContoursEdit();
+         },
+         QStringLiteral("„Maximum“ muss größer als „Minimum“ sein."),
+         [&] { return model.ContourMap()->ZAutoMin() && model.ContourMap()->ZAutoMax(); }},
+        {"gauge scaling: letters as the power maximum",
+         [&](TOutcome& O) {
+             QueueRefusal(&TDash::MaxHP, &TDash::FrameOKCancel1, QStringLiteral("viel"), O);
+             gauges.ImageSetupClick();
+             return DashHPMax != 20;
+         },
+         QStringLiteral("Bitte für „Wärmepumpe Leistung, Max [kW]“ eine Zahl eingeben."),
+         [&] { return DashHPMax == 20; }},
+        {"gauge scaling: no segments",
+         [&](TOutcome& O) {
+             QueueRefusal(&TDash::SecElec, &TDash::FrameOKCancel1, QStringLiteral("0"), O);
+             gauges.ImageSetupClick();
+             return DashElecSeg != 10;
+         },
+         QStringLiteral("„Elektrische Leistung, Segmente“ muss eine ganze Zahl von 1 bis 1000 sein."),
+         [&] { return DashElecSeg == 10; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QValueAxis>
 
 #include "MainWindowFixture.h"
 #include "model/base/DateTime.h"
@@ -310,4 +311,32 @@ TEST_F(LoadPage, ChartSeriesAndDemandLabelsFollowTheKind)
     // A constant load keeps whatever the chart showed.
     Kind(Card->RBLoadConstant);
     EXPECT_NE(chart.CoolSeries(), nullptr);
+}
+
+// The energy axis never repeats a label: an empty profile's 0 to 1 used to
+// read 0, 0, 0, 1, 1, 1.
+TEST_F(LoadPage, ChartAxisLabelsAreDistinct)
+{
+    const struct {
+        const char* Name;
+        double DailyLoad; // NaN: no point
+    } cases[] = {{"empty year", NAN}, {"10 kWh a day", 10.0}, {"0,3 kWh a day", 0.3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLoadObj profile;
+        profile.SetLoadType(ltYearProfile);
+        if (!std::isnan(c.DailyLoad)) profile.AddPoint(1, 1, c.DailyLoad);
+        TLoadChart chart;
+        chart.RefreshLoadChart(profile);
+        const auto axes = chart.chart()->axes(Qt::Vertical);
+        ASSERT_EQ(axes.size(), 1);
+        auto* y = qobject_cast<QValueAxis*>(axes.first());
+        ASSERT_NE(y, nullptr);
+        QStringList labels;
+        for (int i = 0; i < y->tickCount(); ++i) {
+            const double v = y->min() + (y->max() - y->min()) * i / (y->tickCount() - 1);
+            labels << QString::asprintf(y->labelFormat().toLatin1().constData(), v);
+        }
+        EXPECT_EQ(labels.removeDuplicates(), 0) << labels.join(u' ').toStdString();
+    }
 }

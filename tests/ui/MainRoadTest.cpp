@@ -1,6 +1,6 @@
 // A new user's main road through the real main window, driven only through
 // its widgets and actions: a new project, its load profiles, heat pump and
-// piping, probes dropped and placed, the mesh, a January run with its saved
+// piping, probes dropped and placed, the mesh, a January run with a saved
 // field as isotherms, Ctrl+S, Close, and the project reopened from the start
 // page with everything it had. Also the window closed during the run, and a
 // damaged project file offered on the start page. The same road leaves a
@@ -32,6 +32,7 @@
 #include "model/probes/BHEObj.h"
 #include "model/model/MainModelObj.h"
 #include "model/fe/NumNodes.h"
+#include "model/contours/MVContourObj.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include <QStatusBar>
 #include "plan/PlanView.h"
@@ -42,6 +43,7 @@
 #include "ui/mainwindow/LoadCard.h"
 #include "ui/mainwindow/LoadGrid.h"
 #include "ui/mainwindow/MainActions.h"
+#include "ui/mainwindow/MapCommands.h"
 #include "ui/mainwindow/MeshCommands.h"
 #include "ui/mainwindow/PipingCard.h"
 #include "ui/mainwindow/ProbeCommands.h"
@@ -366,18 +368,29 @@ public:
         EXPECT_TRUE(W->Actions()->FileClose->isEnabled());
         EXPECT_GT(Run().CounterGrid().GridRowCount(), 0);
         Picture(*W, QStringLiteral("road-10-run-finished.png"));
+        // The field at the run's end beside the January field the run saved
+        // at the turn of the year, before the profiles' loads began.
+        QTest::mouseClick(Card().BtnSaveField, Qt::LeftButton);
+        const QDate end = QDate(Year() - 1, 12, 15).addDays(30);
+        EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("felder/feld_%1_01_%2_00_00.txt")
+                                               .arg(end.year())
+                                               .arg(end.day(), 2, 10, QLatin1Char('0')))));
     }
 
-    // The January field beside the plan as isotherm source, the layer on.
+    // The latest January field beside the plan as isotherm source, the
+    // layer on: the probes have cooled the ground around them, so there are
+    // isotherms to see.
     void ShowJanuaryIsotherms()
     {
         ClickView(mcMap);
         TResultCommands& r = Run().ResultCommands();
         QTreeWidgetItem* jan = r.LVDataFiles->topLevelItem(0);
         ASSERT_NE(jan, nullptr);
-        ASSERT_EQ(jan->childCount(), 1);
-        EXPECT_TRUE(jan->child(0)->text(0).startsWith(QStringLiteral("feld_")));
-        ClickRow(*r.LVDataFiles, r.LVDataFiles->indexFromItem(jan->child(0)));
+        ASSERT_EQ(jan->childCount(), 2);
+        QTreeWidgetItem* latest = jan->child(1);
+        EXPECT_TRUE(latest->text(0).startsWith(QStringLiteral("feld_")));
+        EXPECT_GT(latest->text(0), jan->child(0)->text(0)) << "sorted by name, so by date";
+        ClickRow(*r.LVDataFiles, r.LVDataFiles->indexFromItem(latest));
         EXPECT_TRUE(W->ProbesCard()->MemoMsg->toPlainText().contains(QStringLiteral("Reading contours from: ")))
             << W->ProbesCard()->MemoMsg->toPlainText().toStdString();
         QListWidget& layers = *W->ProbesCard()->ListViewMap;
@@ -385,10 +398,24 @@ public:
         ASSERT_NE(iso, nullptr);
         iso->setCheckState(Qt::Checked);
         EXPECT_TRUE(W->PlanView()->Layer(plContours));
-        // The lines are made off the window's thread; the picture shows them.
-        W->Control().Model()->WaitForContours();
+        // The lines may be made in the background and reach the map later.
+        EXPECT_TRUE(QTest::qWaitFor([this] { return ContourPoints() > 0; }, 10000)) << "no isotherm lines";
+        Settle();
+        // Two weeks cool the ground a metre or two around the probes: the
+        // picture shows the field close up.
+        double x1 = 1e300, x2 = -1e300, y1 = 1e300, y2 = -1e300;
+        for (int i = 0; i < Model().BHEs().Count(); ++i) {
+            x1 = std::min(x1, Model().BHE(i)->X() - 4);
+            x2 = std::max(x2, Model().BHE(i)->X() + 4);
+            y1 = std::min(y1, Model().BHE(i)->Y() - 4);
+            y2 = std::max(y2, Model().BHE(i)->Y() + 4);
+        }
+        W->MapCommands()->ZoomToExtent(x1, x2, y1, y2);
+        // The probes' symbols and names would hide the rings of lines.
+        layers.item(plBHEs)->setCheckState(Qt::Unchecked);
         Settle();
         Picture(*W, QStringLiteral("road-11-isotherms.png"));
+        layers.item(plBHEs)->setCheckState(Qt::Checked);
     }
 
     void SaveWithCtrlS()
@@ -427,6 +454,15 @@ public:
         EXPECT_TRUE(W->ProjectViewShown());
         EXPECT_EQ(W->windowTitle(), Caption(QStringLiteral("Schule Am Hang.kpm")));
         EXPECT_FALSE(W->IsChanged());
+    }
+
+    // Points of every contour line of the model's map.
+    int ContourPoints()
+    {
+        const TMVContourMap& map = *Model().ContourMap();
+        int n = 0;
+        for (int i = 0; i < map.TheLines.Count(); ++i) n += int(map.Lines(i)->DPIPoints.size());
+        return n;
     }
 
     TSnapshot Snap()

@@ -3,6 +3,8 @@
 // its prefix), and the edit shows it while it is so.
 #include <QLineEdit>
 #include <QLocale>
+#include <QCoreApplication>
+#include <QSignalBlocker>
 #include <QTest>
 
 #include "ui/common/NumberEdit.h"
@@ -92,6 +94,7 @@ TEST(NumberEdit, FieldRangesGiveGermanMessagesNamingTheField)
         TNumberRange Range;
         bool EmptyAllowed;
         QString Message;
+        const char* Word = "";
     } cases[] = {
         {"0", TNumberRange::Positive, false, QStringLiteral("„λ“ muss größer als 0 sein.")},
         {"-0,1", TNumberRange::NotNegative, false, QStringLiteral("„λ“ darf nicht kleiner als 0 sein.")},
@@ -102,10 +105,54 @@ TEST(NumberEdit, FieldRangesGiveGermanMessagesNamingTheField)
         {"", TNumberRange::Positive, true, QString()},
         {"", TNumberRange::Any, false, QStringLiteral("Bitte für „λ“ eine Zahl eingeben.")},
         {"-7", TNumberRange::Any, false, QString()},
+        {"5", TNumberRange::Count, false, QString()},
+        {"4,0", TNumberRange::Count, false, QString()},
+        {"2,5", TNumberRange::Count, false, QStringLiteral("„λ“ muss eine ganze Zahl von 1 bis 1000 sein.")},
+        {"0", TNumberRange::Count, false, QStringLiteral("„λ“ muss eine ganze Zahl von 1 bis 1000 sein.")},
+        {"1e9", TNumberRange::Count, false, QStringLiteral("„λ“ muss eine ganze Zahl von 1 bis 1000 sein.")},
+        {" auto ", TNumberRange::Positive, false, QString(), "Auto"},
+        {"Autom", TNumberRange::Positive, false, QStringLiteral("Bitte für „λ“ eine Zahl oder „Auto“ eingeben."),
+         "Auto"},
+        {"-1", TNumberRange::Positive, false, QStringLiteral("„λ“ muss größer als 0 sein."), "Auto"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
         edit.setText(QString::fromUtf8(c.Text));
-        EXPECT_EQ(NumberFieldError({&edit, c.Range, c.EmptyAllowed, QStringLiteral("λ")}), c.Message);
+        EXPECT_EQ(NumberFieldError({&edit, c.Range, c.EmptyAllowed, QStringLiteral("λ"), QString::fromUtf8(c.Word)}),
+                  c.Message);
+    }
+}
+
+TEST(NumberEdit, AWordBesideTheNumbersIsNotMarked)
+{
+    QLineEdit edit;
+    WatchNumberEdit(&edit, true, QStringLiteral("Auto"));
+    for (const char* text : {"Auto", "AUTO", "", "2,5", "-3.5"}) {
+        edit.setText(QString::fromUtf8(text));
+        EXPECT_FALSE(NumberEditMarked(&edit)) << text;
+    }
+    for (const char* text : {"Autos", "zwei", "1,2,3"}) {
+        edit.setText(QString::fromUtf8(text));
+        EXPECT_TRUE(NumberEditMarked(&edit)) << text;
+    }
+}
+
+// A page's refresh fills its edits with their signals blocked (a refresh
+// never marks the project changed): the mark still follows the text shown.
+TEST(NumberEdit, AFillWithBlockedSignalsIsCheckedBeforeItIsSeen)
+{
+    QLineEdit edit;
+    WatchNumberEdit(&edit);
+    edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    ASSERT_TRUE(NumberEditMarked(&edit)) << "empty";
+    for (const char* text : {"3,6", "drei", "3.6"}) {
+        {
+            const QSignalBlocker blocker(&edit);
+            edit.setText(QString::fromUtf8(text));
+        }
+        edit.repaint();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(NumberEditMarked(&edit), std::string(text) == "drei") << text;
     }
 }

@@ -63,7 +63,8 @@ TEST(PrintMapPage, DurationTexts)
                  {(3 * 24 + 5) * 3600.0 + 3599, "3 d 5 h"},
                  {365 * 86400.0, "365 d 0 h"},
                  {-10, "0 d 0 h"},
-                 {NAN, "0 d 0 h"}};
+                 {INFINITY, "0 d 0 h"},
+                 {NAN, ""}};
     for (const auto& c : cases) EXPECT_EQ(SimulationDurationText(c.Seconds), QString::fromUtf8(c.Text)) << c.Text;
 }
 

@@ -16,6 +16,7 @@
 #include "model/settings/KPSettings.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/results/FormConceptAndValues.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/results/FormDashScaling.h"
 #include "ui/results/FormDashboard.h"
 #include "ui/results/FormGraph.h"
@@ -60,7 +61,7 @@ protected:
 
 } // namespace
 
-TEST_F(DashScaling, AcceptsValidValuesAndKeepsTextThatIsNoNumber)
+TEST_F(DashScaling, AcceptsValidValuesWithEitherDecimalMark)
 {
     Scale(QStringLiteral("12"), QStringLiteral("6"));
     EXPECT_EQ(Window.GaugeCOP->Minimum(), 3);
@@ -68,28 +69,50 @@ TEST_F(DashScaling, AcceptsValidValuesAndKeepsTextThatIsNoNumber)
     EXPECT_EQ(Window.GaugeCOP->Divisions(), 6);
     EXPECT_EQ(DashCOPMax, 12);
 
-    Scale(QStringLiteral("abc"), QStringLiteral("x"));
-    EXPECT_EQ(Window.GaugeCOP->Maximum(), 12);
-    EXPECT_EQ(Window.GaugeCOP->Divisions(), 6);
+    Scale(QStringLiteral("9.5"), QStringLiteral("4,0"));
+    EXPECT_EQ(Window.GaugeCOP->Maximum(), 9.5);
+    EXPECT_EQ(Window.GaugeCOP->Divisions(), 4);
+    Scale(QStringLiteral("10,5"), QStringLiteral("7"));
+    EXPECT_EQ(Window.GaugeCOP->Maximum(), 10.5);
     EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty());
 }
 
-TEST_F(DashScaling, RefusesMaximumNotAboveMinimumAndFewerThanOneSegment)
+TEST_F(DashScaling, MarksAndRefusesTextThatIsNoNumberOrAnImpossibleScale)
 {
     const struct {
         const char* Max;
         const char* Seg;
         const char* Message;
     } cases[] = {
-        {"3", "5", "Wärmepumpe COP: das Maximum muss größer als 3 sein."},
-        {"2,5", "5", "Wärmepumpe COP: das Maximum muss größer als 3 sein."},
-        {"9", "0", "Wärmepumpe COP: die Zahl der Segmente muss mindestens 1 sein."},
-        {"9", "-2", "Wärmepumpe COP: die Zahl der Segmente muss mindestens 1 sein."},
+        {"abc", "5", "Bitte für „Wärmepumpe COP, Max“ eine Zahl eingeben."},
+        {"", "5", "Bitte für „Wärmepumpe COP, Max“ eine Zahl eingeben."},
+        {"9", "x", "Bitte für „Wärmepumpe COP, Segmente“ eine Zahl eingeben."},
+        {"3", "5", "„Wärmepumpe COP, Max“ muss größer als 3 sein."},
+        {"2,5", "5", "„Wärmepumpe COP, Max“ muss größer als 3 sein."},
+        {"9", "0", "„Wärmepumpe COP, Segmente“ muss eine ganze Zahl von 1 bis 1000 sein."},
+        {"9", "-2", "„Wärmepumpe COP, Segmente“ muss eine ganze Zahl von 1 bis 1000 sein."},
+        {"9", "2,5", "„Wärmepumpe COP, Segmente“ muss eine ganze Zahl von 1 bis 1000 sein."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Max);
+        SCOPED_TRACE(c.Max + std::string(" / ") + c.Seg);
         ScriptedPrompter().Reset();
-        Scale(QString::fromUtf8(c.Max), QString::fromUtf8(c.Seg));
+        bool marked = false;
+        ScriptedPrompter().QueueShownDialog<TFormDashScaling>([&](TFormDashScaling& dlg) {
+            dlg.MaxCOP->setText(QString::fromUtf8(c.Max));
+            dlg.SecCOP->setText(QString::fromUtf8(c.Seg));
+            marked = NumberEditMarked(dlg.MaxCOP) || NumberEditMarked(dlg.SecCOP);
+            dlg.FrameOKCancel1->BtnOK->click();
+            EXPECT_TRUE(dlg.isVisible());
+            QLineEdit* focused = QString::fromUtf8(c.Message).contains(QStringLiteral("Segmente")) ? dlg.SecCOP
+                                                                                                  : dlg.MaxCOP;
+            EXPECT_EQ(dlg.focusWidget(), focused);
+            dlg.FrameOKCancel1->BtnCancel->click();
+        });
+        Window.ImageSetupClick();
+        double v = 0;
+        const bool numbers = ReadNumberText(QString::fromUtf8(c.Max), v) == TNumberText::Number &&
+                             ReadNumberText(QString::fromUtf8(c.Seg), v) == TNumberText::Number;
+        EXPECT_EQ(marked, !numbers);
         EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{QString::fromUtf8(c.Message)});
         EXPECT_EQ(Window.GaugeCOP->Maximum(), 8);
         EXPECT_EQ(Window.GaugeCOP->Divisions(), 5);

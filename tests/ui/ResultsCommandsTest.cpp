@@ -18,8 +18,12 @@
 #include "plan/PlanView.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/MainActions.h"
+#include "ui/mainwindow/MapCommands.h"
+#include "ui/mainwindow/ProjectCommands.h"
 #include "ui/mainwindow/ResultCommands.h"
 #include "ui/monitoring/FormMonitoring.h"
+#include "ui/print/MapPage.h"
+#include "ui/print/MapPrinter.h"
 #include "ui/results/FormDashboard.h"
 #include "ui/results/FormGraph.h"
 #include "ui/results/ResultWindows.h"
@@ -125,6 +129,61 @@ TEST_F(Results, GraphAndCopyOfATenDayRun)
     // The isotherms show the field at the end.
     const TNode* n = Window().Control().Model()->FieldModel()->GetNodes(0);
     EXPECT_DOUBLE_EQ(n->FCustom(), n->F());
+}
+
+// The map page prints the isotherms the plan shows; its "Simulationsdauer"
+// is the moment of that field, whatever the clock of a later run says.
+TEST_F(Results, MapPageHeaderTellsTheMomentOfTheIsothermsShown)
+{
+    if (!MakeMeshedProject(2, ltConstant, QStringLiteral("2"))) GTEST_SKIP() << "no mesh generator";
+    TFormLoad& w = Window();
+    QDir().mkpath(Path(QStringLiteral("felder")));
+    SetFolder(Path(QStringLiteral("felder")));
+    w.Control().Model()->SetDataFilePrefix(QStringLiteral("feld"));
+    TResultCommands& r = Run().ResultCommands();
+    const auto header = [&w] { return SimulationDurationText(w.MapCommands()->PageText().SimulatedSeconds); };
+    // Shows the field saved after 10 hours of the first run.
+    const auto pickSavedField = [&] {
+        r.RefreshDataFileList();
+        for (int g = 0; g < r.LVDataFiles->topLevelItemCount(); ++g)
+            for (int i = 0; i < r.LVDataFiles->topLevelItem(g)->childCount(); ++i)
+                if (r.LVDataFiles->topLevelItem(g)->child(i)->text(0).endsWith(QStringLiteral("_10_00.txt")))
+                    r.LVDataFiles->setCurrentItem(r.LVDataFiles->topLevelItem(g)->child(i));
+    };
+    const auto runPausedAt = [&](int AStep, bool SaveField) {
+        AtStep(AStep, [&, SaveField] {
+            Card().BtnPause->click();
+            if (SaveField) Card().BtnSaveField->click();
+        });
+        Card().BtnRun->click();
+        Settle();
+    };
+    const struct {
+        const char* Case;
+        std::function<void()> Act;
+        const char* Header;
+    } steps[] = {
+        {"fresh project, no run", [] {}, "0 d 0 h"},
+        {"paused after 10 h: the plan still shows the initial field", [&] { runPausedAt(10, true); }, "0 d 0 h"},
+        {"finished: the field at the end", [&] { Card().BtnRun->click(); }, "2 d 0 h"},
+        {"a saved field picked beside the plan", pickSavedField, "0 d 10 h"},
+        {"a second run paused: the picked field stays shown", [&] { runPausedAt(5, false); }, "0 d 10 h"},
+        {"stopped: the field at the stop", [&] { Card().BtnStop->click(); }, "0 d 5 h"},
+        {"reopened: the file keeps the field but not its moment",
+         [&] {
+             const QString file = Path(QStringLiteral("dauer.kpm"));
+             ASSERT_TRUE(w.Commands()->FileSaveAsModelAccept(file));
+             ASSERT_TRUE(w.OpenProject(file));
+         },
+         ""},
+        {"a new project", [&] { w.NewProject(); }, "0 d 0 h"},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.Case);
+        s.Act();
+        EXPECT_EQ(header(), QString::fromUtf8(s.Header));
+    }
+    EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty()) << ScriptedPrompter().Messages().join(u'\n').toStdString();
 }
 
 TEST_F(Results, MonitoringListAndResultWindowsFollowTheProject)

@@ -252,3 +252,30 @@ TEST_F(RunDisplay, AClosedStatusWindowStaysClosedAtTheNextRun)
     ASSERT_TRUE(Engine().Finished());
     EXPECT_FALSE(status.isVisible());
 }
+
+// The gauges and their time span belong together: shown again after the
+// window was closed for the rest of a run, they tell the step they are of,
+// and a closed project takes them with it.
+TEST_F(RunDisplay, TheStatusWindowsTimeSpanIsThatOfItsGauges)
+{
+    REQUIRE_MESH(1);
+    TFormConceptAndValues& status = *Run().ResultWindows().FormConceptAndValues();
+    AtStep(30, [&] { Card().BtnPause->click(); });
+    Run().ActionShowDashboardExecute();
+    ASSERT_TRUE(status.isVisible());
+    Card().BtnRun->click();
+    ASSERT_EQ(Window().Control().RunState(), TRunState::Paused);
+    const QString atPause = TimeSpanText(Engine().CurrentTime());
+    EXPECT_EQ(atPause, QStringLiteral("Time Span: 1 days 6 hours"));
+    EXPECT_EQ(status.LblDuration->text(), atPause);
+    status.close();
+    Card().BtnRun->click();
+    ASSERT_TRUE(Engine().Finished());
+    Run().ActionShowDashboardExecute();
+    ASSERT_TRUE(status.isVisible());
+    EXPECT_EQ(status.LblDuration->text(), atPause) << "not the end's 2 days";
+    Window().Control().SetIsChanged(false);
+    Window().NewProject();
+    ASSERT_EQ(Window().Control().Model()->FieldModel()->NodeCount(), 0);
+    EXPECT_EQ(status.LblDuration->text(), QString());
+}

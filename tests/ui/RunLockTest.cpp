@@ -185,13 +185,22 @@ TEST_F(RunLock, APausedRunsPagesAreReadOnlyAndTheRunContinuesWithItsOwnSettings)
          [](TFormLoad& W) { QTest::mouseClick(W.PipingCard()->FluidButtons->button(2), Qt::LeftButton); }, nullptr},
         {"probe field", mcMap, [](TFormLoad& W) { return W.ProbeCommands()->BHECreateField; }, false, nullptr,
          nullptr},
-        {"probe's load profile", mcMap, nullptr, false, nullptr,
+        {"probe's load profile", mcMap, [](TFormLoad& W) { return W.ProbeCommands()->FormBHEs()->ToolButton4; }, true,
+         nullptr,
          [](TFormLoad& W) {
              TFormBHEs& o = *W.ProbeCommands()->FormBHEs();
              W.ProbeCommands()->RefreshBHEOverview();
              o.ListViewBHE->selectAll();
              o.AssignLoadProfil(-1);
          }},
+        {"delete probes", mcMap, [](TFormLoad& W) { return W.ProbeCommands()->FormBHEs()->BtnDeleteAll; }, false,
+         nullptr,
+         [](TFormLoad& W) {
+             W.ProbeCommands()->RefreshBHEOverview();
+             W.ProbeCommands()->FormBHEs()->BtnDeleteAllClick();
+         }},
+        {"delete a probe", mcMap, [](TFormLoad& W) { return W.ProbeCommands()->FormBHEs()->BtnDelete; }, false,
+         nullptr, nullptr},
         {"new parameter set", mcMap,
          [](TFormLoad& W) { return W.ProbeCommands()->ParamSets()->FormParamsSet()->BtnInsertRecord; }, false,
          nullptr, [](TFormLoad& W) { W.ProbeCommands()->ParamSets()->AddParamset(); }},
@@ -250,4 +259,6 @@ TEST_F(RunLock, APausedRunsPagesAreReadOnlyAndTheRunContinuesWithItsOwnSettings)
     EXPECT_FALSE(Locked(w.LoadCard()->RBLoadYearly));
     EXPECT_FALSE(Locked(w.ProjectCard()->EdtProjectname));
     EXPECT_NE(w.PipingCard()->EditFlux->toolTip(), RunLockHint());
+    EXPECT_FALSE(Locked(w.ProbeCommands()->FormBHEs()->BtnDeleteAll));
+    EXPECT_FALSE(Locked(w.ProbeCommands()->FormBHEs()->ToolButton4));
 }

@@ -46,3 +46,35 @@ TEST(SurfaceView, ADeepFieldStaysInsideTheWidgetAtEverySize)
         EXPECT_NE(img.pixel(size.width() / 2 - 40, size.height() / 2), qRgb(255, 255, 255));
     }
 }
+
+// The solver leaves a field without loads flat but for its round-off; the
+// surface stays flat instead of stretching that noise to its full height.
+TEST(SurfaceView, AFieldFlatButForRoundOffIsDrawnFlat)
+{
+    // Rows in which the surface (left of the palette) has painted.
+    const auto paintedRows = [](const QImage& Img) {
+        int n = 0;
+        for (int y = 0; y < Img.height(); ++y)
+            for (int x = 0; x < Img.width() - 100; ++x)
+                if (Img.pixel(x, y) != qRgb(255, 255, 255)) {
+                    ++n;
+                    break;
+                }
+        return n;
+    };
+    const auto picture = [](double Noise) {
+        std::vector<TSurfacePoint> pts;
+        for (int i = 0; i <= 12; ++i)
+            for (int j = 0; j <= 12; ++j) pts.push_back({i * 4.0, 10 + Noise * (((i * 7 + j * 3) % 5) - 2), j * 4.0});
+        TSurfaceView v;
+        v.resize(500, 360);
+        v.SetPoints(pts);
+        QImage img(v.size(), QImage::Format_RGB32);
+        img.fill(Qt::white);
+        v.render(&img);
+        return img;
+    };
+    const int flat = paintedRows(picture(0));
+    EXPECT_GT(flat, 0);
+    EXPECT_NEAR(paintedRows(picture(1e-9)), flat, 2);
+}

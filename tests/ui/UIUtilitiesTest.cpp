@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QRect>
+#include <QWidget>
 
 #include "ScriptedPrompter.h"
 #include "model/base/KPError.h"
@@ -166,4 +168,31 @@ TEST(CommandGuard, NotifyIsTheBackstop)
     EXPECT_TRUE(p.Messages().isEmpty());  // shown once the event has unwound
     QCoreApplication::processEvents();
     EXPECT_EQ(p.Messages(), QStringList{QStringLiteral("Fehler im Ereignis")});
+}
+
+// The main window's first size on the screens it meets: a 1366 × 768
+// screen (with and without a 40-pixel panel) must show all of it.
+TEST(FitWindowInto, AFirstSizeNeverReachesPastTheScreen)
+{
+    const struct {
+        const char* Name;
+        QRect Available;
+        QRect Before;
+        QSize Minimum;
+        QRect After;
+    } cases[] = {
+        {"small screen", {0, 0, 1366, 768}, {0, 0, 1200, 800}, {0, 0}, {0, 0, 1200, 768}},
+        {"panel on top", {0, 40, 1366, 728}, {0, 0, 1200, 800}, {0, 0}, {0, 40, 1200, 728}},
+        {"moved in from the right", {0, 0, 1366, 768}, {500, 100, 1200, 600}, {0, 0}, {166, 100, 1200, 600}},
+        {"large screen", {0, 0, 1920, 1080}, {10, 20, 1200, 800}, {0, 0}, {10, 20, 1200, 800}},
+        {"never below the minimum", {0, 0, 800, 600}, {0, 0, 1200, 800}, {900, 650}, {0, 0, 900, 650}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget w;
+        w.setMinimumSize(c.Minimum);
+        w.setGeometry(c.Before);
+        FitWindowInto(w, c.Available);
+        EXPECT_EQ(w.geometry(), c.After);
+    }
 }

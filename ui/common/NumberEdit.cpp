@@ -1,5 +1,6 @@
 #include "ui/common/NumberEdit.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -10,14 +11,57 @@
 #include "ui/common/Prompter.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
 const char* const MarkedProperty = "kpNumberMarked";
+const char* const CheckedTextProperty = "kpNumberCheckedText";
+
+// Sees the edit about to be painted with a text the check has not seen and
+// runs the check once the paint is over (a style changed inside a paint
+// would only show at the next one).
+class TTextChangeWatcher : public QObject
+{
+public:
+    TTextChangeWatcher(QLineEdit* Edit, std::function<void()> Check)
+        : QObject(Edit), FEdit(Edit), FCheck(std::move(Check))
+    {
+        Edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == FEdit && Event->type() == QEvent::Paint && !FQueued &&
+            FEdit->property(CheckedTextProperty).toString() != FEdit->text()) {
+            FQueued = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    FQueued = false;
+                    FCheck();
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* FEdit;
+    std::function<void()> FCheck;
+    bool FQueued = false;
+};
 const char* const ToolTipProperty = "kpNumberToolTip";
 
-bool TextAcceptable(const QString& Text, bool EmptyAllowed)
+bool IsWord(const QString& Text, const QString& Word)
 {
+    return !Word.isEmpty() && Text.trimmed().compare(Word, Qt::CaseInsensitive) == 0;
+}
+
+bool TextAcceptable(const QString& Text, bool EmptyAllowed, const QString& Word)
+{
+    if (IsWord(Text, Word)) return true;
     double v = 0;
     const TNumberText r = ReadNumberText(Text, v);
     return r == TNumberText::Number || (r == TNumberText::Empty && EmptyAllowed);
@@ -66,11 +110,17 @@ TNumberText ReadNumberText(const QString& Text, double& Value)
     return TNumberText::Number;
 }
 
-void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed)
+void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed, const QString& Word)
 {
-    auto check = [Edit, EmptyAllowed] { Mark(Edit, !TextAcceptable(Edit->text(), EmptyAllowed)); };
-    // textChanged covers both typing and filling by the program.
+    auto check = [Edit, EmptyAllowed, Word] {
+        Edit->setProperty(CheckedTextProperty, Edit->text());
+        Mark(Edit, !TextAcceptable(Edit->text(), EmptyAllowed, Word));
+    };
+    // textChanged covers typing and filling by the program, but not a page's
+    // refresh, which fills its edits with their signals blocked: a text the
+    // last check did not see is checked before it is shown.
     QObject::connect(Edit, &QLineEdit::textChanged, Edit, check);
+    new TTextChangeWatcher(Edit, check);
     check();
 }
 
@@ -93,10 +143,15 @@ QString EditLabelText(const QLineEdit* Edit)
 QString NumberFieldError(const TNumberField& Field)
 {
     const QString name = Field.Name.isEmpty() ? EditLabelText(Field.Edit) : Field.Name;
+    if (IsWord(Field.Edit->text(), Field.Word)) return QString();
     double v = 0;
     const TNumberText r = ReadNumberText(Field.Edit->text(), v);
     if (r == TNumberText::Empty && Field.EmptyAllowed) return QString();
-    if (r != TNumberText::Number) return QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(name);
+    if (r != TNumberText::Number) {
+        if (!Field.Word.isEmpty())
+            return QStringLiteral("Bitte für „%1“ eine Zahl oder „%2“ eingeben.").arg(name, Field.Word);
+        return QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(name);
+    }
     switch (Field.Range) {
     case TNumberRange::Any: break;
     case TNumberRange::NotNegative:
@@ -110,6 +165,10 @@ QString NumberFieldError(const TNumberField& Field)
         break;
     case TNumberRange::Fraction:
         if (v <= 0 || v > 1) return QStringLiteral("„%1“ muss größer als 0 und höchstens 1 sein.").arg(name);
+        break;
+    case TNumberRange::Count:
+        if (v < 1 || v > MaxCount || v != std::floor(v))
+            return QStringLiteral("„%1“ muss eine ganze Zahl von 1 bis %2 sein.").arg(name).arg(MaxCount);
         break;
     }
     return QString();

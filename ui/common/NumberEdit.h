@@ -16,28 +16,33 @@ TNumberText ReadNumberText(const QString& Text, double& Value);
 
 // While the edit's text is no number it shows a red frame and a tooltip that
 // says so; the value behind it is left alone by whoever reads it. Empty text
-// is marked unless EmptyAllowed (fields where empty means "not set").
-void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed = false);
+// is marked unless EmptyAllowed (fields where empty means "not set"). Word,
+// when given, is taken as well, in any letter case (a combo's "Auto").
+void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed = false, const QString& Word = {});
 bool NumberEditMarked(const QLineEdit* Edit);
 
 // What a field must hold when its dialog is confirmed.
 enum class TNumberRange {
-    Any,          // any finite number
-    NotNegative,  // ≥ 0
-    Positive,     // > 0
-    AtLeastOne,   // ≥ 1 (scale factors)
-    Fraction      // > 0 and ≤ 1 (porosity)
+    Any,         // any finite number
+    NotNegative, // ≥ 0
+    Positive,    // > 0
+    AtLeastOne,  // ≥ 1 (scale factors)
+    Fraction,    // > 0 and ≤ 1 (porosity)
+    Count        // a whole number from 1 to MaxCount (divisions)
 };
+inline constexpr int MaxCount = 1000;
 
 struct TNumberField {
-    TNumberField(QLineEdit* E, TNumberRange R = TNumberRange::Any, bool Empty = false, const QString& N = {})
-        : Edit(E), Range(R), EmptyAllowed(Empty), Name(N)
+    TNumberField(QLineEdit* E, TNumberRange R = TNumberRange::Any, bool Empty = false, const QString& N = {},
+                 const QString& W = {})
+        : Edit(E), Range(R), EmptyAllowed(Empty), Name(N), Word(W)
     {
     }
     QLineEdit* Edit;
     TNumberRange Range;
     bool EmptyAllowed;
     QString Name;  // as the user reads it; empty: the edit's label
+    QString Word;  // taken besides numbers, as WatchNumberEdit takes it
 };
 
 // The German message for a field that cannot be taken; empty when it can.

@@ -3,6 +3,11 @@
 #include "ui/common/CommonNonVisuals.h"
 
 #include <QDate>
+#include <QRect>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
 #include <QStringList>
 #include <QToolBar>
 #include <QToolButton>
@@ -42,4 +47,19 @@ QToolButton* AddCaptionedToolButton(QToolBar* Bar, const QString& Caption, TImag
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     Bar->addWidget(b);
     return b;
+}
+
+void FitWindowInto(QWidget& Window, const QRect& Available)
+{
+    if (Available.isEmpty()) return;
+    Window.resize(Window.size().boundedTo(Available.size().expandedTo(Window.minimumSize())));
+    const int right = std::max(Available.left(), Available.right() + 1 - Window.width());
+    const int bottom = std::max(Available.top(), Available.bottom() + 1 - Window.height());
+    Window.move(std::clamp(Window.x(), Available.left(), right),
+                std::clamp(Window.y(), Available.top(), bottom));
+}
+
+void FitWindowToScreen(QWidget& Window)
+{
+    if (const QScreen* s = Window.screen()) FitWindowInto(Window, s->availableGeometry());
 }

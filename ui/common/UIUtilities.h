@@ -4,8 +4,10 @@
 
 #include "ui/common/ImageIndex.h"
 
+class QRect;
 class QToolBar;
 class QToolButton;
+class QWidget;
 
 // Small services that several windows share. Numbers shown to the user go
 // through model/base/NumberText.h (FloatToFixedOrEmpty and friends).
@@ -24,3 +26,11 @@ QToolButton* AddCaptionedToolButton(QToolBar* Bar, const QString& Caption, TImag
 // of range (month 1–12, the day within its month, hour 0–23, minute 0–59);
 // the outputs are only written on success.
 bool ParseDataFileDate(const QString& AFileName, int& Year, int& Month, int& Day, int& Hour, int& Minute);
+
+// Window shrunk to lie within Available (a screen's free area), never below
+// its minimum size, and moved into it: a first size meant for a large screen
+// must not reach past a small one, where its bottom rows and status bar
+// could not be seen.
+void FitWindowInto(QWidget& Window, const QRect& Available);
+// The same for the screen the window is on.
+void FitWindowToScreen(QWidget& Window);

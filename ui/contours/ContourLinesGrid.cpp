@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 
 #include "model/base/NumberText.h"
+#include "ui/common/NumberEdit.h"
 
 #include <cmath>
 
@@ -67,6 +68,9 @@ public:
             return combo;
         }
         QWidget* w = QStyledItemDelegate::createEditor(Parent, Option, Index);
+        // While typed, a level or width that is no number is marked as in
+        // every other number field; empty reads as 0 here.
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) WatchNumberEdit(edit, true);
         if (auto* edit = qobject_cast<QLineEdit*>(w); edit && Index.column() == TContourLinesGrid::ColWidth) {
             const QString sep = QRegularExpression::escape(UserLocale().decimalPoint());
             edit->setValidator(new QRegularExpressionValidator(
@@ -238,11 +242,16 @@ bool TContourLinesGrid::FindBadCell(int& ARow, int& ACol, QString& Reason) const
         for (int c : {ColLevel, ColWidth}) {
             if (r == 1 && c == ColLevel) continue; // "Standard"
             const QString text = CellText(r, c);
+            const QString field =
+                c == ColLevel ? QStringLiteral("Isotherme °C") : QStringLiteral("Linienbreite");
             double v = 0;
             if (!GridCellNumber(text, v))
-                Reason = QStringLiteral("'%1' ist kein gültiger Gleitkommawert.").arg(text);
+                Reason = QStringLiteral("Bitte für „%1“ in Zeile %2 eine Zahl eingeben („%3“ ist keine).")
+                             .arg(field)
+                             .arg(r)
+                             .arg(text.trimmed());
             else if (c == ColWidth && v < 0)
-                Reason = QStringLiteral("Die Linienbreite darf nicht negativ sein.");
+                Reason = QStringLiteral("„Linienbreite“ in Zeile %1 darf nicht kleiner als 0 sein.").arg(r);
             else
                 continue;
             ARow = r;

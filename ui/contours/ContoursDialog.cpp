@@ -15,6 +15,7 @@
 
 #include "model/base/NumberText.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/common/QtFonts.h"
 #include "ui/contours/ContourLinesGrid.h"
@@ -23,6 +24,8 @@
 #include <algorithm>
 
 namespace {
+
+const QString AutoText = QStringLiteral("Auto");
 
 QSpinBox* Spin(QWidget* Parent, const QString& Name, int Min, int Max)
 {
@@ -127,13 +130,15 @@ QWidget* TContoursDlg::BuildIntervalsGroup()
     modes->addStretch(1);
     row->addLayout(modes);
     auto* range = new QFormLayout;
-    const QStringList autoItem{QStringLiteral("Auto")};
+    const QStringList autoItem{AutoText};
     ComboZMin = Combo(GroupBoxIntervals, QStringLiteral("ComboZMin"), autoItem);
     ComboZMax = Combo(GroupBoxIntervals, QStringLiteral("ComboZMax"), autoItem);
     ComboZDelta = Combo(GroupBoxIntervals, QStringLiteral("ComboZDelta"), autoItem);
     range->addRow(QStringLiteral("Minimum"), ComboZMin);
     range->addRow(QStringLiteral("Maximum"), ComboZMax);
     range->addRow(QStringLiteral("Abstand"), ComboZDelta);
+    // "Auto" or empty: the model chooses; any other text must be a number.
+    for (QComboBox* c : {ComboZMin, ComboZMax, ComboZDelta}) WatchNumberEdit(c->lineEdit(), true, AutoText);
     row->addLayout(range);
     l->addLayout(row);
     LinesGrid = new TContourLinesGrid(GroupBoxIntervals);
@@ -254,8 +259,30 @@ void TContoursDlg::BtnLabelFontClick()
     if (Prompter().ChooseFont(f)) FromQFont(f, static_cast<TFont&>(LabelFont));
 }
 
+bool TContoursDlg::CheckRange()
+{
+    using R = TNumberRange;
+    if (!CheckNumberFields(
+            {{ComboZMin->lineEdit(), R::Any, true, QStringLiteral("Minimum"), AutoText},
+             {ComboZMax->lineEdit(), R::Any, true, QStringLiteral("Maximum"), AutoText},
+             {ComboZDelta->lineEdit(), R::Positive, true, QStringLiteral("Abstand"), AutoText}}))
+        return false;
+    double lo = 0, hi = 0;
+    const bool both = ReadNumberText(ComboZMin->currentText(), lo) == TNumberText::Number &&
+                      ReadNumberText(ComboZMax->currentText(), hi) == TNumberText::Number;
+    if (both && !(hi > lo)) {
+        // No level lies between a maximum and a minimum above it.
+        Prompter().ShowError(QStringLiteral("„Maximum“ muss größer als „Minimum“ sein."));
+        ComboZMax->setFocus();
+        ComboZMax->lineEdit()->selectAll();
+        return false;
+    }
+    return true;
+}
+
 bool TContoursDlg::CheckValues()
 {
+    if (!CheckRange()) return false;
     LinesGrid->CommitOpenEditor();
     int row = 0, col = 0;
     QString reason;

@@ -42,8 +42,8 @@ public:
     // "Übernehmen": checks every cell, then applies.
     void BtnHelpClick();
     void BtnLabelFontClick();
-    // True when every cell and the label format can be read; otherwise the
-    // user is told why and the bad control has the focus.
+    // True when the level range, every cell and the label format can be
+    // read; otherwise the user is told why and the bad control has the focus.
     bool CheckValues();
 
     void done(int R) override;
@@ -76,6 +76,9 @@ public:
     KPStreamFt::TStreamFont LabelFont;
 
 private:
+    // Minimum, maximum and spacing: "Auto", empty or a number; a spacing
+    // above 0, a maximum above the minimum.
+    bool CheckRange();
     QWidget* BuildGridGroup();
     QWidget* BuildIntervalsGroup();
     QWidget* BuildLabelsGroup();

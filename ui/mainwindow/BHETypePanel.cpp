@@ -21,9 +21,13 @@ constexpr int TypeIndexRole = Qt::UserRole;
 TBHETypeListView::TBHETypeListView(QWidget* Parent) : QTreeWidget(Parent)
 {
     setHeaderLabels({QStringLiteral("Bezeichnung"), QStringLiteral("Länge [m]"), QStringLiteral("RB [m×K/W]")});
-    setColumnWidth(0, 120);
-    setColumnWidth(1, 70);
-    header()->setStretchLastSection(true);
+    // The numbers keep their width and the name takes what is left: in the
+    // narrow side panel a fixed name column pushed RB past the edge, where
+    // "0,1" showed as "0".
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     setRootIsDecorated(false);
     setIndentation(12);
     setSelectionMode(QAbstractItemView::SingleSelection);

@@ -19,8 +19,10 @@
 #include "ui/mainwindow/LoadCard.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/PipingCard.h"
+#include "ui/mainwindow/ProbeCommands.h"
 #include "ui/mainwindow/ProjectCard.h"
 #include "ui/mainwindow/RunControl.h"
+#include "ui/probes/BHEsOverview.h"
 #include "ui/results/ResultWindows.h"
 
 void TFormLoad::closeEvent(QCloseEvent* Event)
@@ -72,6 +74,8 @@ void TFormLoad::SetRunState(TRunState State)
     FLoadCard->SetRunLocked(locked);
     FHeatPumpCard->SetRunLocked(locked);
     FPipingCard->SetRunLocked(locked);
+    if (TFormBHEs* overview = FProbeCommands ? FProbeCommands->FormBHEs() : nullptr)
+        overview->SetRunLocked(locked);
     FActions->UpdateActions();
     if (FCloseDeferred && !FControl->IsRunLoopActive())
         QTimer::singleShot(0, this, [this] {

@@ -41,6 +41,19 @@ QValueAxis* ValueAxis(const QString& Title)
     return a;
 }
 
+// Ticks closer than a whole unit get the decimals that tell them apart: a
+// small range printed without them reads 0, 0, 0, 1, 1, 1.
+void FitLabelDecimals(QValueAxis* Axis)
+{
+    const double step = (Axis->max() - Axis->min()) / std::max(1, Axis->tickCount() - 1);
+    int decimals = 0;
+    // The fewest decimals that write the step itself (0,25 needs two).
+    for (double scaled = step;
+         decimals < 6 && step > 0 && std::abs(scaled - std::round(scaled)) > 1e-6 * scaled; scaled *= 10)
+        ++decimals;
+    Axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
+}
+
 } // namespace
 
 TLoadChart::TLoadChart(QWidget* Parent) : QChartView(Parent)
@@ -116,6 +129,7 @@ void TLoadChart::ShowYear(const TLoadObj& Load)
     y->setMin(std::min(0.0, y->min()));
     if (top <= 0 && y->max() <= 0) y->setMax(1);
     y->applyNiceNumbers();
+    FitLabelDecimals(y);
 }
 
 void TLoadChart::ShowMonths(const TLoadObj& Load)
@@ -146,6 +160,7 @@ void TLoadChart::ShowMonths(const TLoadObj& Load)
     bars->attachAxis(y);
     if (y->min() == y->max()) y->setRange(-1, 1);
     y->applyNiceNumbers();
+    FitLabelDecimals(y);
 }
 
 void TLoadChart::ShowSeries(const TLoadObj& Load)
@@ -178,4 +193,5 @@ void TLoadChart::ShowSeries(const TLoadObj& Load)
     FLine->attachAxis(y);
     if (y->min() == y->max()) y->setRange(y->min() - 1, y->max() + 1);
     y->applyNiceNumbers();
+    FitLabelDecimals(y);
 }

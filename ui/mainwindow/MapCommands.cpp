@@ -14,6 +14,7 @@
 #include "model/control/ProjectControl.h"
 #include "model/fe/NumModel.h"
 #include "model/map/BackgroundObject.h"
+#include "model/model/MainModelObj.h"
 #include "model/project/ProjectObj.h"
 #include "model/run/MainLoopObj.h"
 #include "model/settings/KPSettings.h"
@@ -28,6 +29,8 @@
 #include "ui/mainwindow/PlanExport.h"
 #include "ui/mainwindow/PlanZoom.h"
 #include "ui/mainwindow/ProbesCard.h"
+#include "ui/mainwindow/ResultCommands.h"
+#include "ui/mainwindow/RunControl.h"
 #include "ui/print/MapPrinter.h"
 #include "ui/print/PageObj.h"
 #include "ui/print/PrintInfo.h"
@@ -310,8 +313,10 @@ TMapPageText TMapCommands::PageText() const
     if (!project) return t;
     t.Project = project->Name();
     t.Client = project->Client();
-    if (project->Model() && project->Model()->MainLoop())
-        t.SimulatedSeconds = project->Model()->MainLoop()->TimeEngine().CurrentTime();
+    // The moment of the isotherms printed, not the clock of a run started
+    // or paused since they were made.
+    if (const TThermModel* m = project->Model(); m && FWindow.RunControl())
+        t.SimulatedSeconds = FWindow.RunControl()->ResultCommands().ShownField.Seconds(*m);
     return t;
 }
 

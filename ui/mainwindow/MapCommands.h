@@ -101,6 +101,10 @@ public:
     QToolButton* tbPrintMap = nullptr;
     QToolButton* tbCreatePDF = nullptr;
 
+    // What the map page's header shows of the project and of the field the
+    // isotherms show.
+    TMapPageText PageText() const;
+
 private:
     QAction* Make(const QString& Name, const QString& Caption, const QString& Hint, int Image);
     void BuildToolBar();
@@ -111,7 +115,6 @@ private:
     // Asks for a ".pdf" file and writes the map page into it.
     void SaveMapPDF();
     void PrintOn(QPrinter& Printer);
-    TMapPageText PageText() const;
     // The project's file with another extension, as the file dialogs' proposal.
     QString ProposedName(const QString& Extension) const;
 

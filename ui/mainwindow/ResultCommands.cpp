@@ -43,6 +43,7 @@
 #include "ui/results/FormDashboard.h"
 #include "ui/results/FormGraph.h"
 #include "ui/results/ResultWindows.h"
+#include "ui/results/ShownField.h"
 #include "ui/results/SurfaceForm.h"
 #include "ui/results/SurfaceView.h"
 
@@ -275,6 +276,7 @@ void TResultCommands::ProjectClosing()
     if (TSurfaceView* s = FWindow.SimulationCard()->ChartSurface) s->Clear();
     LVDataFiles->clear();
     ClearInspector();
+    ShownField.Clear();
 }
 
 void TResultCommands::ClearInspector()
@@ -401,9 +403,12 @@ void TResultCommands::LVDataFilesSelectItem(QTreeWidgetItem* Item)
     const QString path = QDir(m->DataFileDir()).filePath(caption);
     if (!QFileInfo(path).isFile()) return;
     QString message;
+    ShownField.Set(*m, FieldFileSeconds(caption, m->MainLoop()->TimeEngine()));
     if (ReadIsothermSource(*m->FieldModel(), path, message)) {
         AddHint(Format(QStringLiteral("Reading contours from: %s"), {caption}));
     } else {
+        // Values of the file mixed with those before: no one moment.
+        ShownField.Set(*m, TShownField::Unknown);
         AddHint(Format(QStringLiteral("Error reading file %s"), {caption}));
         AddHint(message);
     }
@@ -414,6 +419,7 @@ void TResultCommands::ShowFinalIsotherms()
 {
     TThermModel* m = FWindow.Control().Model();
     if (!m) return;
+    ShownField.Set(*m, m->MainLoop()->TimeEngine().CurrentTime());
     T2DTriangleModel& fe = *m->FieldModel();
     for (int k = 0; k < fe.NodeCount(); ++k) fe.GetNodes(k)->SetFCustom(fe.GetNodes(k)->F());
     FWindow.PlanView()->RefreshContours();

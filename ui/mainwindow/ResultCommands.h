@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include "plan/PlanHost.h"
+#include "ui/results/ShownField.h"
 
 class QAction;
 class QMenu;
@@ -62,6 +63,9 @@ public:
     // Everything that points into the project goes.
     void ProjectClosing();
     void UpdateActions();
+
+    // The moment of the field the isotherms show (map page header).
+    TShownField ShownField;
 
     // The item texts of an inspector panel, for the window and its tests.
     QTreeWidgetItem* InspectorItem(int Panel, int Index) const;

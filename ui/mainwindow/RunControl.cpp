@@ -390,11 +390,16 @@ void TRunControl::ActionShowDashboardExecute()
     if (FWindow.Control().IsRunLoopActive()) return;
     TFormConceptAndValues* w = FWindows->FormConceptAndValues();
     if (!w) return;
-    // Shown between runs, the gauges tell the time of the run they show,
-    // and closing the window keeps it closed at the next run.
+    // Shown between runs, the gauges show the last step they were shown at,
+    // with that step's date and time span (not the engine's clock, which may
+    // have run on while the window was closed); closing the window keeps it
+    // closed at the next run.
     TGaugeValues v = m->MainLoop()->GaugeValues();
-    v.LblDateTime = FormatDateTime(QStringLiteral("dd mmm yyyy hh:nn:ss"), e.RealCurrentTime());
-    v.LblDuration = TimeSpanText(e.CurrentTime());
+    if (v.LblDuration.isEmpty()) {
+        // No step has shown the gauges yet: they stand at the run's start.
+        v.LblDateTime = FormatDateTime(QStringLiteral("dd mmm yyyy hh:nn:ss"), e.RealStartTime());
+        v.LblDuration = TimeSpanText(0);
+    }
     w->ShowValues(v);
     w->OnClose = [this] {
         if (TThermModel* model = FWindow.Control().Model()) model->MainLoop()->TimeEngine().SetShowDashboard(false);

@@ -34,6 +34,8 @@ TMapPageLayout MapPageLayout(const TPrintInfo& Info)
 
 QString SimulationDurationText(double Seconds)
 {
+    // A field whose moment nobody knows gets no number rather than a wrong one.
+    if (std::isnan(Seconds)) return QString();
     const double hours = std::isfinite(Seconds) && Seconds > 0 ? std::floor(Seconds / 3600.0) : 0.0;
     const auto total = static_cast<std::int64_t>(hours);
     return Format(QStringLiteral("%d d %d h"), {total / 24, total % 24});

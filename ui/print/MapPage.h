@@ -36,7 +36,7 @@ inline constexpr int MapPageHeaderSpace = 300;
 TMapPageLayout MapPageLayout(const TPrintInfo& Info);
 
 // "3 d 5 h": the whole days and the hours of the day of a simulated time in
-// seconds; negative or undefined times count as 0.
+// seconds; negative or infinite times count as 0, NaN (unknown) gives no text.
 QString SimulationDurationText(double Seconds);
 
 // The header of the map page: title "Karte", the project's name and client,

@@ -15,6 +15,7 @@ class TPageHeader;
 struct TMapPageText {
     QString Project;
     QString Client;
+    // The moment of the field the isotherms show; NaN when unknown.
     double SimulatedSeconds = 0;
 };
 

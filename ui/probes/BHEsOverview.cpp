@@ -17,6 +17,7 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/UIUtilities.h"
+#include "ui/mainwindow/RunLock.h"
 
 #include <cmath>
 
@@ -110,8 +111,20 @@ void TFormBHEs::MakePopupMenu()
 void TFormBHEs::PopupMenu1Popup()
 {
     const bool selected = !ListViewBHE->selectedItems().isEmpty();
-    Lschen1->setEnabled(selected);
-    Bearbeiten1->setEnabled(selected);
+    Lschen1->setEnabled(selected && !FRunLocked);
+    Bearbeiten1->setEnabled(selected && !FRunLocked);
+    Lastprofilzuweisen1->setEnabled(!FRunLocked);
+}
+
+void TFormBHEs::SetRunLocked(bool Locked)
+{
+    FRunLocked = Locked;
+    for (QAction* a : {BtnDelete, BtnDeleteAll}) {
+        a->setEnabled(!Locked);
+        a->setToolTip(Locked ? RunLockHint() : a->text());
+    }
+    ToolButton4->setEnabled(!Locked);
+    ShowRunLockHint(ToolButton4, Locked);
 }
 
 void TFormBHEs::Clear()

@@ -60,6 +60,11 @@ public:
     // What the load-profile column shows for Index.
     QString LoadProfileText(int Index) const;
 
+    // While a run holds the probes the commands that change them are off,
+    // their hint saying why; the table stays to be read.
+    void SetRunLocked(bool Locked);
+    bool RunLocked() const { return FRunLocked; }
+
     void BtnDeleteClick();
     void BtnDeleteAllClick();
     void ListViewBHEDblClick();
@@ -99,6 +104,7 @@ private:
     bool BelongsToModel(const TBHE* BHE) const;
 
     TProjectControl* FControl = nullptr;
+    bool FRunLocked = false;
     QList<TGroup> FGroups;
     std::function<int(const TBHE*)> FGroupOf;
 };

@@ -8,8 +8,11 @@
 
 #include "model/base/NumberText.h"
 #include "model/settings/KPSettings.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
+
+#include <cmath>
 
 namespace {
 
@@ -21,25 +24,17 @@ QLineEdit* AddEdit(QFormLayout* Form, const QString& Label, const QString& Name)
     return edit;
 }
 
-QString CheckMax(QLineEdit* Edit, double Previous, double Minimum, const QString& Group)
+// A text the dialog would refuse keeps Default.
+double NumberDef(const QString& Text, double Default)
 {
-    const double v = StrToFloatDef(Edit->text(), Previous);
-    if (v > Minimum) return {};
-    return QStringLiteral("%1: das Maximum muss größer als %2 sein.").arg(Group, FloatToStr(Minimum));
+    double v = 0;
+    return ReadNumberText(Text, v) == TNumberText::Number ? v : Default;
 }
 
-QString CheckSeg(QLineEdit* Edit, int Previous, const QString& Group)
+int CountDef(const QString& Text, int Default)
 {
-    int v = Previous;
-    if (!TryStrToInt(Edit->text(), v)) v = Previous;
-    if (v >= 1) return {};
-    return QStringLiteral("%1: die Zahl der Segmente muss mindestens 1 sein.").arg(Group);
-}
-
-int IntDef(const QString& Text, int Default)
-{
-    int v = 0;
-    return TryStrToInt(Text, v) ? v : Default;
+    const double v = NumberDef(Text, Default);
+    return v >= 1 && v <= MaxCount && v == std::floor(v) ? static_cast<int>(v) : Default;
 }
 
 } // namespace
@@ -78,6 +73,7 @@ TFormDashScaling::TFormDashScaling(QWidget* Parent) : QDialog(Parent)
           QStringLiteral("SecCOP"), MaxCOP, SecCOP);
     group(QStringLiteral("Elektrische Leistung"), QStringLiteral("Max [kW]"), QStringLiteral("MaxElec"),
           QStringLiteral("SecElec"), MaxElec, SecElec);
+    for (QLineEdit* e : {MaxHP, SecHP, MaxCOP, SecCOP, MaxElec, SecElec}) WatchNumberEdit(e);
     FrameOKCancel1 = new TFrameOKCancel(this);
     layout->addWidget(FrameOKCancel1);
     setSizeGripEnabled(false);
@@ -85,7 +81,6 @@ TFormDashScaling::TFormDashScaling(QWidget* Parent) : QDialog(Parent)
 
 void TFormDashScaling::SetValues(const TDashScalingValues& V)
 {
-    FShown = V;
     MaxHP->setText(FloatToStr(V.HPMax));
     SecHP->setText(IntToStr(V.HPSeg));
     MaxCOP->setText(FloatToStr(V.COPMax));
@@ -97,55 +92,46 @@ void TFormDashScaling::SetValues(const TDashScalingValues& V)
 TDashScalingValues TFormDashScaling::Values(const TDashScalingValues& Previous) const
 {
     TDashScalingValues v;
-    v.HPMax = StrToFloatDef(MaxHP->text(), Previous.HPMax);
-    v.HPSeg = IntDef(SecHP->text(), Previous.HPSeg);
-    v.COPMax = StrToFloatDef(MaxCOP->text(), Previous.COPMax);
-    v.COPSeg = IntDef(SecCOP->text(), Previous.COPSeg);
-    v.ElecMax = StrToFloatDef(MaxElec->text(), Previous.ElecMax);
-    v.ElecSeg = IntDef(SecElec->text(), Previous.ElecSeg);
+    v.HPMax = NumberDef(MaxHP->text(), Previous.HPMax);
+    v.HPSeg = CountDef(SecHP->text(), Previous.HPSeg);
+    v.COPMax = NumberDef(MaxCOP->text(), Previous.COPMax);
+    v.COPSeg = CountDef(SecCOP->text(), Previous.COPSeg);
+    v.ElecMax = NumberDef(MaxElec->text(), Previous.ElecMax);
+    v.ElecSeg = CountDef(SecElec->text(), Previous.ElecSeg);
     // What OK would have refused never reaches the gauges.
     if (!(v.HPMax > TDashScalingValues::HPMin)) v.HPMax = Previous.HPMax;
     if (!(v.COPMax > TDashScalingValues::COPMin)) v.COPMax = Previous.COPMax;
     if (!(v.ElecMax > TDashScalingValues::ElecMin)) v.ElecMax = Previous.ElecMax;
-    if (v.HPSeg < 1) v.HPSeg = Previous.HPSeg;
-    if (v.COPSeg < 1) v.COPSeg = Previous.COPSeg;
-    if (v.ElecSeg < 1) v.ElecSeg = Previous.ElecSeg;
     return v;
 }
 
-QString TFormDashScaling::Check(QLineEdit*& Bad) const
+bool TFormDashScaling::CheckValues()
 {
-    const QString hp = QStringLiteral("Wärmepumpe Leistung");
-    const QString cop = QStringLiteral("Wärmepumpe COP");
-    const QString elec = QStringLiteral("Elektrische Leistung");
-    const struct {
-        QLineEdit* Edit;
-        QString Message;
-    } checks[] = {
-        {MaxHP, CheckMax(MaxHP, FShown.HPMax, TDashScalingValues::HPMin, hp)},
-        {SecHP, CheckSeg(SecHP, FShown.HPSeg, hp)},
-        {MaxCOP, CheckMax(MaxCOP, FShown.COPMax, TDashScalingValues::COPMin, cop)},
-        {SecCOP, CheckSeg(SecCOP, FShown.COPSeg, cop)},
-        {MaxElec, CheckMax(MaxElec, FShown.ElecMax, TDashScalingValues::ElecMin, elec)},
-        {SecElec, CheckSeg(SecElec, FShown.ElecSeg, elec)},
-    };
-    for (const auto& c : checks)
-        if (!c.Message.isEmpty()) {
-            Bad = c.Edit;
-            return c.Message;
-        }
-    return {};
+    const QString hp = QStringLiteral("Wärmepumpe Leistung, ");
+    const QString cop = QStringLiteral("Wärmepumpe COP, ");
+    const QString elec = QStringLiteral("Elektrische Leistung, ");
+    const QString segments = QStringLiteral("Segmente");
+    using R = TNumberRange;
+    if (!CheckNumberFields({{MaxHP, R::Positive, false, hp + QStringLiteral("Max [kW]")},
+                            {SecHP, R::Count, false, hp + segments},
+                            {MaxCOP, R::Any, false, cop + QStringLiteral("Max")}}))
+        return false;
+    // The COP gauge starts at its fixed minimum: its maximum lies above it.
+    double v = 0;
+    ReadNumberText(MaxCOP->text(), v);
+    if (!(v > TDashScalingValues::COPMin)) {
+        Prompter().ShowError(QStringLiteral("„%1Max“ muss größer als %2 sein.")
+                                 .arg(cop, FloatToStr(TDashScalingValues::COPMin)));
+        MaxCOP->setFocus();
+        MaxCOP->selectAll();
+        return false;
+    }
+    return CheckNumberFields({{SecCOP, R::Count, false, cop + segments},
+                              {MaxElec, R::Positive, false, elec + QStringLiteral("Max [kW]")},
+                              {SecElec, R::Count, false, elec + segments}});
 }
 
 void TFormDashScaling::accept()
 {
-    QLineEdit* bad = nullptr;
-    const QString message = Check(bad);
-    if (!message.isEmpty()) {
-        Prompter().ShowError(message);
-        bad->setFocus();
-        bad->selectAll();
-        return;
-    }
-    QDialog::accept();
+    if (CheckValues()) QDialog::accept();
 }

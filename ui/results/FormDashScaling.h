@@ -25,9 +25,10 @@ struct TDashScalingValues {
 };
 
 // "Skalierung Zeigerinstrumente": three groups with a maximum and a segment
-// count each. OK refuses a maximum not above the gauge's minimum and fewer
-// than one segment (a gauge over an empty or reversed range shows nothing
-// useful); text that is no number keeps the previous value.
+// count each. An edit whose text is no number is marked while it is so. OK
+// refuses such a text, a maximum not above the gauge's minimum and a segment
+// count that is no whole number from 1 on (a gauge over an empty or reversed
+// range shows nothing useful), naming the field and focusing it.
 class TFormDashScaling : public QDialog {
     Q_OBJECT
 
@@ -49,10 +50,7 @@ public:
 
     void accept() override;
 
-private:
-    // Empty text when the edits may be taken; else the message, with the
-    // offending edit in Bad.
-    QString Check(QLineEdit*& Bad) const;
-
-    TDashScalingValues FShown;
+    // True when every edit may be taken; else the user is told which one
+    // cannot and it has the focus.
+    bool CheckValues();
 };

@@ -77,6 +77,8 @@ void TResultWindows::FreeWindows()
 void TResultWindows::ProjectClosed()
 {
     if (FMonitoring) FMonitoring->ProjectClosed();
+    // The gauges showed a run of the project that is gone.
+    if (FConcept) FConcept->ShowValues(TGaugeValues());
 }
 
 void TResultWindows::InstallHooks(bool On)

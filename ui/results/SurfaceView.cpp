@@ -106,6 +106,14 @@ void TSurfaceView::UpdateBox()
         FY0 = std::min(FY0, p.Z);
         FY1 = std::max(FY1, p.Z);
     }
+    // A field that is flat but for the solver's round-off would be stretched
+    // to the box's full height and look like noise: the vertical axis spans
+    // at least MinTemperatureSpan.
+    if (std::isfinite(FT0) && std::isfinite(FT1) && FT1 - FT0 < MinTemperatureSpan) {
+        const double mid = (FT0 + FT1) / 2;
+        FT0 = mid - MinTemperatureSpan / 2;
+        FT1 = mid + MinTemperatureSpan / 2;
+    }
     FProjection.SetBox(FX0, FX1, FT0, FT1, FY0, FY1);
 }
 

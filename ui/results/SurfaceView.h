@@ -23,6 +23,8 @@ class TSurfaceView : public QWidget {
 
 public:
     static constexpr int PaletteSteps = 20;
+    // The least temperature range of the vertical axis and the palette, K.
+    static constexpr double MinTemperatureSpan = 1.0;
 
     explicit TSurfaceView(QWidget* Parent = nullptr);
 

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace runtest;
 
@@ -47,8 +48,59 @@ TEST(MainLoopCalendar, FirstDayRowAtTheFirstMidnight)
         EXPECT_EQ(t.RowDate(1), EncodeDate(2021, 1, 1));
         EXPECT_EQ(t.CellText(1, 2), QStringLiteral("12.00"));
         EXPECT_EQ(t.CellText(1, 3), QStringLiteral("3.00"));
-        EXPECT_EQ(t.CellText(1, 4), QString()) << "constant loads keep no temperature extremes";
         EXPECT_EQ(t.Header().size(), 4 + 2 * 4);
+    }
+}
+
+TEST(MainLoopCalendar, DayRowsShowEveryProbesTemperatureExtremes)
+{
+    // Extraction cools the probes' nodes: each day's lowest temperature lies
+    // below the start, the highest not above it, and the highest of a later
+    // day below the first day's.
+    TCLocale c;
+    struct TCase {
+        const char* Name;
+        std::function<void(TRunFixture&)> Setup;
+    } cases[] = {
+        {"constant", [](TRunFixture& f) { f.AddConstant(12); }},
+        {"time series",
+         [](TRunFixture& f) {
+             TLoadObj* p = f.AddProfile(ltFile);
+             p->AddPoint(EncodeDate(2021, 1, 1), 12);
+             p->AddPoint(EncodeDate(2021, 1, 5), 12);
+             p->Resort();
+         }},
+        {"month profile",
+         [](TRunFixture& f) {
+             TLoadObj* p = f.AddProfile(ltMonthProfile);
+             for (int m = 1; m <= 12; ++m) {
+                 p->MonthEntry(m)->SetHeatLoad(12 * 24 * 31);
+                 p->MonthEntry(m)->SetCoolingLoad(0);
+             }
+         }},
+    };
+    for (const TCase& tc : cases) {
+        SCOPED_TRACE(tc.Name);
+        TRunFixture f;
+        f.SetTimes(EncodeDate(2021, 1, 1), 3600, 3 * 24 * 3600.0 + 3600, 1);
+        tc.Setup(f);
+        f.InitRun();
+        f.Loop.Run();
+        const TCounterTable& t = f.Loop.CounterTable();
+        ASSERT_EQ(t.RowCount(), 4);
+        for (int probe = 0; probe < 4; ++probe) {
+            const int colMin = 4 + 2 * probe, colMax = 5 + 2 * probe;
+            for (int row = 1; row <= 3; ++row) {
+                SCOPED_TRACE(row);
+                ASSERT_FALSE(t.CellText(row, colMin).isEmpty());
+                const double lo = t.CellValue(row, colMin), hi = t.CellValue(row, colMax);
+                EXPECT_LT(lo, 10);
+                EXPECT_GT(lo, 0) << "a few days of 3 kW per probe";
+                EXPECT_LE(lo, hi);
+                EXPECT_LE(hi, 10);
+            }
+            EXPECT_LT(t.CellValue(3, colMax), t.CellValue(1, colMax));
+        }
     }
 }
 

@@ -122,7 +122,10 @@ TEST(MainLoopStep, MonthProfileTracksNodeTemperatureOfItsProbes)
     // The load is set from the temperature before the step's solve.
     EXPECT_LT(f.Wrapper(0)->DailyMinTemp(), 10);
     EXPECT_EQ(f.Wrapper(0)->DailyMaxTemp(), 10);
-    EXPECT_TRUE(std::isinf(f.Wrapper(3)->DailyMinTemp())) << "a probe of another profile";
+    // The constant profile's probe keeps its own extremes, of its own node.
+    EXPECT_EQ(f.Wrapper(3)->DailyMaxTemp(), 10);
+    EXPECT_LT(f.Wrapper(3)->DailyMinTemp(), 10);
+    EXPECT_GT(f.Wrapper(3)->DailyMinTemp(), f.Wrapper(0)->DailyMinTemp()) << "1 kW cools less than 4/3 kW";
 }
 
 TEST(MainLoopStep, SolvesEveryMultiplierthStep)
