@@ -10,13 +10,17 @@
 #include <QDir>
 
 #include "model/base/ModelUI.h"
+#include "model/contours/MVContourObj.h"
 #include "model/fe/NumNodes.h"
 #include "model/monitoring/MonitoringList.h"
+#include "model/probes/BHEObj.h"
 #include "model/run/RunDisplay.h"
 #include "model/settings/KPSettings.h"
 #include "ui/mainwindow/MainActions.h"
+#include "ui/mainwindow/MapCommands.h"
 #include "ui/mainwindow/ProbesCard.h"
 #include "ui/mainwindow/ResultCommands.h"
+#include "plan/PlanView.h"
 #include "ui/monitoring/FormMonitoring.h"
 #include "ui/results/ResultWindows.h"
 #include "ui/results/FormConceptAndValues.h"
@@ -25,6 +29,7 @@
 #include "ui/results/SurfaceForm.h"
 #include "ui/results/SurfaceView.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -170,7 +175,22 @@ TEST_F(ScreenshotsRunPage, DuringAndAfterARun)
     status.hide();
     w.SetActiveCard(mcMap);
     Settle();
+    w.ProbesCard()->ListViewMap->item(plContours)->setCheckState(Qt::Checked);
     w.ProbesCard()->FitToScreen();
+    Settle();
+    // The lines are made off the window's thread.
+    w.Control().Model()->WaitForContours();
+    EXPECT_GT(w.Control().Model()->ContourMap()->TheLines.Count(), 0);
+    // The run cools a few metres around the probes: shown close up.
+    const TThermModel& m = *w.Control().Model();
+    double x1 = 1e300, x2 = -1e300, y1 = 1e300, y2 = -1e300;
+    for (int i = 0; i < m.BHEs().Count(); ++i) {
+        x1 = std::min(x1, m.BHE(i)->X() - 6);
+        x2 = std::max(x2, m.BHE(i)->X() + 6);
+        y1 = std::min(y1, m.BHE(i)->Y() - 6);
+        y2 = std::max(y2, m.BHE(i)->Y() + 6);
+    }
+    w.MapCommands()->ZoomToExtent(x1, x2, y1, y2);
     Settle();
     SaveScreenshot(w, QStringLiteral("run_probes_isotherms.png"));
     w.Control().SetIsChanged(false);
