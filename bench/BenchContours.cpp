@@ -7,6 +7,7 @@
 // thread's time, process_cpu_ms counts the worker too.
 
 #include "bench/BenchFields.h"
+#include "bench/BenchProbeProject.h"
 
 #include "model/contours/MVContourObj.h"
 #include "model/fe/NumModel.h"
@@ -105,13 +106,6 @@ BENCHMARK(BM_ContourGridSampling)
     ->Args({30000, 1000})
     ->Unit(benchmark::kMillisecond);
 
-double ProcessCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
 // P probes 6 m apart, meshed by our generator, with a trough at every probe.
 struct TContourField {
     QTemporaryDir Work;
@@ -119,22 +113,11 @@ struct TContourField {
 
     explicit TContourField(int P)
     {
-        RegisterStreamClasses();
-        ProgramSettings();
-        TempDir = Work.path();
-        TriangleLocation = BenchGeneratorPath();
+        PrepareBenchProject(Work.path());
         TThermModel& m = *Project.Model();
-        for (const TDblPoint& p : SquareProbeField(P, 6)) {
-            TBHE* b = m.AddBHE();
-            b->SetX(p.X());
-            b->SetY(p.Y());
-        }
+        AddSquareProbes(m, P);
         m.GridGenerate(nullptr, false);
-        T2DTriangleTransient& fe = *m.FieldModel();
-        for (int k = 0; k < fe.NodeCount(); ++k) {
-            TNode& n = *fe.GetNodes(k);
-            n.SetFCustom(10 - 3 * std::cos(n.X() / 3) * std::cos(n.Y() / 3));
-        }
+        SetProbeTroughs(*m.FieldModel());
         m.ContourMap()->SetConvertFunction(ToPlan);
     }
     static QPointF ToPlan(QPointF P) { return QPointF(40 * P.x() + 300, 500 - 40 * P.y()); }

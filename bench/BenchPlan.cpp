@@ -6,6 +6,7 @@
 // (process_cpu_ms), which counts worker threads too.
 
 #include "bench/BenchFields.h"
+#include "bench/BenchProbeProject.h"
 
 #include "gfx/Direct2DCanvas.h"
 #include "model/fe/NumNodes.h"
@@ -25,13 +26,6 @@
 #include <memory>
 
 namespace {
-
-double ProcessCpuSeconds()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
 
 // Counts the process's CPU time from construction to Report.
 class TProcessCpu
@@ -55,29 +49,16 @@ struct TPlanBench {
 
     explicit TPlanBench(int P, bool Bind = true)
     {
-        RegisterStreamClasses();
-        ProgramSettings();
-        TempDir = Work.path();
-        TriangleLocation = BenchGeneratorPath();
+        PrepareBenchProject(Work.path());
         TThermModel& m = *Project.Model();
-        for (const TDblPoint& p : SquareProbeField(P, 6)) {
-            TBHE* b = m.AddBHE();
-            b->SetX(p.X());
-            b->SetY(p.Y());
-            b->SetName(QStringLiteral("EWS %1").arg(m.BHEs().Count()));
-        }
+        AddSquareProbes(m, P);
         try {
             m.GridGenerate(nullptr, false);
             Meshed = m.FieldModel()->ElementCount() > 0;
         } catch (...) {
             Meshed = false;
         }
-        // A temperature field with a trough at every probe, for the isotherms.
-        T2DTriangleTransient& fe = *m.FieldModel();
-        for (int k = 0; k < fe.NodeCount(); ++k) {
-            TNode& n = *fe.GetNodes(k);
-            n.SetFCustom(10 - 3 * std::cos(n.X() / 3) * std::cos(n.Y() / 3));
-        }
+        SetProbeTroughs(*m.FieldModel());
         if (Bind) BindView(true);
     }
 

@@ -32,24 +32,24 @@ QString WidthText(float Width)
     return Format(QStringLiteral("%.3g"), {static_cast<double>(Width)});
 }
 
-TContourRefreshSettings RefreshSettings(const TThermModel& M)
+}  // namespace
+
+TContourRefreshSettings TThermModel::ContourRefreshSettings() const
 {
     TContourRefreshSettings settings;
-    settings.Method = M.ContourMethod();
-    settings.Cols = M.ContourMapCols();
-    settings.Rows = M.ContourMapRows();
-    settings.ShowDelta = M.ShowDeltaInContour();
-    settings.InitialTemperature = M.DefFA();
+    settings.Method = FContourMethod;
+    settings.Cols = FContourMapCols;
+    settings.Rows = FContourMapRows;
+    settings.ShowDelta = FShowDeltaInContour;
+    settings.InitialTemperature = FDefFA;
     return settings;
 }
-
-}  // namespace
 
 void TThermModel::RefreshContourMap()
 {
     // These lines are newer than any requested before.
     if (FContourJob) FContourJob->Supersede();
-    RefreshContourLines(*fContourMap, *FFieldModel, RefreshSettings(*this));
+    RefreshContourLines(*fContourMap, *FFieldModel, ContourRefreshSettings());
     FMainLoop->SetIsDirty(false);
 }
 
@@ -57,7 +57,7 @@ bool TThermModel::RequestContourRefresh(TConvertFunction Convert, std::function<
 {
     if (RunStepping()) return false;
     TContourSnapshot snapshot =
-        TakeContourSnapshot(*fContourMap, *FFieldModel, RefreshSettings(*this), std::move(Convert));
+        TakeContourSnapshot(*fContourMap, *FFieldModel, ContourRefreshSettings(), std::move(Convert));
     if (!FContourJob)
         FContourJob.reset(new TContourJob([this](TContourResult& Result) { TakeContourResult(Result); }));
     FContourJob->Request(std::move(snapshot), std::move(Done));

@@ -146,6 +146,8 @@ public:
     // Recomputes the contour lines at once, on the calling thread (printing,
     // headless use); a refresh requested before and not yet shown is dropped.
     void RefreshContourMap();
+    // What a refresh of the contour map takes from the model's settings.
+    TContourRefreshSettings ContourRefreshSettings() const;
     // Recomputes the contour lines on a worker thread from the node values as
     // they are now, so that the calling (window's) thread never waits for them:
     // the map keeps its lines until the new ones replace them on this thread,

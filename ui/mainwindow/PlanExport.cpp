@@ -48,13 +48,7 @@ std::unique_ptr<TMVContourMap> ExportContours(TThermModel& Model, TConvertFuncti
     TMemoryStream in(out.Data());
     map->ReadData(in);
     map->SetConvertFunction(std::move(Convert));
-    TContourRefreshSettings settings;
-    settings.Method = Model.ContourMethod();
-    settings.Cols = Model.ContourMapCols();
-    settings.Rows = Model.ContourMapRows();
-    settings.ShowDelta = Model.ShowDeltaInContour();
-    settings.InitialTemperature = Model.DefFA();
-    RefreshContourLines(*map, *Model.FieldModel(), settings);
+    RefreshContourLines(*map, *Model.FieldModel(), Model.ContourRefreshSettings());
     return map;
 }
 
