@@ -47,7 +47,6 @@
 #include "ui/results/SurfaceForm.h"
 #include "ui/results/SurfaceView.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
