@@ -10,14 +10,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 double TBHE::TemperatureOutAnalytic(double TemperatureIn, double WallTemperature, double Flux, double RhoCPFluid,
                                     double& QTransfer) const
 {
-    // Evaluated left to right as written: no flow or RB 0 gives an exponent of
-    // -inf and so the wall temperature, without a special case.
-    const double exponent = -(2 * std::numbers::pi * CasingLength() / FRB / RhoCPFluid / Flux);
+    // RB is the borehole resistance per metre as the user types it (m·K/W):
+    // the fluid's heat capacity flow C·V̇ meets the conductance L/RB of the
+    // whole probe. Evaluated left to right: no flow or RB 0 gives an
+    // exponent of -inf and so the wall temperature, without a special case.
+    const double exponent = -(CasingLength() / FRB / RhoCPFluid / Flux);
     const double tout = WallTemperature + (TemperatureIn - WallTemperature) * std::exp(exponent);
     QTransfer = RhoCPFluid * Flux * (tout - TemperatureIn);
     return tout;
