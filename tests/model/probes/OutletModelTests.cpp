@@ -290,6 +290,42 @@ TEST(BHEDataWrapper, DailyExtremesAndModels)
     EXPECT_EQ(w.DailyMinTemp(), 6);
 }
 
+// The node stands for a radius beyond the borehole wall. The ground between
+// them (R, K/W) and RB in series: the fluid takes up P = G·(Tn − Tin) / (1 + R·G)
+// with G = C·V̇·(1 − exp(−L / (RB·C·V̇))), and the wall lies at Tn − R·P.
+TEST(BHEDataWrapper, TheWallLiesBetweenNodeAndFluid)
+{
+    // Legs of 2.5·λ each with λ = 2: the segment model of RB 0.1.
+    TBHE p = Probe(100, 0.1);
+    p.SetS10A(0), p.SetS10B(2.5), p.SetS20A(0), p.SetS20B(2.5);
+    TBHEDataWrapper w(&p);
+    w.SetFlux(2.5e-4), w.SetRhoCP(4.19e6);
+    const double C = 4.19e6 * 2.5e-4, G = C * (1 - std::exp(-100 / (0.1 * C)));
+    struct Case {
+        double R, Tn, Tin;
+    } cases[] = {{0, 10, 4}, {5.8e-4, 10, 4}, {2.6e-3, 8, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.R);
+        w.SetWallResistance(c.R);
+        w.SetTempIn(c.Tin);
+        const double P = G * (c.Tn - c.Tin) / (1 + c.R * G);
+        EXPECT_NEAR(w.CalculateTemperatureOutAtNode(c.Tn, true), c.Tin + P / C, 1e-12);
+        EXPECT_NEAR(w.Power(), P, 1e-9 * std::fabs(P));
+        EXPECT_NEAR(w.TempWall(), c.Tn - c.R * P, 1e-12);
+        EXPECT_NEAR(w.CalculateTemperatureOutAtNode(c.Tn, false), c.Tin + P / C, TBHE::SegmentTolerance);
+        EXPECT_NEAR(w.TempWall(), c.Tn - c.R * P, TBHE::SegmentTolerance * (1 + c.R * C));
+    }
+    // The inlet at the node's temperature: no power, the wall at the node.
+    w.SetWallResistance(1e-3);
+    w.SetTempIn(10);
+    EXPECT_EQ(w.CalculateTemperatureOutAtNode(10, true), 10);
+    EXPECT_EQ(w.Power(), 0);
+    EXPECT_EQ(w.TempWall(), 10);
+    EXPECT_TRUE(std::isnan(w.CalculateTemperatureOutAtNode(NaN, true)));
+    EXPECT_TRUE(std::isnan(w.TempWall()));
+    EXPECT_TRUE(std::isnan(w.Power()));
+}
+
 TEST(BHEDataWrapper, RecordIsTheNodeIndexAlone)
 {
     TBHE p;
