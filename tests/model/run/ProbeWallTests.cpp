@@ -159,12 +159,13 @@ double FieldError(const T2DTriangleTransient& M, double r, double Expected)
 }  // namespace
 
 // One probe of a new project taking 30 W/m out of ground of 2 W/(m·K) and
-// 2 MJ/(m³·K) for a year in hourly steps. Its node stands for about 0.16 m and
-// is 1.7 K warmer than the wall of 0.075 m; the wall temperature the run
+// 2 MJ/(m³·K) for a year in hourly steps. Its node stands for about 0.155 m
+// and is 1.7 K warmer than the wall of 0.075 m; the wall temperature the run
 // gives the probe must be the line source's at the borehole radius. The mesh
 // is the one new projects have had, and the field around the probe stays as
-// it was: at 30 days −8.8 %, −5.4 % and −4.5 % at 1, 2 and 3 m (the mean
-// round the circle), after a year −5.6 %, −3.8 % and −2.6 %.
+// it was (the mean round the circle against the line source): at 30 days
+// −8.8 %, −5.4 %, −4.5 % and +28 % at 1, 2, 3 and 5 m (where the ground has
+// cooled by 0.03 K), after a year −5.6 %, −3.8 %, −2.6 % and +1.8 %.
 TEST(ProbeWall, TheWallOfANewProjectsProbeFollowsTheLineSource)
 {
     const double lambda = 2, rhoC = 2e6, length = 100, perMetre = 30, rb = 0.075;
@@ -174,10 +175,11 @@ TEST(ProbeWall, TheWallOfANewProjectsProbeFollowsTheLineSource)
     f.InitRun();
     struct Check {
         int Days;
-        double Within1m, Within2m, Within3m;
+        double Within[4];  // relative field error at 1, 2, 3 and 5 m
     };
+    const double radii[4] = {1, 2, 3, 5};
     int done = 0;
-    for (const Check& c : {Check{30, 0.095, 0.06, 0.05}, Check{365, 0.06, 0.045, 0.035}}) {
+    for (const Check& c : {Check{30, {0.095, 0.06, 0.05, 0.3}}, Check{365, {0.06, 0.045, 0.035, 0.025}}}) {
         SCOPED_TRACE(c.Days);
         f.SetTimes(EncodeDate(2021, 1, 1) + done, 3600, (c.Days - done) * 86400.0, 1);
         f.Loop.Run();
@@ -190,13 +192,12 @@ TEST(ProbeWall, TheWallOfANewProjectsProbeFollowsTheLineSource)
         EXPECT_LT(w->TempWall(), f.NodeOfProbe(0)->F() - 1.5) << "the node is not the wall";
         EXPECT_DOUBLE_EQ(w->DailyMinTemp(), w->TempWall()) << "the counter grid shows the wall";
 
-        const double end = c.Days * 86400.0;
-        auto error = [&](double r) {
-            return std::fabs(FieldError(*f.Model, r, -LineSource(perMetre, lambda, rhoC, r, end)));
-        };
-        EXPECT_LT(error(1), c.Within1m);
-        EXPECT_LT(error(2), c.Within2m);
-        EXPECT_LT(error(3), c.Within3m);
+        for (int k = 0; k < 4; ++k) {
+            const double r = radii[k];
+            const double lineSource = -LineSource(perMetre, lambda, rhoC, r, c.Days * 86400.0);
+            const double error = FieldError(*f.Model, r, lineSource);
+            EXPECT_LT(std::fabs(error), c.Within[k]) << r << " m";
+        }
     }
 }
 
