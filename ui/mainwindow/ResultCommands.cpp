@@ -47,7 +47,6 @@
 #include "ui/results/SurfaceForm.h"
 #include "ui/results/SurfaceView.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -376,22 +375,25 @@ void TResultCommands::RefreshDataFileList()
 
 bool TResultCommands::ReadIsothermSource(T2DTriangleModel& Model, const QString& Path, QString& Message)
 {
-    QStringList lines = Nodes::LoadLinesFromFile(Path);
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
-    const int n = std::min<int>(int(lines.size()), Model.NodeCount());
-    for (int k = 0; k < n; ++k) {
-        if (!Model.GetNodes(k)->ReadFCustomFromTextLine(lines[k])) {
-            Message = Format(QStringLiteral("Zeile %d der Datei %s ist fehlerhaft; die Werte davor werden gezeigt."),
-                             {k + 1, QFileInfo(Path).fileName()});
-            return false;
-        }
-    }
+    // The model's reader takes a file only as a whole, so isotherms are never
+    // drawn from values of two fields or of another mesh.
+    if (Model.ReadFCustomFromFile(Path)) return true;
+    const QString name = QFileInfo(Path).fileName();
+    const QStringList lines = Nodes::LoadLinesFromFile(Path);
     if (lines.size() != Model.NodeCount()) {
-        Message = Format(QStringLiteral("Die Datei %s hat %d Zeilen, das Modell %d Knoten."),
-                         {QFileInfo(Path).fileName(), int(lines.size()), Model.NodeCount()});
+        Message =
+            Format(QStringLiteral("Die Datei %s hat %d Zeilen, das Modell %d Knoten; sie gehört nicht zu "
+                                  "diesem FE-Netz. Die Isothermen bleiben unverändert."),
+                   {name, int(lines.size()), Model.NodeCount()});
         return false;
     }
-    return true;
+    TNode scratch(Blank);
+    int bad = 0;
+    while (bad < lines.size() && scratch.ReadFCustomFromTextLine(lines[bad])) ++bad;
+    Message =
+        Format(QStringLiteral("Zeile %d der Datei %s ist fehlerhaft. Die Isothermen bleiben unverändert."),
+               {bad + 1, name});
+    return false;
 }
 
 void TResultCommands::LVDataFilesSelectItem(QTreeWidgetItem* Item)
@@ -403,12 +405,11 @@ void TResultCommands::LVDataFilesSelectItem(QTreeWidgetItem* Item)
     const QString path = QDir(m->DataFileDir()).filePath(caption);
     if (!QFileInfo(path).isFile()) return;
     QString message;
-    ShownField.Set(*m, FieldFileSeconds(caption, m->MainLoop()->TimeEngine()));
     if (ReadIsothermSource(*m->FieldModel(), path, message)) {
+        ShownField.Set(*m, FieldFileSeconds(caption, m->MainLoop()->TimeEngine()));
         AddHint(Format(QStringLiteral("Reading contours from: %s"), {caption}));
     } else {
-        // Values of the file mixed with those before: no one moment.
-        ShownField.Set(*m, TShownField::Unknown);
+        // Nothing was read: the isotherms and their moment stay.
         AddHint(Format(QStringLiteral("Error reading file %s"), {caption}));
         AddHint(message);
     }
