@@ -6,11 +6,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -27,6 +30,7 @@
 #include "model/monitoring/MonitoringList.h"
 #include "model/run/CounterTable.h"
 #include "model/run/MainLoopObj.h"
+#include "model/run/RunTexts.h"
 #include "plan/D2ElementWrapper.h"
 #include "plan/PlanView.h"
 #include "ui/common/CommandGuard.h"
@@ -34,8 +38,8 @@
 #include "ui/common/UIUtilities.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/FormLoad.h"
-#include "ui/mainwindow/MeshCommands.h"
 #include "ui/mainwindow/MainActions.h"
+#include "ui/mainwindow/MeshCommands.h"
 #include "ui/mainwindow/ProbesCard.h"
 #include "ui/mainwindow/RunControl.h"
 #include "ui/mainwindow/SimulationCard.h"
@@ -72,6 +76,22 @@ QString Fixed2(double V)
 {
     return FloatToFixedOrEmpty(V, 2);
 }
+
+// Rows as high as their values need when wrapped at their column's width:
+// the tree view alone measures a row without that width and keeps one line.
+class TWrappingDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override
+    {
+        QStyleOptionViewItem o(Option);
+        if (const auto* tree = qobject_cast<const QTreeView*>(Option.widget); tree && Index.column() > 0)
+            // The style wraps only within a valid rectangle: any height will do.
+            o.rect = QRect(0, 0, tree->header()->sectionSize(Index.column()), 1 << 16);
+        return QStyledItemDelegate::sizeHint(o, Index);
+    }
+};
 
 } // namespace
 
@@ -119,6 +139,16 @@ void TResultCommands::MakeInspector()
     panel(QStringLiteral("Node"), NodeCaptions, {QString(), QString(), QString(), QString(), QString(), QString(),
                                                  QStringLiteral("Temperatur zu Beginn des Zeitschritts")});
     InspectorBarProp->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The side panel is narrow: a value longer than its column ("Fixed
+    // temperature") takes a second line instead of being cut.
+    InspectorBarProp->setWordWrap(true);
+    InspectorBarProp->setIndentation(12);
+    InspectorBarProp->setItemDelegate(new TWrappingDelegate(InspectorBarProp));
+    // A narrower or wider value column wraps its values anew.
+    connect(InspectorBarProp->header(), &QHeaderView::sectionResized, InspectorBarProp, [this](int Section) {
+        if (Section > 0)
+            QMetaObject::invokeMethod(InspectorBarProp, &QTreeView::doItemsLayout, Qt::QueuedConnection);
+    });
     FWindow.ProbesCard()->AddSidePanel(QStringLiteral("Elemente/Nodes"), InspectorBarProp);
 }
 
@@ -273,7 +303,15 @@ void TResultCommands::ProjectClosing()
 {
     FRun.CounterGrid().SetTable(nullptr, 0);
     FRun.ResultWindows().ProjectClosed();
-    if (TSurfaceView* s = FWindow.SimulationCard()->ChartSurface) s->Clear();
+    TSimulationCard& card = *FWindow.SimulationCard();
+    if (TSurfaceView* s = card.ChartSurface) s->Clear();
+    // The run page's account of the last run belonged to the project too.
+    card.MemoLog->clear();
+    for (QLabel* l : {card.LblCurrentDate, card.LblCalcDuration, card.LblSmartMessage}) {
+        l->clear();
+        l->hide();
+    }
+    card.RzProgressBarRun->hide();
     LVDataFiles->clear();
     ClearInspector();
     ShownField.Clear();
@@ -435,7 +473,23 @@ void TResultCommands::AddHint(const QString& Line)
 
 void TResultCommands::Zhler1Click()
 {
-    if (TFormDashboard* d = FRun.ResultWindows().FormDashboard()) d->setVisible(!d->isVisible());
+    TFormDashboard* d = FRun.ResultWindows().FormDashboard();
+    if (!d) return;
+    if (d->isVisible()) {
+        d->hide();
+        return;
+    }
+    // A run writes the window only while it is shown: opened later, it shows
+    // the figures the last run ended with, as the other result windows do.
+    if (const TThermModel* m = FWindow.Control().Model()) {
+        const TMainLoop& loop = *m->MainLoop();
+        if (loop.TimeEngine().CurrentTime() > 0 && m->FieldModel())
+            d->ShowValues(MakeDashboardValues(loop.TimeEngine().CurrentTime(), loop.TotalEnergy(),
+                                              loop.GeothermalEnergy(), loop.ElectricEnergy(),
+                                              loop.InitialQuantity(), m->FieldModel()->Quantity()));
+    }
+    d->show();
+    d->raise();
 }
 
 void TResultCommands::emperaturfelder1Click()
