@@ -48,10 +48,10 @@ QSize MinimumClientSize(const QWidget& Window)
 
 void ApplyFrame(QWidget& Window, const QRect& Frame, const QMargins& Margins)
 {
-    const QSize client = Shrink(Frame.size(), Margins);
-    if (client != Window.size()) Window.resize(client);
-    // A window's position is its frame's top-left corner.
-    Window.move(Frame.topLeft());
+    // The client area's geometry: a window's position (move) includes its
+    // frame only once the window system knows the frame, which it does not
+    // before the first show.
+    Window.setGeometry(QRect(Frame.topLeft() + QPoint(Margins.left(), Margins.top()), Shrink(Frame.size(), Margins)));
 }
 
 // Places its window at each show and checks the real frame once the window

@@ -6,10 +6,10 @@
 // frame included: a window whose bottom edge or caption lies off screen
 // cannot be read, moved or closed.
 //
-// Positions are those of the frame's top-left corner (QWidget::move on a
-// window); sizes of the client area (QWidget::resize). Frame margins are the
-// window manager's; before a window is first mapped they are not known and
-// are taken from its owner, which the same window manager decorates.
+// The rectangles below are frames (title bar and borders included); the
+// window is given the client geometry inside. Frame margins are the window
+// manager's; before a window is first mapped they are not known and are
+// taken from its owner, which the same window manager decorates.
 
 #include <QMargins>
 #include <QRect>
