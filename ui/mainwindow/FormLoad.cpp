@@ -181,6 +181,7 @@ void TFormLoad::WireCommands()
         QMetaObject::invokeMethod(this, Guarded([this, Name] { FileItemDblClick(Name); }), Qt::QueuedConnection);
     };
     FLoadCard->OnChanged = [this] { SetIsChanged(true); };
+    FLoadCard->OnProfilesChanged = [this] { FProbeCommands->LoadProfilesChanged(); };
     FLoadCard->SetControl(FControl.get());
     FProjectCard->SetControl(FControl.get());
     FHeatPumpCard->SetControl(FControl.get());

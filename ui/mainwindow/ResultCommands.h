@@ -1,8 +1,8 @@
 #pragma once
 
 // How the main window presents results: the inspector that shows the element
-// and node under the mouse, the observe command that adds mesh nodes to the
-// monitoring list, the counter grid's and the surface's menus, the saved
+// and node under the mouse (ResultInspector.cpp), the observe command that
+// adds mesh nodes to the monitoring list, the counter grid's and the surface's menus, the saved
 // temperature fields beside the plan as isotherm source, the result window
 // menus ("Zähler", "Temperaturfelder") and the monitoring list window.
 //
