@@ -255,6 +255,43 @@ TEST_F(DateEntry, SeriesGridCellsEditAgainAndEmpty)
     EXPECT_DOUBLE_EQ(Load().PowerPoint(0)->PointOfTime(), EncodeDate(2027, 1, 7));
 }
 
+TEST_F(DateEntry, YearGridTakesTypedDaysOrNamesThem)
+{
+    const struct {
+        const char* Month;
+        const char* Day;
+        int M, D;
+        const char* Error;
+    } cases[] = {
+        {"12", "15", 12, 15, nullptr},
+        {"02", "29", 2, 29, nullptr},
+        {"2", "30", 0, 0, "Zeile 1, Spalte \"Tag\": Den Tag 30.2. gibt es nicht."},
+        {"13", "1", 0, 0, "Zeile 1, Spalte \"Monat\": Den Tag 1.13. gibt es nicht."},
+        {"1", "1,5", 0, 0, "Zeile 1, Spalte \"Tag\": \"1,5\" ist keine ganze Zahl."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Day);
+        Card().RBLoadYearly->click();
+        Load().Clear();
+        W->RefreshLoadPage();
+        TypeIntoCell(0, 0, QString::fromLatin1(c.Month));
+        TypeIntoCell(0, 1, QString::fromLatin1(c.Day));
+        TypeIntoCell(0, 2, QStringLiteral("120"));
+        ScriptedPrompter().Reset();
+        Card().BtnGetLoadData->click();
+        if (!c.Error) {
+            EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty());
+            ASSERT_EQ(Load().Count(), 1);
+            EXPECT_EQ(Load().LoadPoint(0)->Month(), c.M);
+            EXPECT_EQ(Load().LoadPoint(0)->Day(), c.D);
+        } else {
+            ASSERT_EQ(ScriptedPrompter().Messages().size(), 1);
+            EXPECT_EQ(ScriptedPrompter().Messages().first(), QString::fromUtf8(c.Error));
+            EXPECT_EQ(Load().Count(), 0);
+        }
+    }
+}
+
 TEST_F(DateEntry, DateFieldsKeepTypedDatesOrRefuseThem)
 {
     struct TField {

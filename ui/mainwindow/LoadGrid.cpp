@@ -59,9 +59,11 @@ QVariant CellData(const QTableWidget& Grid, int Row, int Column)
     return item ? item->data(Qt::EditRole) : QVariant();
 }
 
+// A cell's value as the grid shows it, numbers in the user's locale.
 QString CellText(const QVariant& V)
 {
-    return QStringLiteral("\"%1\"").arg(V.toString());
+    return QStringLiteral("\"%1\"").arg(V.typeId() == QMetaType::Double ? FloatToStr(V.toDouble())
+                                                                        : V.toString());
 }
 
 // An empty cell reads as 0.
