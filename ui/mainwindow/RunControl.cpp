@@ -400,7 +400,7 @@ void TRunControl::ActionShowDashboardExecute()
     TGaugeValues v = m->MainLoop()->GaugeValues();
     if (v.LblDuration.isEmpty()) {
         // No step has shown the gauges yet: they stand at the run's start.
-        v.LblDateTime = FormatDateTime(QStringLiteral("dd mmm yyyy hh:nn:ss"), e.RealStartTime());
+        v.LblDateTime = GaugeDateText(e.RealStartTime());
         v.LblDuration = TimeSpanText(0);
     }
     w->ShowValues(v);
