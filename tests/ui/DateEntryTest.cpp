@@ -2,6 +2,7 @@
 // the load page and into every date field: each is kept as typed or refused
 // with a German message, never replaced by a date nobody typed. In the German
 // and in the C locale.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -375,6 +376,15 @@ TEST_F(DateEntry, DateFieldTakesItsTextWhenLeftAndMarksWhatIsNoDate)
     EXPECT_EQ(Load().StartDate(), EncodeDate(2027, 4, 3)) << "taken when the field is left, not while typing";
     Card().EdtLoadProfilName->setFocus();
     EXPECT_EQ(Load().StartDate(), EncodeDate(2028, 4, 3));
+
+    // Locked read-only (a paused run), the field offers no calendar either.
+    QAction* calendar = field->actions().value(0);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_TRUE(calendar->isEnabled());
+    field->setReadOnly(true);
+    EXPECT_FALSE(calendar->isEnabled());
+    field->setReadOnly(false);
+    EXPECT_TRUE(calendar->isEnabled());
 }
 
 TEST_F(DateEntry, RunStartsAtTheStartDateStillBeingTyped)
