@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -73,21 +74,41 @@ TConvertFunction TPlanPictureFrame::WorldToPlan() const
 }
 
 TPlanPictureFrame PlanPictureFrame(double MinX, double MaxX, double MinY, double MaxY, double PxPerMetre,
-                                   double WindowScale)
+                                   double WindowScale, double ProbeSpacing)
 {
     TPlanPictureFrame frame;
     frame.Pixels = QSize(PixelSide(MaxX - MinX, PxPerMetre), PixelSide(MaxY - MinY, PxPerMetre));
-    const double longSide = std::max(frame.Pixels.width(), frame.Pixels.height());
-    // Pixels per picture DIP, and so metres per picture DIP.
-    const double pxPerDip = longSide / PictureViewDips;
-    const double metresPerDip =
-        PxPerMetre > 0 && std::isfinite(PxPerMetre) ? pxPerDip / PxPerMetre : WindowScale;
-    frame.Mapping.SetScaleFactorMap(metresPerDip > 0 && std::isfinite(metresPerDip) ? metresPerDip
-                                                                                    : WindowScale);
+    const bool usable =
+        PxPerMetre > 0 && std::isfinite(PxPerMetre) && WindowScale > 0 && std::isfinite(WindowScale);
+    // Metres per picture DIP: the longer side is PictureViewDips, unless the
+    // probes stand too close for their names; never finer than the window.
+    double metresPerDip =
+        std::max(frame.Pixels.width(), frame.Pixels.height()) / PictureViewDips / PxPerMetre;
+    if (ProbeSpacing > 0 && std::isfinite(ProbeSpacing))
+        metresPerDip = std::min(metresPerDip, std::max(WindowScale, ProbeSpacing / ProbeSpacingDips));
+    if (!usable || !(metresPerDip > 0) || !std::isfinite(metresPerDip))
+        metresPerDip = usable ? WindowScale : 0.1;
+    const double pxPerDip = usable ? metresPerDip * PxPerMetre : 1;
+    frame.Mapping.SetScaleFactorMap(metresPerDip);
     frame.Mapping.SetWorldOrg(QPointF(MinX, MaxY));
     frame.Mapping.SetTransform(QTransform::fromScale(pxPerDip, pxPerDip));
-    frame.WindowDipsPerDip = WindowScale > 0 ? frame.Mapping.ScaleFactorMap() / WindowScale : 1;
+    frame.WindowDipsPerDip = usable ? metresPerDip / WindowScale : 1;
     return frame;
+}
+
+double LeastProbeSpacing(const TThermModel& Model)
+{
+    double least = std::numeric_limits<double>::infinity();
+    const int n = Model.BHEs().Count();
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const TBHE* a = Model.BHE(i);
+            const TBHE* b = Model.BHE(j);
+            const double d = std::hypot(a->X() - b->X(), a->Y() - b->Y());
+            // Probes on one spot (or without a place) leave no room to make.
+            if (d > 0) least = std::min(least, d);
+        }
+    return least;
 }
 
 void PaintPlanPicture(TPlanView& View, QImage& Picture, const TPlanPictureFrame& Frame,

@@ -6,12 +6,15 @@
 //
 // A picture of a whole field is several thousand pixels wide and is looked at
 // scaled down to a screen or printed on a page. Drawn in the window's proportions
-// (names 1,1 m high at the default scale), a field of a few hundred metres would
+// (names 1,1 m high at the default scale), a model of a few hundred metres would
 // give names and isotherm lines a few pixels thick: unreadable on screen and on
 // paper. The picture therefore shows the field as the window does when it fills a
 // view of PictureViewDips: names, symbols, isotherm lines and their labels have
 // their window size in that view and grow with the picture, while the mesh keeps
-// its thickness relative to the field, as the window draws it.
+// its thickness relative to the field, as the window draws it. Only where probes
+// stand closer than ProbeSpacingDips in that view (a dense field in a wide model)
+// are they drawn smaller, down to the window's own proportions at most, so that
+// their names do not run into each other.
 //
 // Items are made from the model at paint time in the picture's own frame; nothing
 // the window keeps (items, mesh picture, isotherm layer) is used or changed.
@@ -32,9 +35,12 @@ class T2DTriangleTransient;
 class TDirect2DCanvas;
 class TMVContourMap;
 class TPlanView;
+class TThermModel;
 
 // The picture's longer side corresponds to a window view of this many DIPs.
 inline constexpr double PictureViewDips = 1000;
+// Room for a probe's name: the least distance of two probes in the picture's DIPs.
+inline constexpr double ProbeSpacingDips = 60;
 
 // Where the picture's pixels lie: plan DIPs of the picture's own scale (Mapping,
 // world origin at the picture's top-left corner), mapped onto pixels by
@@ -52,9 +58,12 @@ struct TPlanPictureFrame {
 
 // The frame that shows the world rectangle at PxPerMetre pixels per metre; the
 // picture is Pixels big (each side at least one pixel). WindowScale is the
-// window's metres per plan DIP.
+// window's metres per plan DIP, ProbeSpacing the least distance of two probes
+// in metres (not positive or not finite: none).
 TPlanPictureFrame PlanPictureFrame(double MinX, double MaxX, double MinY, double MaxY, double PxPerMetre,
-                                   double WindowScale);
+                                   double WindowScale, double ProbeSpacing = 0);
+// The least distance of two probes of Model in metres; infinity for fewer than two.
+double LeastProbeSpacing(const TThermModel& Model);
 
 // Draws the project of View onto Picture (which keeps what it holds below), with
 // View's layer switches and opacities: map, mesh, then Isotherms (lines in the

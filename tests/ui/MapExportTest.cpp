@@ -143,7 +143,7 @@ TEST_F(MapExport, ProbesAreDrawnAtTheirPlace)
     QImage bitmap;
     ASSERT_TRUE(RenderPlanToBitmap(*View, bitmap));
     const QPoint p = Pixel(QPointF(10, 30));
-    const double pxPerDip = std::max(bitmap.width(), bitmap.height()) / PictureViewDips;
+    const double pxPerDip = PlanExportFrame(*View).Mapping.Transform().m11();
     const int r = int(BHESize * pxPerDip);
     EXPECT_TRUE(InkIn(bitmap, QRect(p.x() - r - 2, p.y() - 3, 5, 7))) << "left of the circle";
     EXPECT_TRUE(InkIn(bitmap, QRect(p.x() + r - 2, p.y() - 3, 5, 7))) << "right of the circle";
@@ -244,7 +244,7 @@ TEST_F(MapExport, IsothermLabelsAreLightWithDarkTextAndGrowWithThePicture)
     View->SetLayer(plContours, true);
     QImage bitmap;
     ASSERT_TRUE(RenderPlanToBitmap(*View, bitmap));
-    const double pxPerDip = std::max(bitmap.width(), bitmap.height()) / PictureViewDips;
+    const double pxPerDip = PlanExportFrame(*View).Mapping.Transform().m11();
     // The level 5 runs down x = 50 m.
     const int xc = Pixel(QPointF(50, 0)).x();
     const int top = Pixel(QPointF(50, 38)).y(), bottom = Pixel(QPointF(50, 2)).y();
@@ -287,7 +287,7 @@ TEST_F(MapExport, ProbeNamesGrowWithThePicture)
     bhe->SetY(100);
     QImage bitmap;
     ASSERT_TRUE(RenderPlanToBitmap(*View, bitmap));
-    const double pxPerDip = std::max(bitmap.width(), bitmap.height()) / PictureViewDips;
+    const double pxPerDip = PlanExportFrame(*View).Mapping.Transform().m11();
     const QPoint p = Pixel(QPointF(150, 100));
     const int r = int(std::ceil(BHESize * pxPerDip));
     int top = bitmap.height(), bottom = -1, left = bitmap.width(), right = -1;
@@ -300,6 +300,7 @@ TEST_F(MapExport, ProbeNamesGrowWithThePicture)
                 right = std::max(right, x);
             }
     ASSERT_GE(bottom, 0) << "no name below the probe";
+    EXPECT_DOUBLE_EQ(pxPerDip, std::max(bitmap.width(), bitmap.height()) / PictureViewDips);
     // An 8 pt name: its capitals about 7.7 DIPs of the picture high, its width some 40.
     EXPECT_NEAR((bottom - top + 1) / pxPerDip, 7.7, 2);
     EXPECT_GT((right - left + 1) / pxPerDip, 30);

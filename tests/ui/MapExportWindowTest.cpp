@@ -11,6 +11,7 @@
 #include "plan/PlanPicture.h"
 #include "plan/PlanView.h"
 #include "ui/mainwindow/MapCommands.h"
+#include "ui/mainwindow/PlanExport.h"
 #include "ui/mainwindow/ProjectCommands.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ TEST_F(MapExportWindow, ProbesOfAReopenedProjectAreInThePicture)
     ASSERT_TRUE(v.Layer(plGrid));
     QImage bitmap;
     ASSERT_TRUE(w.MapCommands()->RenderPlanToBitmap(bitmap));
-    const double pxPerDip = std::max(bitmap.width(), bitmap.height()) / PictureViewDips;
+    const double pxPerDip = PlanExportFrame(v).Mapping.Transform().m11();
     const int r = int(std::ceil(BHESize * pxPerDip));
     const auto black = [](const QColor& C) { return C.lightness() < 70; };
     const auto red = [](const QColor& C) { return C.red() > 150 && C.green() < 100 && C.blue() < 100; };

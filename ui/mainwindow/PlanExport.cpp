@@ -33,16 +33,23 @@ std::unique_ptr<TMVContourMap> PictureContours(TThermModel& Model, TConvertFunct
 
 } // namespace
 
-bool RenderPlanToBitmap(TPlanView& View, QImage& Bitmap)
+TPlanPictureFrame PlanExportFrame(TPlanView& View)
 {
-    TProject* project = View.Project();
     TThermModel* model = View.Model();
-    if (!project || !model || !model->FieldModel()) return false;
     double minX, maxX, minY, maxY;
-    if (!model->FieldModel()->GetModelExtend(minX, maxX, minY, maxY)) return false;
+    if (!View.Project() || !model || !model->FieldModel() ||
+        !model->FieldModel()->GetModelExtend(minX, maxX, minY, maxY))
+        return TPlanPictureFrame{};
     const double b = ScaleForPixelCount(ExportPixelBudget, maxX - minX, maxY - minY);
     View.Mapping().SetExport(1.0 / b, QPointF(minX, maxY));
-    const TPlanPictureFrame frame = PlanPictureFrame(minX, maxX, minY, maxY, b, View.ScaleFactorMap());
+    return PlanPictureFrame(minX, maxX, minY, maxY, b, View.ScaleFactorMap(), LeastProbeSpacing(*model));
+}
+
+bool RenderPlanToBitmap(TPlanView& View, QImage& Bitmap)
+{
+    const TPlanPictureFrame frame = PlanExportFrame(View);
+    TThermModel* model = View.Model();
+    if (frame.Pixels.isEmpty() || !model) return false;
     QImage picture(frame.Pixels, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull()) return false;
     picture.fill(Qt::white);
