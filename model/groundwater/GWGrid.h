@@ -7,9 +7,12 @@
 #include "model/base/Utilities.h"
 #include "model/probes/ThermUtil.h"
 
+#include "model/groundwater/GWStability.h"
+
 #include <QString>
 #include <QStringList>
 #include <QTransform>
+#include <functional>
 #include <vector>
 
 class TElement;
@@ -91,6 +94,10 @@ struct TGWEditData {
     QString Kf;         // m/s
     QString Thickness;  // m
     QString GridTime;   // days
+    // Empty when the model's mesh and solver keep the transport of these
+    // values bounded, otherwise why not (the water's heat capacity is filled
+    // in by the check); unset without a mesh.
+    std::function<TGWRefusal(TGWSettings)> Check;
 };
 
 // The groundwater dialog. Headless: cancelled.
@@ -170,6 +177,11 @@ public:
 
     // The groundwater dialog; True on OK.
     virtual bool Edit();
+    // The values the stability check needs, the water at Temperature.
+    TGWSettings Settings(double Temperature) const;
+    // No refusal when these settings keep the transport bounded on the
+    // model's mesh with the solver's time step SolveStep (s).
+    TGWRefusal StabilityRefusal(double Temperature, double SolveStep) const;
     virtual void InitTemperatures(double ATemperature);
     // Rebuilds the cells over ThermRect (world metres). False, and no cells,
     // without a model. Raises EKPError when the parameters give no usable

@@ -95,13 +95,16 @@ TDialogGWFlow::TDialogGWFlow(QWidget* Parent) : QDialog(Parent)
     EdtGridTime = AddEdit(form, QStringLiteral("EdtGridTime"), QStringLiteral("Transportschritt d"),
                           QStringLiteral("typ. 0,05 bis 0,25"));
     LblGridSize = AddLabel(form, QStringLiteral("LblGridSize"), QStringLiteral("Gittergröße: yy,yy m"));
+    LblRefusal = AddLabel(form, QStringLiteral("LblRefusal"), QString());
+    LblRefusal->setWordWrap(true);
+    LblRefusal->setStyleSheet(QStringLiteral("color: #b00000;"));
     layout->addWidget(panel, 1);
 
     FrameOKCancel1 = new TFrameOKCancel(this);
     layout->addWidget(FrameOKCancel1);
     setMinimumSize(328, 351);
 
-    for (QLineEdit* e : {EdtKf, EdtGradient, EdtPorosity, EdtGridTime})
+    for (QLineEdit* e : {EdtKf, EdtGradient, EdtPorosity, EdtGridTime, EdtThickness, EdtDirection})
         connect(e, &QLineEdit::textChanged, this, [this] { UpdateLabels(); });
 }
 
@@ -113,6 +116,7 @@ void TDialogGWFlow::SetData(const TGWEditData& D)
     EdtPorosity->setText(D.Porosity);
     EdtThickness->setText(D.Thickness);
     EdtGridTime->setText(D.GridTime);
+    FCheck = D.Check;
     UpdateLabels();
 }
 
@@ -125,10 +129,20 @@ TGWEditData TDialogGWFlow::Data() const
     d.Kf = EdtKf->text();
     d.Thickness = EdtThickness->text();
     d.GridTime = EdtGridTime->text();
+    d.Check = FCheck;
     return d;
 }
 
 bool TDialogGWFlow::UpdateLabels()
+{
+    const bool ok = CheckValues();
+    // Only the refusals of values that are numbers are shown while typing:
+    // a half-typed number needs no message.
+    LblRefusal->setText(ok || FRefusal.startsWith(QStringLiteral("Bitte für")) ? QString() : FRefusal);
+    return ok;
+}
+
+bool TDialogGWFlow::CheckValues()
 {
     FRefusal.clear();
     FRefusedEdit = nullptr;
@@ -176,6 +190,15 @@ bool TDialogGWFlow::UpdateLabels()
         FRefusal = QStringLiteral("Der Transportschritt muss größer als 0 sein.");
         FRefusedEdit = EdtGridTime;
         return false;
+    }
+    if (FCheck) {
+        constexpr double Degree = 3.14159265358979323846 / 180;
+        const TGWRefusal r = FCheck(TGWSettings{direction * Degree, kf, i, n, thickness, d * 86400, 0});
+        if (r.Refused()) {
+            FRefusal = r.Message;
+            FRefusedEdit = r.Field == TGWRefusal::Thickness ? EdtThickness : EdtGridTime;
+            return false;
+        }
     }
     return true;
 }
