@@ -46,7 +46,7 @@ QString MetresDown(double Metres)
     return FloatToStr(std::floor(Metres * 10 + 1e-9) / 10);
 }
 
-}  // namespace
+} // namespace
 
 TGWStabilityLimits GWStabilityLimits(const TGWSettings& S, const TNumModel& Model, double SolveStep)
 {
@@ -82,25 +82,32 @@ TGWRefusal GWStabilityRefusal(const TGWSettings& S, const TNumModel& Model, doub
     const auto period = [](const QString& M) { return TGWRefusal{TGWRefusal::TimeForGrid, M}; };
     const TGWStabilityLimits limits = GWStabilityLimits(S, Model, SolveStep);
     if (limits.Courant > 1)
-        return thickness(QStringLiteral("Mit einer wasserdurchströmten Mächtigkeit von %1 m nimmt das Grundwasser mehr "
-                              "Wärme auf, als der Untergrund darunter speichert (Verhältnis %2); die Temperaturen "
-                              "würden sich aufschaukeln. Bitte höchstens %3 m eingeben.")
-            .arg(FloatToStr(S.Thickness), FormatFloat(QStringLiteral("0.##"), limits.Courant),
-                 MetresDown(limits.MaxThickness)));
+        return thickness(
+            QStringLiteral(
+                "Mit einer wasserdurchströmten Mächtigkeit von %1 m nimmt das Grundwasser mehr "
+                "Wärme auf, als der Untergrund darunter speichert (Verhältnis %2); die Temperaturen "
+                "würden sich aufschaukeln. Bitte höchstens %3 m eingeben.")
+                .arg(FloatToStr(S.Thickness), FormatFloat(QStringLiteral("0.##"), limits.Courant),
+                     MetresDown(limits.MaxThickness)));
     if (!(S.TimeForGrid >= limits.MinTimeForGrid)) {
         if (!std::isfinite(limits.MinTimeForGrid))
-            return period(QStringLiteral("Ohne Fließgeschwindigkeit kann das Grundwasser keine Wärme transportieren."));
+            return period(
+                QStringLiteral("Ohne Fließgeschwindigkeit kann das Grundwasser keine Wärme transportieren."));
         if (S.TimeForGrid < SolveStep && limits.MinTimeForGrid <= SolveStep)
-            return period(QStringLiteral("Der Transportschritt (%1 d) ist kürzer als der Zeitschritt des Untergrundmodells "
-                                  "(%2 min); jede Grundwasserperiode muss eine Berechnung des Untergrunds erreichen. "
-                                  "Bitte einen Transportschritt von mindestens %3 d eingeben.")
-                .arg(FloatToStr(S.TimeForGrid / 86400), FloatToStr(SolveStep / 60), DaysUp(limits.MinTimeForGrid)));
-        return period(QStringLiteral("Mit einem Transportschritt von %1 d sind die Grundwasserzellen (%2 m) für die "
-                              "Elemente des Netzes zu klein; die Temperaturen am Zustromrand würden sich "
-                              "aufschaukeln. Bitte einen Transportschritt von mindestens %3 d eingeben.")
-            .arg(FloatToStr(S.TimeForGrid / 86400),
-                 FormatFloat(QStringLiteral("0.##"), S.KF * S.Gradient / S.Porosity * S.TimeForGrid),
-                 DaysUp(limits.MinTimeForGrid)));
+            return period(
+                QStringLiteral(
+                    "Der Transportschritt (%1 d) ist kürzer als der Zeitschritt des Untergrundmodells "
+                    "(%2 min); jede Grundwasserperiode muss eine Berechnung des Untergrunds erreichen. "
+                    "Bitte einen Transportschritt von mindestens %3 d eingeben.")
+                    .arg(FloatToStr(S.TimeForGrid / 86400), FloatToStr(SolveStep / 60),
+                         DaysUp(limits.MinTimeForGrid)));
+        return period(
+            QStringLiteral("Mit einem Transportschritt von %1 d sind die Grundwasserzellen (%2 m) für die "
+                           "Elemente des Netzes zu klein; die Temperaturen am Zustromrand würden sich "
+                           "aufschaukeln. Bitte einen Transportschritt von mindestens %3 d eingeben.")
+                .arg(FloatToStr(S.TimeForGrid / 86400),
+                     FormatFloat(QStringLiteral("0.##"), S.KF * S.Gradient / S.Porosity * S.TimeForGrid),
+                     DaysUp(limits.MinTimeForGrid)));
     }
     return {};
 }

@@ -40,7 +40,7 @@ struct TGWSettings {
     double Porosity = 0;
     double Thickness = 0;
     double TimeForGrid = 0;
-    double WaterHeatCapacity = 0;  // J/(m³·K)
+    double WaterHeatCapacity = 0; // J/(m³·K)
 };
 
 struct TGWStabilityLimits {
