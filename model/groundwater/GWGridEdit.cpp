@@ -31,7 +31,7 @@ double SolveStepOf(const TNumModel* M)
     return transient ? transient->DeltaTime() : 0;
 }
 
-}  // namespace
+} // namespace
 
 bool TGWGrid::Edit()
 {
@@ -72,7 +72,12 @@ bool TGWGrid::Edit()
     // Settings whose transport would grow without bound are not taken, also
     // when no dialog refused them.
     if (FModel) {
-        TGWSettings s{direction, kf, gradient, porosity, thickness, gridTime,
+        TGWSettings s{direction,
+                      kf,
+                      gradient,
+                      porosity,
+                      thickness,
+                      gridTime,
                       VolumetricHeatCapacity(FFluid, waterTemperature)};
         if (const TGWRefusal refusal = GWStabilityRefusal(s, *FModel, solveStep); refusal.Refused())
             throw EKPError(refusal.Message);
@@ -88,7 +93,12 @@ bool TGWGrid::Edit()
 
 TGWSettings TGWGrid::Settings(double Temperature) const
 {
-    return TGWSettings{FDirection, FKF,        FGradient, FPorosity, FThickness, FTimeForGrid,
+    return TGWSettings{FDirection,
+                       FKF,
+                       FGradient,
+                       FPorosity,
+                       FThickness,
+                       FTimeForGrid,
                        VolumetricHeatCapacity(FFluid, Temperature)};
 }
 

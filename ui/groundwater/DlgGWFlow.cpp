@@ -178,9 +178,9 @@ bool TDialogGWFlow::CheckValues()
     }
     // Values no aquifer can have: a porosity outside (0, 1], a negative
     // conductivity or an aquifer without thickness.
-    for (const TNumberField& f : {TNumberField{EdtPorosity, TNumberRange::Fraction},
-                                  TNumberField{EdtKf, TNumberRange::NotNegative},
-                                  TNumberField{EdtThickness, TNumberRange::Positive}}) {
+    for (const TNumberField& f :
+         {TNumberField{EdtPorosity, TNumberRange::Fraction}, TNumberField{EdtKf, TNumberRange::NotNegative},
+          TNumberField{EdtThickness, TNumberRange::Positive}}) {
         FRefusal = NumberFieldError(f);
         if (FRefusal.isEmpty()) continue;
         FRefusedEdit = f.Edit;
