@@ -104,8 +104,11 @@ TDialogGWFlow::TDialogGWFlow(QWidget* Parent) : QDialog(Parent)
     layout->addWidget(FrameOKCancel1);
     setMinimumSize(328, 351);
 
-    for (QLineEdit* e : {EdtKf, EdtGradient, EdtPorosity, EdtGridTime, EdtThickness, EdtDirection})
+    for (QLineEdit* e : {EdtKf, EdtGradient, EdtPorosity, EdtGridTime})
         connect(e, &QLineEdit::textChanged, this, [this] { UpdateLabels(); });
+    // Thickness and direction change no label, but what the mesh allows.
+    for (QLineEdit* e : {EdtThickness, EdtDirection})
+        connect(e, &QLineEdit::textChanged, this, [this] { ShowRefusal(CheckValues(false)); });
 }
 
 void TDialogGWFlow::SetData(const TGWEditData& D)
@@ -135,14 +138,18 @@ TGWEditData TDialogGWFlow::Data() const
 
 bool TDialogGWFlow::UpdateLabels()
 {
-    const bool ok = CheckValues();
-    // Only the refusals of values that are numbers are shown while typing:
-    // a half-typed number needs no message.
-    LblRefusal->setText(ok || FRefusal.startsWith(QStringLiteral("Bitte für")) ? QString() : FRefusal);
-    return ok;
+    return ShowRefusal(CheckValues(true));
 }
 
-bool TDialogGWFlow::CheckValues()
+bool TDialogGWFlow::ShowRefusal(bool Ok)
+{
+    // Only the refusals of values that are numbers are shown while typing:
+    // a half-typed number needs no message.
+    LblRefusal->setText(Ok || FRefusal.startsWith(QStringLiteral("Bitte für")) ? QString() : FRefusal);
+    return Ok;
+}
+
+bool TDialogGWFlow::CheckValues(bool ShowLabels)
 {
     FRefusal.clear();
     FRefusedEdit = nullptr;
@@ -152,9 +159,11 @@ bool TDialogGWFlow::CheckValues()
         {EdtGridTime, &d}, {EdtThickness, &thickness}, {EdtDirection, &direction}};
     for (const auto& [edit, value] : fields) {
         if (TryStrToFloat(edit->text(), *value) && std::isfinite(*value)) continue;
-        LblVFilter->setText(SFilter + QStringLiteral(": -"));
-        LblVDistance->setText(SDistance + QStringLiteral(": -"));
-        LblGridSize->setText(SGridSize + QStringLiteral(": -"));
+        if (ShowLabels) {
+            LblVFilter->setText(SFilter + QStringLiteral(": -"));
+            LblVDistance->setText(SDistance + QStringLiteral(": -"));
+            LblGridSize->setText(SGridSize + QStringLiteral(": -"));
+        }
         FRefusal = QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(LabelOf(edit));
         FRefusedEdit = edit;
         return false;
@@ -162,9 +171,12 @@ bool TDialogGWFlow::CheckValues()
     const double vFilter = kf * i;
     const double vDistance = vFilter / n * 86400;
     const double gridSize = vDistance * d;
-    LblVFilter->setText(LabelText(SFilter, QStringLiteral("0.##E+0"), vFilter, QStringLiteral(" m/s")));
-    LblVDistance->setText(LabelText(SDistance, QStringLiteral("0.####"), vDistance, QStringLiteral(" m/d")));
-    LblGridSize->setText(LabelText(SGridSize, QStringLiteral("0.##"), gridSize, QStringLiteral(" m")));
+    if (ShowLabels) {
+        LblVFilter->setText(LabelText(SFilter, QStringLiteral("0.##E+0"), vFilter, QStringLiteral(" m/s")));
+        LblVDistance->setText(
+            LabelText(SDistance, QStringLiteral("0.####"), vDistance, QStringLiteral(" m/d")));
+        LblGridSize->setText(LabelText(SGridSize, QStringLiteral("0.##"), gridSize, QStringLiteral(" m")));
+    }
     // Infinite or undefined velocities would give the grid no usable cell
     // size, and a transport step of 0 or less would move nothing (or move
     // heat upstream).

@@ -49,7 +49,10 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
-    bool CheckValues();
+    // The checks of UpdateLabels; the three labels only when ShowLabels.
+    bool CheckValues(bool ShowLabels);
+    // LblRefusal for the outcome Ok of a check; returns Ok.
+    bool ShowRefusal(bool Ok);
 
     // The model's stability check (unset without a mesh).
     std::function<TGWRefusal(TGWSettings)> FCheck;
