@@ -207,6 +207,7 @@ void TLoadCard::WireEdits()
                 if (!Edit()) return;
                 FControl->SetLoadName(T);
                 Changed();
+                if (OnProfilesChanged) OnProfilesChanged();
             }));
     connect(EdtConstantLoad, &QLineEdit::textEdited, this,
             Guarded([this](const QString& T) { NumberEdited(T, TLoadNumber::ConstantLoad); }));
@@ -425,7 +426,9 @@ void TLoadCard::LblEditLoadProfilsClick()
         FControl->EditLoadProfiles();
     } catch (...) {
         RefreshLoadPage();
+        if (OnProfilesChanged) OnProfilesChanged();
         throw;
     }
     RefreshLoadPage();
+    if (OnProfilesChanged) OnProfilesChanged();
 }

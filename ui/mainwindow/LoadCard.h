@@ -60,6 +60,8 @@ public:
 
     // The user changed the project (the window marks it changed).
     std::function<void()> OnChanged;
+    // A profile was renamed, added or deleted (the probe overview names them).
+    std::function<void()> OnProfilesChanged;
 
     QLineEdit* EdtLoadProfilName = nullptr;
     QLabel* LblEditLoadProfils = nullptr;
