@@ -1,6 +1,7 @@
-// One probe in a slow groundwater flow against the moving infinite line
-// source: the field the coupled grid and finite-element model give after a
-// year, downstream and beside the probe.
+// Groundwater over meshes of our generator: one probe in a slow flow against
+// the moving infinite line source (the field the coupled grid and
+// finite-element model give after a year, downstream and beside the probe),
+// and the cells' overlaps with a probe field's elements.
 
 #include <QTemporaryDir>
 
@@ -131,6 +132,42 @@ TEST_F(GWLineSourceTest, OneYearBesideAndDownstreamWithinTenPercent)
         const double still = MovingLineSource(-PerMetre, Lambda, RhoC, 0, -d, 0, Year);
         EXPECT_GT(change(-d, 0), still);
     }
+}
+
+// Nine probes 10 m apart, meshed by our generator, under cells of 24,192 m
+// to the east: a cell corner falls on the diagonal edge of a small element by
+// the probes. Every element is still cut into its own pieces only (the
+// general polygon intersection once returned that whole cell for it, and the
+// run rose to 300 000 °C within two days).
+TEST_F(GWLineSourceTest, EveryElementIsCutIntoItsOwnPieces)
+{
+    TThermModel m;
+    TBHETypelist types;
+    types.CreateDummy();
+    for (int i = 0; i < 9; ++i) {
+        TBHE* b = m.AddBHE();
+        b->SetName(QStringLiteral("EWS %1").arg(i + 1));
+        b->SetX(i / 3 * 10.0);
+        b->SetY(i % 3 * 10.0);
+        b->AssignType(*types.Items(0));
+    }
+    m.GridGenerate(nullptr, false);
+    const T2DTriangleTransient& fe = *m.FieldModel();
+    TGWGrid& gw = *m.GW();
+    gw.SetDirection(std::numbers::pi / 2);
+    gw.SetKF(1e-2);
+    gw.SetGradient(0.01);
+    gw.SetPorosity(0.15);
+    gw.SetTimeForGrid(0.42 * 86400);
+    ASSERT_TRUE(gw.GenerateOverMesh(10));
+    std::map<const TElement*, double> pieces;
+    for (int i = 0; i < gw.Count(); ++i) {
+        const TGWElement* cell = gw.Cells(i);
+        EXPECT_LE(cell->Area(), gw.GridSize() * gw.GridSize() * (1 + 1e-9)) << i;
+        for (int a = 0; a < cell->Count(); ++a) pieces[cell->Areas(a)->Element()] += cell->Areas(a)->Area();
+    }
+    ASSERT_EQ(static_cast<int>(pieces.size()), fe.ElementCount());
+    for (const auto& [element, area] : pieces) EXPECT_NEAR(area, element->Area(), 1e-9 * element->Area());
 }
 
 #endif
