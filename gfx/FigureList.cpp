@@ -2,6 +2,8 @@
 
 #include <QPolygonF>
 
+#include "gfx/PolygonBoolean.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -116,51 +118,24 @@ void EmitSegments(const TPathFigure& figure, ISimplifiedGeometrySink& sink)
     flushBeziers();
 }
 
-double Cross(const QPointF& u, const QPointF& v)
+// The region of a fill path as rings for the boolean operations: closing points
+// dropped, fill rule kept.
+PolygonBoolean::TRegion RegionOf(const QPainterPath& path)
 {
-    return u.x() * v.y() - u.y() * v.x();
-}
-double Length(const QPointF& u)
-{
-    return std::hypot(u.x(), u.y());
-}
-
-// Drops the repeated closing vertex, coincident neighbours and vertices lying on the
-// straight line through their neighbours (the clipper splits edges where they cross
-// edges of the other operand).
-std::vector<QPointF> CleanRing(const QPolygonF& polygon, double minLength)
-{
-    std::vector<QPointF> ring(polygon.begin(), polygon.end());
-    while (ring.size() > 1 && Length(ring.back() - ring.front()) <= minLength) ring.pop_back();
-    bool changed = true;
-    while (changed && ring.size() >= 3) {
-        changed = false;
-        for (size_t i = 0; i < ring.size() && ring.size() >= 3; ++i) {
-            const QPointF& prev = ring[(i + ring.size() - 1) % ring.size()];
-            const QPointF& next = ring[(i + 1) % ring.size()];
-            const QPointF u = ring[i] - prev;
-            const QPointF v = next - ring[i];
-            const bool coincident = Length(u) <= minLength;
-            const bool straight =
-                std::abs(Cross(u, v)) <= 1e-10 * Length(u) * Length(v) && (u.x() * v.x() + u.y() * v.y()) > 0;
-            if (coincident || straight) {
-                ring.erase(ring.begin() + static_cast<std::ptrdiff_t>(i));
-                changed = true;
-                break;
-            }
-        }
+    PolygonBoolean::TRegion region;
+    region.Winding = path.fillRule() == Qt::WindingFill;
+    for (const QPolygonF& polygon : path.toSubpathPolygons()) {
+        PolygonBoolean::TRing ring(polygon.begin(), polygon.end());
+        if (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
+        if (ring.size() >= 3) region.Rings.push_back(std::move(ring));
     }
-    return ring;
+    return region;
 }
 
-TFigureList FiguresFromRegion(const QPainterPath& region, const QPointF& offset)
+TFigureList FiguresFromRings(const std::vector<PolygonBoolean::TRing>& rings, const QPointF& offset)
 {
     TFigureList result;
-    const QRectF box = region.boundingRect();
-    const double minLength = 1e-12 * std::max({1.0, box.width(), box.height()});
-    for (const QPolygonF& polygon : region.toSubpathPolygons()) {
-        const std::vector<QPointF> ring = CleanRing(polygon, minLength);
-        if (ring.size() < 3) continue;
+    for (const PolygonBoolean::TRing& ring : rings) {
         TPathFigure figure;
         figure.Start = ring.front() + offset;
         figure.Closed = true;
@@ -179,90 +154,17 @@ QPointF FirstPoint(const QPainterPath& a, const QPainterPath& b)
     return QPointF();
 }
 
-QPainterPath CombineLocal(const QPainterPath& a, const QPainterPath& b, TCombineMode mode)
+double RingsArea(const std::vector<PolygonBoolean::TRing>& rings)
 {
-    switch (mode) {
-    case TCombineMode::Union:
-        return a.united(b);
-    case TCombineMode::Intersect:
-        return a.intersected(b);
-    case TCombineMode::Exclude:
-        return a.subtracted(b);
-    case TCombineMode::Xor: {
-        QPainterPath result = a.subtracted(b);
-        result.addPath(b.subtracted(a));
-        return result;
-    }
-    }
-    return QPainterPath();
-}
-
-double SignedArea(const QPolygonF& polygon)
-{
-    double twice = 0;
-    for (qsizetype i = 0; i < polygon.size(); ++i) {
-        const QPointF& p = polygon[i];
-        const QPointF& q = polygon[(i + 1) % polygon.size()];
-        twice += Cross(p, q);
-    }
-    return twice / 2;
-}
-
-// Whether figure inner lies inside figure outer; figures of a simplified path do not
-// cross, so testing a few edge midpoints and taking the majority settles touching cases.
-bool LiesInside(const QPolygonF& inner, const QPolygonF& outer)
-{
-    int inside = 0, tested = 0;
-    for (qsizetype i = 0; i + 1 < inner.size() && tested < 3; ++i, ++tested) {
-        const QPointF mid = (inner[i] + inner[i + 1]) / 2;
-        if (outer.containsPoint(mid, Qt::OddEvenFill)) ++inside;
-    }
-    return tested > 0 && 2 * inside > tested;
-}
-
-bool SegmentsMeet(const QPointF& a, const QPointF& b, const QPointF& c, const QPointF& d)
-{
-    const double d1 = Cross(b - a, c - a), d2 = Cross(b - a, d - a);
-    const double d3 = Cross(d - c, a - c), d4 = Cross(d - c, b - c);
-    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
-    auto onSegment = [](const QPointF& p, const QPointF& q, const QPointF& r) {
-        return std::min(p.x(), q.x()) <= r.x() && r.x() <= std::max(p.x(), q.x()) &&
-               std::min(p.y(), q.y()) <= r.y() && r.y() <= std::max(p.y(), q.y());
-    };
-    return (d1 == 0 && onSegment(a, b, c)) || (d2 == 0 && onSegment(a, b, d)) ||
-           (d3 == 0 && onSegment(c, d, a)) || (d4 == 0 && onSegment(c, d, b));
-}
-
-// Whether no two edges that are not neighbours meet. Only small polygons are checked;
-// larger ones count as possibly crossing and take the general way.
-bool IsSimpleRing(const QPolygonF& polygon)
-{
-    qsizetype n = polygon.size();
-    if (n > 1 && polygon.front() == polygon.back()) --n;
-    if (n < 3 || n > 64) return n < 3;
-    for (qsizetype i = 0; i < n; ++i)
-        for (qsizetype j = i + 2; j < n; ++j) {
-            if (i == 0 && j == n - 1) continue; // neighbours through the closing edge
-            if (SegmentsMeet(polygon[i], polygon[(i + 1) % n], polygon[j], polygon[(j + 1) % n]))
-                return false;
-        }
-    return true;
-}
-
-double LocalArea(const QPainterPath& region)
-{
-    const QList<QPolygonF> single = region.toSubpathPolygons();
-    if (single.size() == 1 && IsSimpleRing(single.front())) return std::abs(SignedArea(single.front()));
-    // Overlapping or crossing figures: the simplified path has neither, and its figures
-    // alternate between filled and hole by how deeply they are nested.
-    const QList<QPolygonF> polygons = region.simplified().toSubpathPolygons();
     double area = 0;
-    for (qsizetype i = 0; i < polygons.size(); ++i) {
-        int depth = 0;
-        for (qsizetype j = 0; j < polygons.size(); ++j)
-            if (j != i && LiesInside(polygons[i], polygons[j])) ++depth;
-        const double a = std::abs(SignedArea(polygons[i]));
-        area += (depth % 2 == 0) ? a : -a;
+    for (const PolygonBoolean::TRing& ring : rings) {
+        double twice = 0;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const QPointF& p = ring[i];
+            const QPointF& q = ring[(i + 1) % ring.size()];
+            twice += p.x() * q.y() - p.y() * q.x();
+        }
+        area += twice / 2; // holes run clockwise and take their area off
     }
     return std::max(0.0, area);
 }
@@ -338,9 +240,9 @@ namespace FigureOps {
 TFigureList Combine(const QPainterPath& a, const QPainterPath& b, TCombineMode mode)
 {
     const QPointF origin = FirstPoint(a, b);
-    const QPainterPath region =
-        CombineLocal(Flattened(a).translated(-origin), Flattened(b).translated(-origin), mode);
-    return FiguresFromRegion(region, origin);
+    const PolygonBoolean::TRegion la = RegionOf(Flattened(a).translated(-origin));
+    const PolygonBoolean::TRegion lb = RegionOf(Flattened(b).translated(-origin));
+    return FiguresFromRings(PolygonBoolean::Combine(la, lb, mode), origin);
 }
 
 TGeometryRelation Compare(const QPainterPath& a, const QPainterPath& b)
@@ -348,9 +250,10 @@ TGeometryRelation Compare(const QPainterPath& a, const QPainterPath& b)
     const QRectF boxA = a.boundingRect(), boxB = b.boundingRect();
     if (a.isEmpty() || b.isEmpty() || !boxA.intersects(boxB)) return TGeometryRelation::Disjoint;
     const QPointF origin = FirstPoint(a, b);
-    const QPainterPath la = Flattened(a).translated(-origin), lb = Flattened(b).translated(-origin);
-    const double areaA = LocalArea(la), areaB = LocalArea(lb);
-    const double common = LocalArea(la.intersected(lb));
+    const PolygonBoolean::TRegion la = RegionOf(Flattened(a).translated(-origin));
+    const PolygonBoolean::TRegion lb = RegionOf(Flattened(b).translated(-origin));
+    const double areaA = PolygonBoolean::Area(la), areaB = PolygonBoolean::Area(lb);
+    const double common = RingsArea(PolygonBoolean::Combine(la, lb, TCombineMode::Intersect));
     const double eps = 1e-9 * std::max(areaA, areaB);
     if (common <= eps) return TGeometryRelation::Disjoint;
     if (areaA - common <= eps) return TGeometryRelation::IsContained;
@@ -362,7 +265,7 @@ double FillArea(const QPainterPath& fill)
 {
     if (fill.isEmpty()) return 0;
     const QPointF origin(fill.elementAt(0).x, fill.elementAt(0).y);
-    return LocalArea(Flattened(fill).translated(-origin));
+    return PolygonBoolean::Area(RegionOf(Flattened(fill).translated(-origin)));
 }
 
 } // namespace FigureOps

@@ -49,7 +49,9 @@ namespace FigureOps {
 // Boolean combination of two fill regions. The work is done near the origin (both
 // inputs shifted by the first point of the first) and shifted back, so that world
 // coordinates in the millions keep their centimetres. The result holds closed,
-// filled straight-line figures without repeated or collinear vertices.
+// filled straight-line figures without repeated or collinear vertices, each with
+// its inside on the left. Outlines that touch or run along each other are handled
+// exactly (our own clipper: Qt's path booleans took such cases for containment).
 TFigureList Combine(const QPainterPath& a, const QPainterPath& b, TCombineMode mode);
 
 // How region a relates to region b.

@@ -1,10 +1,12 @@
 #include "gfx/D2DGeometry.h"
 
+#include "GridCellShapes.h"
 #include "RecordingSink.h"
 #include "gfx/D2DResources.h"
 #include "gfx/GfxError.h"
 
 #include <gtest/gtest.h>
+#include <numbers>
 
 namespace {
 
@@ -165,6 +167,80 @@ TEST(D2DGeometry, CombineWritesIntoAPathWhoseAreaAndOutlineCanBeRead)
     EXPECT_EQ(vertices.size(), 4u);
     for (TPointD corner : {TPointD{1005, 5}, TPointD{1010, 5}, TPointD{1010, 10}, TPointD{1005, 10}})
         EXPECT_TRUE(HasVertex(vertices, corner, 1e-4)) << corner.x << ", " << corner.y;
+}
+
+// A path of straight lines through points in double precision, as the groundwater
+// intersection writes its cells and triangles.
+TD2PathGeometryPtr PathOf(const std::vector<TPointD>& points)
+{
+    auto path = TD2PathGeometry::Create();
+    TD2GeometrySink& sink = path->Open();
+    sink.BeginFigure(points.front(), true);
+    sink.AddLines(points.data() + 1, static_cast<unsigned>(points.size() - 1));
+    sink.EndFigure(true);
+    EXPECT_TRUE(sink.Close());
+    return path;
+}
+
+// A corner of the instance on the input's diagonal edge (exactly, once placed by the
+// input's transform; and but for rounding, as a groundwater cell and a mesh
+// triangle), and a circle touching the square it lies in: areas by hand.
+TEST(D2DGeometry, CombineWhereOutlinesTouch)
+{
+    const auto square = TD2RectangleGeometry::Create(D2D1RectF(0, 0, 10, 10));
+    const auto triangle = Polygon({{0, 0}, {4, 0}, {4, 4}});
+    const auto place = D2D_MATRIX_3X2_F::Translation(-3, -3);
+    const auto cell = PathOf(GridCell), meshTriangle = PathOf(MeshTriangle);
+    const auto circle = TD2EllipseGeometry::Create(D2D1Ellipse({5, 5}, 5, 5));
+    const double overlap = GridCellOverlap(), cellArea = 24.192 * 24.192;
+    const struct {
+        const char* Name;
+        const TD2Geometry& Instance;
+        const TD2Geometry& Input;
+        D2D_MATRIX_3X2_F Transform;
+        TCombineMode Mode;
+        double Area, Tolerance;
+    } cases[] = {
+        {"corner on the diagonal, intersect", *square, *triangle, place, TCombineMode::Intersect, 0.5, 1e-9},
+        {"corner on the diagonal, union", *square, *triangle, place, TCombineMode::Union, 107.5, 1e-9},
+        {"corner on the diagonal, exclude", *square, *triangle, place, TCombineMode::Exclude, 99.5, 1e-9},
+        {"corner on the diagonal, xor", *square, *triangle, place, TCombineMode::Xor, 107, 1e-9},
+        {"grid cell and mesh triangle, intersect",
+         *cell,
+         *meshTriangle,
+         {},
+         TCombineMode::Intersect,
+         overlap,
+         1e-9},
+        {"grid cell and mesh triangle, exclude",
+         *cell,
+         *meshTriangle,
+         {},
+         TCombineMode::Exclude,
+         cellArea - overlap,
+         1e-9},
+        {"circle touching its square, intersect",
+         *square,
+         *circle,
+         {},
+         TCombineMode::Intersect,
+         25 * std::numbers::pi,
+         0.01},
+        {"circle touching its square, exclude",
+         *square,
+         *circle,
+         {},
+         TCombineMode::Exclude,
+         100 - 25 * std::numbers::pi,
+         0.01},
+    };
+    for (const auto& c : cases) {
+        auto result = TD2PathGeometry::Create();
+        TD2GeometrySink& sink = result->Open();
+        c.Instance.CombineWithGeometry(c.Input, c.Mode, c.Transform, 0.01f, sink);
+        ASSERT_TRUE(sink.Close()) << c.Name;
+        EXPECT_NEAR(result->ComputeArea(), c.Area, c.Tolerance) << c.Name;
+    }
 }
 
 TEST(D2DGeometry, SimplifyKeepsCurvesOrFlattensThem)

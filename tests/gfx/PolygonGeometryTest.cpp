@@ -1,7 +1,10 @@
 #include "gfx/PolygonGeometry.h"
 
+#include "GridCellShapes.h"
 #include "RecordingSink.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -100,6 +103,124 @@ TEST(TPolygonGeometry, CompareTellsContainment)
     EXPECT_EQ(Square(2, 2, 1).CompareWithGeometry(Square(0, 0, 10)), TGeometryRelation::IsContained);
     EXPECT_EQ(Square(0, 0, 10).CompareWithGeometry(Square(2, 2, 1)), TGeometryRelation::Contains);
     EXPECT_EQ(Square(0, 0, 10).CompareWithGeometry(Square(5, 5, 10)), TGeometryRelation::Overlap);
+}
+
+// Signed area of what a combination wrote, taken near origin: the result's rings
+// keep their inside on the left, so holes take their area off.
+double ResultArea(const TRecordingSink& sink, TPointD origin)
+{
+    double twice = 0;
+    for (const TRecordingSink::TFigure& f : sink.Figures) {
+        const std::vector<TPointD> v = f.Vertices();
+        for (size_t i = 0; i < v.size(); ++i) {
+            const TPointD p{v[i].x - origin.x, v[i].y - origin.y};
+            const TPointD q{v[(i + 1) % v.size()].x - origin.x, v[(i + 1) % v.size()].y - origin.y};
+            twice += p.x * q.y - p.y * q.x;
+        }
+    }
+    return twice / 2;
+}
+
+double CombinedArea(const std::vector<TPointD>& a, const std::vector<TPointD>& b, TCombineMode mode)
+{
+    TRecordingSink sink;
+    TPolygonGeometry(a).CombineWithGeometry(TPolygonGeometry(b), mode, sink);
+    return ResultArea(sink, a.front());
+}
+
+std::vector<TPointD> Rect(double x0, double y0, double x1, double y1)
+{
+    return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+}
+
+// Cases where outlines meet other than by crossing: a corner on an edge, edges along
+// each other, corners on corners, one inside the other. Areas by hand; the
+// intersection never exceeds the smaller region.
+TEST(TPolygonGeometry, CombinationsWhereOutlinesTouchOrRunAlongEachOther)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<TPointD> A, B;
+        double Intersect, Union, AWithoutB, BWithoutA;
+        TGeometryRelation Relation; // of A to B
+    };
+    const double cell = 24.192 * 24.192, triangle = 1.7979642419587236, overlap = GridCellOverlap();
+    const TCase cases[] = {
+        {"cell corner on the triangle's diagonal",
+         Rect(0, 0, 10, 10),
+         {{-3, -3}, {1, -3}, {1, 1}},
+         0.5,
+         107.5,
+         99.5,
+         7.5,
+         TGeometryRelation::Overlap},
+        {"grid cell corner on a mesh triangle's diagonal", GridCell, MeshTriangle, overlap,
+         cell + triangle - overlap, cell - overlap, triangle - overlap, TGeometryRelation::Overlap},
+        {"diagonal through a corner, crossing",
+         Rect(0, 0, 2, 2),
+         {{1, 1}, {3, 1}, {3, 3}},
+         0.5,
+         5.5,
+         3.5,
+         1.5,
+         TGeometryRelation::Overlap},
+        {"triangle corner on an edge from outside",
+         Rect(0, 0, 2, 2),
+         {{1, 2}, {2, 4}, {0, 4}},
+         0,
+         6,
+         4,
+         2,
+         TGeometryRelation::Disjoint},
+        {"corner on corner", Rect(0, 0, 2, 2), Rect(2, 2, 4, 4), 0, 8, 4, 4, TGeometryRelation::Disjoint},
+        {"whole edge shared", Rect(0, 0, 2, 2), Rect(2, 0, 4, 2), 0, 8, 4, 4, TGeometryRelation::Disjoint},
+        {"part of an edge shared", Rect(0, 0, 4, 2), Rect(2, -2, 6, 0), 0, 16, 8, 8,
+         TGeometryRelation::Disjoint},
+        {"edges along each other, overlapping", Rect(0, 0, 4, 2), Rect(2, 0, 6, 2), 4, 12, 4, 4,
+         TGeometryRelation::Overlap},
+        {"inside along two edges",
+         Rect(0, 0, 10, 10),
+         {{0, 0}, {4, 0}, {0, 4}},
+         8,
+         100,
+         92,
+         0,
+         TGeometryRelation::Contains},
+        {"inside, touching nowhere",
+         Rect(0, 0, 10, 10),
+         {{2, 2}, {6, 2}, {2, 6}},
+         8,
+         100,
+         92,
+         0,
+         TGeometryRelation::Contains},
+        {"equal, wound the other way",
+         Rect(0, 0, 3, 3),
+         {{0, 3}, {3, 3}, {3, 0}, {0, 0}},
+         9,
+         9,
+         0,
+         0,
+         TGeometryRelation::IsContained},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const double tol = 1e-9 * c.Union;
+        const double smaller =
+            std::min(TPolygonGeometry(c.A).ComputeArea(), TPolygonGeometry(c.B).ComputeArea());
+        for (bool swapped : {false, true}) {
+            const std::vector<TPointD>& a = swapped ? c.B : c.A;
+            const std::vector<TPointD>& b = swapped ? c.A : c.B;
+            const double intersect = CombinedArea(a, b, TCombineMode::Intersect);
+            EXPECT_NEAR(intersect, c.Intersect, tol) << swapped;
+            EXPECT_LE(intersect, smaller + tol) << swapped;
+            EXPECT_NEAR(CombinedArea(a, b, TCombineMode::Union), c.Union, tol) << swapped;
+            EXPECT_NEAR(CombinedArea(a, b, TCombineMode::Xor), c.AWithoutB + c.BWithoutA, tol) << swapped;
+            EXPECT_NEAR(CombinedArea(a, b, TCombineMode::Exclude), swapped ? c.BWithoutA : c.AWithoutB, tol)
+                << swapped;
+        }
+        EXPECT_EQ(TPolygonGeometry(c.A).CompareWithGeometry(TPolygonGeometry(c.B)), c.Relation);
+    }
 }
 
 } // namespace
