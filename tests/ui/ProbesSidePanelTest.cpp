@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include "MainWindowFixture.h"
@@ -81,4 +82,17 @@ TEST_F(ProbesSidePanel, AnOpenedProjectShowsThePanelFromItsTop)
     ASSERT_NE(types, nullptr);
     const QRect inViewport(types->mapTo(Scroll->viewport(), QPoint()), types->size());
     EXPECT_TRUE(Scroll->viewport()->rect().contains(inViewport));
+}
+
+// The saved fields' list in the narrow panel showed "walk_2…".
+TEST_F(ProbesSidePanel, TheSavedFieldsShowTheirWholeFileNames)
+{
+    auto* files = W->ProbesCard()->findChild<QTreeWidget*>(QStringLiteral("LVDataFiles"));
+    ASSERT_NE(files, nullptr);
+    auto* month = new QTreeWidgetItem(files, {QStringLiteral("März")});
+    const QString name = QStringLiteral("walk_2027_03_01_00_00.txt");
+    new QTreeWidgetItem(month, {name, QStringLiteral("2027")});
+    month->setExpanded(true);
+    Settle();
+    EXPECT_GE(files->columnWidth(0), files->indentation() + files->fontMetrics().horizontalAdvance(name));
 }

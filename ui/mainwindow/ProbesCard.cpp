@@ -1,6 +1,7 @@
 #include "ui/mainwindow/ProbesCard.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -146,6 +147,11 @@ void TProbesCard::AddSidePanel(const QString& Caption, QWidget* Panel, int Stret
     auto* l = static_cast<QVBoxLayout*>(FSidePanel->layout());
     l->addWidget(new QLabel(Caption, FSidePanel));
     Panel->setParent(FSidePanel);
+    // The side is narrow: a list there shows its first column whole (the
+    // saved fields' file names, the inspector's captions) and scrolls
+    // sideways, rather than cutting "walk_2027_03_01_00_00.txt" to "walk_2…".
+    if (auto* tree = qobject_cast<QTreeView*>(Panel))
+        tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     l->addWidget(Panel, Stretch);
     FitSideScroll();
 }

@@ -43,7 +43,8 @@ public:
     // Shows the whole model (probes and mesh) in the plan control.
     void FitToScreen();
     // A panel of another command group (inspector, isotherms) under the
-    // side panel's own, with its caption.
+    // side panel's own, with its caption. A list's first column is sized to
+    // its contents.
     void AddSidePanel(const QString& Caption, QWidget* Panel, int Stretch = 0);
     // The side panel from its top ("Sondentypen"), as a project starts.
     void ScrollSidePanelToTop();

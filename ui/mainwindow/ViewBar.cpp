@@ -1,6 +1,7 @@
 #include "ui/mainwindow/ViewBar.h"
 
 #include <QButtonGroup>
+#include <QCursor>
 #include <QToolButton>
 
 #include "ui/common/CommandGuard.h"
@@ -24,6 +25,24 @@ const TViewButton ViewButtons[TViewBar::ButtonCount] = {
     {"BtnViewRun", "Simulation", "Modellierung ausführen", iiRun},
 };
 
+// A view button is drawn hovered only while the mouse is really over it. Qt
+// misses the leave event when a menu entry over the button opened a modal
+// dialog (Datei > Öffnen lies over "Projekt"): the button kept its hover look
+// beside the page that was really shown.
+class TViewToolButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override
+    {
+        if (testAttribute(Qt::WA_UnderMouse) && !rect().contains(mapFromGlobal(QCursor::pos())))
+            setAttribute(Qt::WA_UnderMouse, false);
+        QToolButton::paintEvent(Event);
+    }
+};
+
 } // namespace
 
 TViewBar::TViewBar(QWidget* Parent) : QToolBar(Parent)
@@ -36,7 +55,7 @@ TViewBar::TViewBar(QWidget* Parent) : QToolBar(Parent)
     FGroup->setExclusive(true);
     for (int tag = 0; tag < ButtonCount; ++tag) {
         const TViewButton& v = ViewButtons[tag];
-        auto* b = new QToolButton(this);
+        auto* b = new TViewToolButton(this);
         b->setObjectName(QString::fromLatin1(v.Name));
         b->setText(QString::fromUtf8(v.Caption));
         b->setToolTip(QString::fromUtf8(v.Hint));
