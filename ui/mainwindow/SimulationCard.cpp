@@ -218,6 +218,11 @@ QWidget* TSimulationCard::MakeResults()
     GridCounter->setContextMenuPolicy(Qt::CustomContextMenu);
     GridCounter->verticalHeader()->hide();
     GridCounter->verticalHeader()->setDefaultSectionSize(GridCounter->fontMetrics().height() + 6);
+    // Columns are sized to their contents at the start and the end of every
+    // run: from the rows in view and a few dozen more, not all 365 (every row
+    // of a column holds numbers of like width, and the caption is wider),
+    // which cost a year's run more than its displays.
+    GridCounter->horizontalHeader()->setResizeContentsPrecision(48);
     auto* lower = new QSplitter(Qt::Horizontal, split);
     // The surface under its chart title.
     auto* surface = new QWidget(lower);
