@@ -1,7 +1,11 @@
 // Dialogs with a fixed border cannot be resized: window managers draw no
 // resize handle along their bottom (it showed as a stray line under
 // "Lastprofile" and "Sondenfeld erstellen").
+#include <QCoreApplication>
 #include <QDialog>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeWidget>
 
 #include "model/probes/BHETypelistObj.h"
 #include "ui/loads/FormLoadProfils.h"
@@ -36,4 +40,18 @@ TEST(FixedDialogBorder, TheDialogsCannotBeResized)
         // Fixed, but not cut: everything it holds has its room.
         EXPECT_TRUE(d->size().expandedTo(d->minimumSizeHint()) == d->size());
     }
+}
+
+// Its fixed size leaves the type list room for all three columns.
+TEST(FixedDialogBorder, TheProbeFieldDialogShowsTheWholeTypeList)
+{
+    TBHETypelist types;
+    types.CreateDummy();
+    TDlgCreateBHEField d;
+    d.SetBHETypes(types);
+    d.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.LV_BHETypes->horizontalScrollBar()->maximum(), 0);
+    QHeaderView* header = d.LV_BHETypes->header();
+    EXPECT_GE(header->sectionSize(2), header->fontMetrics().horizontalAdvance(QStringLiteral("RB [m×K/W]")));
 }

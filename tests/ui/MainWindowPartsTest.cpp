@@ -1,6 +1,7 @@
 // Small parts of the main window a user sees: the view bar's highlight,
 // hints, the run page's surface title and the end-of-run note's icon.
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QLabel>
 #include <QToolButton>
@@ -39,11 +40,21 @@ TEST_F(MainWindowParts, OnlyTheViewButtonOfThePageShownIsHighlighted)
     const QColor down = ButtonBackground(bar, mcHeatpump);
     ASSERT_NE(plain, down);
 
+    // The mouse goes on to the page: Qt sends the page an enter event and
+    // the button none.
     QCursor::setPos(w.mapToGlobal(QPoint(w.width() / 2, w.height() - 10)));
     bar.Button(mcProject)->setAttribute(Qt::WA_UnderMouse, true);
-    w.SetActiveCard(mcLoad);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w.centralWidget(), &enter);
     Settle();
     EXPECT_EQ(ButtonBackground(bar, mcProject), plain);
+    EXPECT_EQ(ButtonBackground(bar, mcHeatpump), down);
+
+    // Another page shown (by a command, the mouse elsewhere).
+    bar.Button(mcPiping)->setAttribute(Qt::WA_UnderMouse, true);
+    w.SetActiveCard(mcLoad);
+    Settle();
+    EXPECT_EQ(ButtonBackground(bar, mcPiping), plain);
     EXPECT_EQ(ButtonBackground(bar, mcHeatpump), plain);
     EXPECT_EQ(ButtonBackground(bar, mcLoad), down);
 }

@@ -1,7 +1,9 @@
 #include "ui/mainwindow/ViewBar.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QToolButton>
 
 #include "ui/common/CommandGuard.h"
@@ -25,24 +27,6 @@ const TViewButton ViewButtons[TViewBar::ButtonCount] = {
     {"BtnViewRun", "Simulation", "Modellierung ausführen", iiRun},
 };
 
-// A view button is drawn hovered only while the mouse is really over it. Qt
-// misses the leave event when a menu entry over the button opened a modal
-// dialog (Datei > Öffnen lies over "Projekt"): the button kept its hover look
-// beside the page that was really shown.
-class TViewToolButton : public QToolButton
-{
-public:
-    using QToolButton::QToolButton;
-
-protected:
-    void paintEvent(QPaintEvent* Event) override
-    {
-        if (testAttribute(Qt::WA_UnderMouse) && !rect().contains(mapFromGlobal(QCursor::pos())))
-            setAttribute(Qt::WA_UnderMouse, false);
-        QToolButton::paintEvent(Event);
-    }
-};
-
 } // namespace
 
 TViewBar::TViewBar(QWidget* Parent) : QToolBar(Parent)
@@ -55,7 +39,7 @@ TViewBar::TViewBar(QWidget* Parent) : QToolBar(Parent)
     FGroup->setExclusive(true);
     for (int tag = 0; tag < ButtonCount; ++tag) {
         const TViewButton& v = ViewButtons[tag];
-        auto* b = new TViewToolButton(this);
+        auto* b = new QToolButton(this);
         b->setObjectName(QString::fromLatin1(v.Name));
         b->setText(QString::fromUtf8(v.Caption));
         b->setToolTip(QString::fromUtf8(v.Hint));
@@ -67,6 +51,8 @@ TViewBar::TViewBar(QWidget* Parent) : QToolBar(Parent)
         addWidget(b);
     }
     Button(0)->setChecked(true);
+    // Every widget's enter event: the mouse has moved somewhere new.
+    QCoreApplication::instance()->installEventFilter(this);
     connect(FGroup, &QButtonGroup::idClicked, this, Guarded([this](int Tag) {
                 if (OnViewClick) OnViewClick(Tag);
             }));
@@ -80,6 +66,22 @@ QToolButton* TViewBar::Button(int Tag) const
 void TViewBar::SetDown(int Tag)
 {
     if (QToolButton* b = Button(Tag)) b->setChecked(true);
+    ClearStaleHover();
+}
+
+void TViewBar::ClearStaleHover()
+{
+    for (QAbstractButton* b : FGroup->buttons())
+        if (b->testAttribute(Qt::WA_UnderMouse) && !b->rect().contains(b->mapFromGlobal(QCursor::pos()))) {
+            b->setAttribute(Qt::WA_UnderMouse, false);
+            b->update();
+        }
+}
+
+bool TViewBar::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::Enter && isVisible()) ClearStaleHover();
+    return QToolBar::eventFilter(Watched, Event);
 }
 
 int TViewBar::DownTag() const

@@ -1,10 +1,12 @@
 #include "ui/probes/BHEFieldCreateDlg.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -79,6 +81,11 @@ TDlgCreateBHEField::TDlgCreateBHEField(QWidget* Parent) : QDialog(Parent)
     LV_BHETypes->setRootIsDecorated(false);
     LV_BHETypes->setItemsExpandable(false);
     LV_BHETypes->setMinimumHeight(150);
+    // Wide enough for its three columns: the dialog's fixed size follows it.
+    const int rbWidth =
+        QFontMetrics(LV_BHETypes->header()->font()).horizontalAdvance(QStringLiteral("RB [m×K/W]"));
+    LV_BHETypes->setMinimumWidth(140 + 70 + rbWidth + 24 + 2 * LV_BHETypes->frameWidth() +
+                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, LV_BHETypes));
     LV_BHETypes->setIconSize(QSize(16, 16));
     form->addRow(LV_BHETypes);
 
@@ -89,7 +96,6 @@ TDlgCreateBHEField::TDlgCreateBHEField(QWidget* Parent) : QDialog(Parent)
 
     FrameOKCancel1 = new TFrameOKCancel(this);
     layout->addWidget(FrameOKCancel1);
-    setMinimumWidth(360);
     // A fixed dialog border: window managers draw no resize handle along
     // its bottom.
     layout->setSizeConstraint(QLayout::SetFixedSize);
