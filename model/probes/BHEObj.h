@@ -129,13 +129,26 @@ public:
     double DailyMaxTemp() const { return FDailyMaxTemp; }
     void SetDailyMaxTemp(double V) { FDailyMaxTemp = V; }
 
+    // Resistance of the ground between the borehole wall and the radius the
+    // probe's mesh node stands for, K/W; 0 when the node's temperature is the
+    // wall's. Run-time only: the main loop sets it from the mesh.
+    double WallResistance() const { return FWallResistance; }
+    void SetWallResistance(double V) { FWallResistance = V; }
+
     // Outlet temperature for the current inputs; raises EKPError without a probe.
     virtual double CalculateTemperatureOut(bool UseAnalytic);
+    // The same from the temperature of the probe's node: TempWall becomes
+    // NodeTemperature − WallResistance × Power, with Power the heat the fluid
+    // takes up at that wall temperature.
+    double CalculateTemperatureOutAtNode(double NodeTemperature, bool UseAnalytic);
 
     virtual void Read(TStream& S);
     virtual void Write(TStream& S);
 
 private:
+    // Outlet temperature at the given wall temperature; changes nothing.
+    double Outlet(bool UseAnalytic, double Wall, double& Power, double& ModelTempIn) const;
+
     double FTempOut = 0;
     double FTempIn = 0;
     TBHE* FBHE = nullptr;
@@ -148,6 +161,7 @@ private:
     double FDailyEnergyCounter = 0;
     double FDailyMinTemp = 0;
     double FDailyMaxTemp = 0;
+    double FWallResistance = 0;
 };
 
 // Registers TWell, TBorehole, TBHE and TBHEDataWrapper, in this order.

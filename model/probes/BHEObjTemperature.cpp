@@ -10,14 +10,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 double TBHE::TemperatureOutAnalytic(double TemperatureIn, double WallTemperature, double Flux, double RhoCPFluid,
                                     double& QTransfer) const
 {
-    // Evaluated left to right as written: no flow or RB 0 gives an exponent of
-    // -inf and so the wall temperature, without a special case.
-    const double exponent = -(2 * std::numbers::pi * CasingLength() / FRB / RhoCPFluid / Flux);
+    // RB is the borehole resistance per metre as the user types it (m·K/W):
+    // the fluid's heat capacity flow C·V̇ meets the conductance L/RB of the
+    // whole probe. Evaluated left to right: no flow or RB 0 gives an
+    // exponent of -inf and so the wall temperature, without a special case.
+    const double exponent = -(CasingLength() / FRB / RhoCPFluid / Flux);
     const double tout = WallTemperature + (TemperatureIn - WallTemperature) * std::exp(exponent);
     QTransfer = RhoCPFluid * Flux * (tout - TemperatureIn);
     return tout;
@@ -124,16 +125,38 @@ TBHEDataWrapper::TBHEDataWrapper(TBHE* ABHE)
 {
 }
 
-double TBHEDataWrapper::CalculateTemperatureOut(bool UseAnalytic)
+double TBHEDataWrapper::Outlet(bool UseAnalytic, double Wall, double& Power, double& ModelTempIn) const
 {
     if (!FBHE) throw EKPError(QStringLiteral("Den Sondendaten ist keine Sonde zugeordnet."));
-    if (UseAnalytic)
-        FTempOut = FBHE->TemperatureOutAnalytic(FTempIn, FTempWall, FFlux, FRhoCP, FPower);
-    else
-        FTempOut = FBHE->TemperatureOut(FTempIn, FTempWall, FFlux, FRhoCP, 0, FPower, FModelTempIn);
+    if (UseAnalytic) return FBHE->TemperatureOutAnalytic(FTempIn, Wall, FFlux, FRhoCP, Power);
+    return FBHE->TemperatureOut(FTempIn, Wall, FFlux, FRhoCP, 0, Power, ModelTempIn);
+}
+
+double TBHEDataWrapper::CalculateTemperatureOut(bool UseAnalytic)
+{
+    FTempOut = Outlet(UseAnalytic, FTempWall, FPower, FModelTempIn);
     FDailyMinTemp = std::min(FDailyMinTemp, FTempOut);
     FDailyMaxTemp = std::max(FDailyMaxTemp, FTempOut);
     return FTempOut;
+}
+
+double TBHEDataWrapper::CalculateTemperatureOutAtNode(double NodeTemperature, bool UseAnalytic)
+{
+    // Both models take up a power G·(Tw − Tin) with G independent of the
+    // temperatures (exactly the exponential model, the segment model to its
+    // tolerance). With Tw = Tn − R·P that gives Tw = (Tn + R·G·Tin) / (1 + R·G):
+    // the ground ring and RB in series, solved within the step, so that the
+    // power the node loses is the power the fluid takes up.
+    double wall = NodeTemperature;
+    if (FWallResistance != 0) {
+        double power = 0, modelTempIn = 0;
+        Outlet(UseAnalytic, NodeTemperature, power, modelTempIn);
+        const double g = power / (NodeTemperature - FTempIn);
+        const double d = 1 + FWallResistance * g;
+        if (std::isfinite(g) && d > 0) wall = (NodeTemperature + FWallResistance * g * FTempIn) / d;
+    }
+    FTempWall = wall;
+    return CalculateTemperatureOut(UseAnalytic);
 }
 
 void TBHEDataWrapper::Read(TStream& S) { FNodeIndex = S.ReadInt32(); }

@@ -147,8 +147,7 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C, boo
         for (TBHEDataWrapper* w : Entries) {
             const TNode* node = NodeOf(*w);
             w->SetTempIn(tout);
-            w->SetTempWall(node->FA());
-            w->CalculateTemperatureOut(FUseBHEAnalytic);
+            w->CalculateTemperatureOutAtNode(node->FA(), FUseBHEAnalytic);
             AddNodeLoad(*w, -w->Power());
             powerSum += w->Power();
             tinSum += w->TempOut();

@@ -8,6 +8,7 @@
 #include "model/fe/NumModel.h"
 #include "model/loads/LoadObject.h"
 #include "model/probes/BHEObj.h"
+#include "model/run/BoreholeWall.h"
 
 #include <cmath>
 
@@ -145,9 +146,19 @@ void TMainLoop::Write(TStream& S)
     FTimeEngine->Write(S);
 }
 
+void TMainLoop::AssignWallResistances()
+{
+    const TBoreholeWall wall(*FFieldModel);
+    for (int i = 0; i < EntryCount(); ++i) {
+        TBHEDataWrapper* w = Entry(i);
+        w->SetWallResistance(wall.Resistance(w->NodeIndex(), w->BHE()->BoringRadius()));
+    }
+}
+
 void TMainLoop::Run()
 {
     CheckRunnable();
+    AssignWallResistances();
     TRunDisplay& display = ModelUI<TRunDisplay>();
     FEndHandled = false;
     FEndingOnError = false;

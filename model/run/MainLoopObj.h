@@ -192,6 +192,8 @@ private:
     // Checks of CheckRunnable.
     void CheckMesh() const;
     void CheckProbes() const;
+    // Each probe's wall resistance from the mesh around its node.
+    void AssignWallResistances();
     void CheckProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckYearProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckGroundwater() const;
@@ -212,7 +214,8 @@ private:
     void ApplyLoads(bool GaugesVisible);
     void ApplyProfile(TLoadObj& P, const TEntries& Entries, bool GaugesVisible);
     void ApplyPower(TLoadObj& P, const TEntries& Entries);
-    void TrackDailyExtremes(const TEntries& Entries);
+    // Q: the load each probe's node gets in this step, W.
+    void TrackDailyExtremes(const TEntries& Entries, double Q);
     void ApplyMonthProfile(TLoadObj& P, const TEntries& Entries);
     void AddNodeLoad(const TBHEDataWrapper& W, double Q);
     void CommitNodeLoads();

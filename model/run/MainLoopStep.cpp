@@ -159,7 +159,7 @@ void TMainLoop::ApplyPower(TLoadObj& P, const TEntries& Entries)
     for (const TBHEDataWrapper* w : Entries) AddNodeLoad(*w, -power * 1000 / n);
     // The counter grid shows every probe's daily extremes for these loads as
     // well; left infinite, its columns would stay empty all run long.
-    TrackDailyExtremes(Entries);
+    TrackDailyExtremes(Entries, -power * 1000 / n);
 }
 
 void TMainLoop::ApplyMonthProfile(TLoadObj& P, const TEntries& Entries)
@@ -167,18 +167,19 @@ void TMainLoop::ApplyMonthProfile(TLoadObj& P, const TEntries& Entries)
     const double power = P.GetPower(FTimeEngine->RealCurrentTime());
     const double n = static_cast<double>(Entries.size());
     for (const TBHEDataWrapper* w : Entries) AddNodeLoad(*w, -power * 1000 / n);
-    TrackDailyExtremes(Entries);
+    TrackDailyExtremes(Entries, -power * 1000 / n);
     FGeothermalEnergy->Add(-power * FTimeEngine->TimeStep() / 3600);
 }
 
-void TMainLoop::TrackDailyExtremes(const TEntries& Entries)
+void TMainLoop::TrackDailyExtremes(const TEntries& Entries, double Q)
 {
-    // The probe's node temperature at the start of the step: the load of the
-    // step is set from it.
+    // The probe's wall temperature at the start of the step: its node's,
+    // and the ground between node and wall carrying the step's load Q.
     for (TBHEDataWrapper* w : Entries) {
-        const double fa = NodeOf(*w)->FA();
-        w->SetDailyMinTemp(std::min(w->DailyMinTemp(), fa));
-        w->SetDailyMaxTemp(std::max(w->DailyMaxTemp(), fa));
+        const double wall = NodeOf(*w)->FA() + w->WallResistance() * Q;
+        w->SetTempWall(wall);
+        w->SetDailyMinTemp(std::min(w->DailyMinTemp(), wall));
+        w->SetDailyMaxTemp(std::max(w->DailyMaxTemp(), wall));
     }
 }
 

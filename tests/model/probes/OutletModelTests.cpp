@@ -2,6 +2,7 @@
 #include "model/base/Stream.h"
 #include "model/probes/BHEDialogs.h"
 #include "model/probes/BHEObj.h"
+#include "model/probes/ThermUtil.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -42,16 +43,18 @@ struct TGrid : TBHEDebugGrid {
 
 TEST(ExponentialModel, KnownCasesAndLimits)
 {
+    // RB in m·K/W acts as itself: Tout = Tw + (Tin − Tw)·exp(−L / (RB·C·V̇)).
+    const double ex = std::exp(-150 / (0.08 * 4e6 * 1e-3));  // 0.46875
     struct Case {
         const char* What;
         double Tin, Tw, L, RB, C, V;
         double Tout, Power;
     } cases[] = {
-        {"analytic", 10, 12, 100, 0.1, 4e6, 5e-4, 12 - 2 * std::exp(-M_PI), 2000 * 2 * (1 - std::exp(-M_PI))},
+        {"exponent -0.5", 10, 12, 100, 0.1, 4e6, 5e-4, 12 - 2 * std::exp(-0.5),
+         2000 * 2 * (1 - std::exp(-0.5))},
         {"no flow", 10, 12, 100, 0.1, 4e6, 0, 12, 0},
         {"RB zero", 10, 12, 100, 0, 4e6, 5e-4, 12, 2000 * 2},
-        {"extraction", 4, 1, 150, 0.08, 4e6, 1e-3, 1 + 3 * std::exp(-(2 * M_PI * 150 / 0.08 / 4e6 / 1e-3)),
-         4e3 * (-3) * (1 - std::exp(-(2 * M_PI * 150 / 0.08 / 4e6 / 1e-3)))},
+        {"injection", 4, 1, 150, 0.08, 4e6, 1e-3, 1 + 3 * ex, 4e3 * (-3) * (1 - ex)},
     };
     for (const Case& c : cases) {
         double q = NaN;
@@ -59,11 +62,73 @@ TEST(ExponentialModel, KnownCasesAndLimits)
         EXPECT_NEAR(tout, c.Tout, 1e-12) << c.What;
         EXPECT_NEAR(q, c.Power, 1e-8) << c.What;
     }
+    // The worked example by hand: 12 − 2·e^−0.5 and 2000 W/K × 0.787 K.
     double q;
-    EXPECT_NEAR(Probe(100, 0.1).TemperatureOutAnalytic(10, 12, 5e-4, 4e6, q), 11.913572, 5e-7);
-    EXPECT_NEAR(q, 3827.14, 5e-3);
+    EXPECT_NEAR(Probe(100, 0.1).TemperatureOutAnalytic(10, 12, 5e-4, 4e6, q), 10.7869, 5e-5);
+    EXPECT_NEAR(q, 1574, 0.5);
     EXPECT_TRUE(std::isnan(Probe(100, 0.1).TemperatureOutAnalytic(NaN, 12, 5e-4, 4e6, q)));
     EXPECT_TRUE(std::isnan(q));
+    EXPECT_TRUE(std::isnan(Probe(100, 0.1).TemperatureOutAnalytic(10, NaN, 5e-4, 4e6, q)));
+    EXPECT_TRUE(std::isnan(q));
+}
+
+// A probe of 100 m in water at 10 °C with the wall at 10 °C, carrying ±3 kW.
+// The standard relation of a fluid passing a wall of uniform temperature,
+// Q = C·V̇·(Tw − Tin)·(1 − exp(−L / (RB·C·V̇))), solved for the inlet that
+// carries the power; the model must give back the outlet and the power.
+TEST(ExponentialModel, AgreesWithTheStandardRelation)
+{
+    const double rhoC = VolumetricHeatCapacity(flWasser, 10);
+    ASSERT_NEAR(rhoC, 4.1907e6, 0.0005e6);
+    const double L = 100, Tw = 10;
+    for (double RB : {0.08, 0.1})
+        for (double flow : {0.5, 1.0, 2.0})
+            for (double power : {3000.0, -3000.0}) {
+                SCOPED_TRACE(testing::Message() << "RB " << RB << ", " << flow << " m³/h, " << power << " W");
+                const double V = flow / 3600, C = rhoC * V;
+                const double effectiveness = 1 - std::exp(-L / (RB * C));
+                const double tin = Tw - power / (C * effectiveness);
+                const double expectedOut = tin + power / C;
+                double q = NaN;
+                EXPECT_NEAR(Probe(L, RB).TemperatureOutAnalytic(tin, Tw, V, rhoC, q), expectedOut, 1e-9);
+                EXPECT_NEAR(q, power, 1e-6);
+            }
+    // By hand for RB 0.1, 1 m³/h and 3 kW taken from the ground: inlet 5.53 °C,
+    // outlet 8.11 °C (a single-U pipe model of the same resistance gives 5.52 / 8.10).
+    const double V = 1.0 / 3600;
+    double q;
+    EXPECT_NEAR(Probe(L, 0.1).TemperatureOutAnalytic(5.53, Tw, V, rhoC, q), 8.11, 0.02);
+    EXPECT_NEAR(q, 3000, 0.02 * rhoC * V);
+}
+
+// Both legs of a U-tube exchange S·λ W/(m·K) with the wall and nothing with each
+// other: per metre of probe 2·S·λ, so RB = 1 / (2·S·λ) stands for the same probe.
+TEST(OutletModels, ExponentialAndSegmentModelAgreeForOneResistance)
+{
+    struct Case {
+        double RB, Fill, Tin, Tw, V, L;
+    } cases[] = {
+        {0.1, 2, 5.53, 10, 1.0 / 3600, 100},
+        {0.08, 2, 14, 10, 0.5 / 3600, 100},
+        {0.12, 2.5, 2, 8, 2.0 / 3600, 150},
+        {0.06, 1.5, 25, 12, 0.8 / 3600, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "RB " << c.RB << ", Tin " << c.Tin << ", Tw " << c.Tw);
+        TBHE p = Probe(c.L, c.RB);
+        const double s = 1 / (2 * c.RB * c.Fill);
+        p.SetFillConduc(c.Fill);
+        p.SetS10A(0), p.SetS10B(s), p.SetS20A(0), p.SetS20B(s);
+        const double rhoC = 4.19e6;
+        double qa, qs, tin;
+        const double ta = p.TemperatureOutAnalytic(c.Tin, c.Tw, c.V, rhoC, qa);
+        const double ts = p.TemperatureOut(c.Tin, c.Tw, c.V, rhoC, 0, qs, tin);
+        EXPECT_NEAR(ts, ta, TBHE::SegmentTolerance);
+        EXPECT_NEAR(qs, qa, TBHE::SegmentTolerance * rhoC * c.V);
+        // Far apart from the fault of a resistance taken 2π times smaller.
+        const double sixth = c.Tw + (c.Tin - c.Tw) * std::exp(-2 * M_PI * c.L / (c.RB * rhoC * c.V));
+        EXPECT_GT(std::fabs(ts - sixth), 5 * TBHE::SegmentTolerance);
+    }
 }
 
 TEST(OutletModels, EnergyBalanceAndBounds)
@@ -215,13 +280,50 @@ TEST(BHEDataWrapper, DailyExtremesAndModels)
     EXPECT_EQ(w.DailyMaxTemp(), 8);
 
     w.SetTempIn(10), w.SetTempWall(12), w.SetFlux(5e-4);
-    EXPECT_NEAR(w.CalculateTemperatureOut(true), 11.913572, 5e-7);
-    EXPECT_NEAR(w.Power(), 3827.14, 5e-3);
+    const double tout = 12 - 2 * std::exp(-0.5);
+    EXPECT_NEAR(w.CalculateTemperatureOut(true), tout, 1e-12);
+    EXPECT_NEAR(w.Power(), 4e6 * 5e-4 * (tout - 10), 1e-8);
     const double ts = w.CalculateTemperatureOut(false);
     EXPECT_NEAR(ts, 10 + std::pow(2.0 / 3.0, 8), 1e-12);
     EXPECT_EQ(w.ModelTempIn(), ts);
-    EXPECT_NEAR(w.DailyMaxTemp(), 11.913572, 5e-7);
+    EXPECT_NEAR(w.DailyMaxTemp(), tout, 1e-12);
     EXPECT_EQ(w.DailyMinTemp(), 6);
+}
+
+// The node stands for a radius beyond the borehole wall. The ground between
+// them (R, K/W) and RB in series: the fluid takes up P = G·(Tn − Tin) / (1 + R·G)
+// with G = C·V̇·(1 − exp(−L / (RB·C·V̇))), and the wall lies at Tn − R·P.
+TEST(BHEDataWrapper, TheWallLiesBetweenNodeAndFluid)
+{
+    // Legs of 2.5·λ each with λ = 2: the segment model of RB 0.1.
+    TBHE p = Probe(100, 0.1);
+    p.SetS10A(0), p.SetS10B(2.5), p.SetS20A(0), p.SetS20B(2.5);
+    TBHEDataWrapper w(&p);
+    w.SetFlux(2.5e-4), w.SetRhoCP(4.19e6);
+    const double C = 4.19e6 * 2.5e-4, G = C * (1 - std::exp(-100 / (0.1 * C)));
+    struct Case {
+        double R, Tn, Tin;
+    } cases[] = {{0, 10, 4}, {5.8e-4, 10, 4}, {2.6e-3, 8, 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.R);
+        w.SetWallResistance(c.R);
+        w.SetTempIn(c.Tin);
+        const double P = G * (c.Tn - c.Tin) / (1 + c.R * G);
+        EXPECT_NEAR(w.CalculateTemperatureOutAtNode(c.Tn, true), c.Tin + P / C, 1e-12);
+        EXPECT_NEAR(w.Power(), P, 1e-9 * std::fabs(P));
+        EXPECT_NEAR(w.TempWall(), c.Tn - c.R * P, 1e-12);
+        EXPECT_NEAR(w.CalculateTemperatureOutAtNode(c.Tn, false), c.Tin + P / C, TBHE::SegmentTolerance);
+        EXPECT_NEAR(w.TempWall(), c.Tn - c.R * P, TBHE::SegmentTolerance * (1 + c.R * C));
+    }
+    // The inlet at the node's temperature: no power, the wall at the node.
+    w.SetWallResistance(1e-3);
+    w.SetTempIn(10);
+    EXPECT_EQ(w.CalculateTemperatureOutAtNode(10, true), 10);
+    EXPECT_EQ(w.Power(), 0);
+    EXPECT_EQ(w.TempWall(), 10);
+    EXPECT_TRUE(std::isnan(w.CalculateTemperatureOutAtNode(NaN, true)));
+    EXPECT_TRUE(std::isnan(w.TempWall()));
+    EXPECT_TRUE(std::isnan(w.Power()));
 }
 
 TEST(BHEDataWrapper, RecordIsTheNodeIndexAlone)

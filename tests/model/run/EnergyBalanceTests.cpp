@@ -67,6 +67,16 @@ TEST(EnergyBalance, HeatContentChangeEqualsCountedEnergy)
         {"year profile heating", 1, [](TRunFixture& f) { f.AddYearProfile(150); }},
         {"year profile heating, multiplier 3", 3, [](TRunFixture& f) { f.AddYearProfile(150); }},
         {"year profile cooling, multiplier 3", 3, [](TRunFixture& f) { f.AddYearProfile(-120); }},
+        {"year profile heating, borehole walls, multiplier 3", 3,
+         [](TRunFixture& f) {
+             f.AddYearProfile(150);
+             for (int i = 0; i < 4; ++i) f.Probe(i)->SetBoringRadius(0.075);
+         }},
+        {"constant, borehole walls", 1,
+         [](TRunFixture& f) {
+             f.AddConstant(12);
+             for (int i = 0; i < 4; ++i) f.Probe(i)->SetBoringRadius(0.075);
+         }},
         {"year profile beside a constant one", 3,
          [](TRunFixture& f) {
              f.AddYearProfile(150);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <cmath>
 
 using namespace runtest;
 
@@ -86,6 +87,36 @@ TEST(HeatpumpCoupling, HeatingStepEnergiesAndTemperatures)
     EXPECT_DOUBLE_EQ(f.Loop.DailyFieldEnergy(), power / 1000);
     EXPECT_DOUBLE_EQ(f.Loop.GeothermalEnergy().Balance(), -power / 1000);
     EXPECT_EQ(f.Loop.DailyTimeCounter(), 3600 * TCounterTable::TicksPerSecond);
+}
+
+// With borehole walls the fluid meets the wall, and the wall lies behind the
+// ground around the probe's node: RB and that ground in series, with the
+// power the fluid takes up being the power the node loses.
+TEST(HeatpumpCoupling, TheFluidMeetsTheWallBehindTheGroundAroundTheNode)
+{
+    TRunFixture f;
+    Hourly(f, 1);
+    f.AddYearProfile(100);
+    f.StaticHeatpump(10, 4, 20, 3);
+    for (int i = 0; i < 4; ++i) f.Probe(i)->SetBoringRadius(0.075);
+    f.InitRun();
+    f.Loop.Run();
+    const double rhoC = VolumetricHeatCapacity(flWasser, 10);
+    const double tin = 10 - 7.5 * 1000 / 0.001 / rhoC;
+    const double C = rhoC * 0.001 / 4;  // W/K through each probe
+    const double G = C * (1 - std::exp(-100 / (0.1 * C)));
+    // The fixture's 10 m squares put each probe node at 0.208 × 10 m.
+    const double R = std::log(10 * std::exp(-M_PI / 2) / 0.075) / (2 * M_PI * 200);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const TBHEDataWrapper* w = f.Wrapper(i);
+        EXPECT_NEAR(w->WallResistance(), R, 1e-12);
+        const double power = G * (10 - tin) / (1 + R * G);
+        EXPECT_NEAR(w->Power(), power, 1e-9 * power);
+        EXPECT_NEAR(w->TempWall(), 10 - R * power, 1e-9);
+        EXPECT_NEAR(w->TempOut(), tin + power / C, 1e-9);
+        EXPECT_EQ(f.NodeOfProbe(i)->Q(), -w->Power());
+    }
 }
 
 TEST(HeatpumpCoupling, OffTakesTheMeanNodeTemperatureAndKeepsTheGauges)

@@ -41,6 +41,17 @@ struct TRunFixture {
     explicit TRunFixture(const std::vector<QPointF>& Probes = {{30, 30}, {50, 30}, {30, 50}, {50, 50}})
     {
         BuildMesh();
+        Wire(Probes);
+    }
+    // The probes on a mesh of the caller's (element and node parameters set).
+    TRunFixture(std::unique_ptr<T2DTriangleTransient> Mesh, const std::vector<QPointF>& Probes)
+        : Model(std::move(Mesh))
+    {
+        Wire(Probes);
+    }
+
+    void Wire(const std::vector<QPointF>& Probes)
+    {
         for (const QPointF& p : Probes) AddProbe(p.x(), p.y());
         Loop.SetFieldModel(Model.get());
         Loop.SetBHEDataList(&Data);

@@ -1,0 +1,49 @@
+#pragma once
+
+// The ground between a probe's borehole wall and the probe's mesh node.
+//
+// A probe's heat flow is fixed at one node of linear triangles. The node then
+// shows the line source's temperature not at the borehole wall but at an
+// effective radius that the elements around it set (about 0.155 m with the
+// ring of twelve nodes at 1 m of a new project). A probe that takes heat out
+// has its wall colder than its node by the heat flow times the resistance of
+// the ground between the two radii, ln(r_eff / r_b) / (2π·T), T the layer's
+// transmissivity.
+//
+// The effective radius is found the way reservoir models find a well's: the
+// steady flow from a unit source at the node is solved on the elements within
+// PatchRadius, with the line source's values on the patch's rim. It takes in
+// the coarse elements beyond the ring, whose error the node carries as well.
+
+#include <vector>
+
+class TNumModel;
+
+class TBoreholeWall {
+public:
+    // Within a few metres the ground around a probe runs steady after the
+    // first weeks; the elements there decide the node's temperature.
+    static constexpr double PatchRadius = 5;
+
+    // Keeps a reference to the model; its mesh must not change meanwhile.
+    explicit TBoreholeWall(const TNumModel& Model);
+
+    // Radius, m, at which the line source has the node's temperature; NaN for
+    // a node that is no inner node of the mesh or an index out of range.
+    double EffectiveRadius(int Node) const;
+    // K/W: the wall is colder than the node by this times the heat the probe
+    // takes out of the ground. 0 (the node stands for the wall) without a
+    // positive borehole radius, for a node without an effective radius, and
+    // where the mesh is finer than the borehole (the node already stands for
+    // a radius inside it).
+    double Resistance(int Node, double BoreholeRadius) const;
+
+private:
+    // The node's temperature over a unit source, −ln(r_eff)/(2π·T), and the
+    // transmissivity T; false when the patch gives none.
+    bool Response(int Node, double& U, double& T) const;
+
+    const TNumModel& FModel;
+    std::vector<std::vector<int>> FElementsOfNode;
+    std::vector<std::vector<int>> FNodesOfElement;
+};
