@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <exception>
+#include <new>
 
 namespace {
 
@@ -24,6 +25,30 @@ constexpr double DefaultRB = 0.1; // m·K/W
 TRunCheck AlreadyRunning()
 {
     return TRunCheck::Error(TRunField::None, QStringLiteral("Die Simulation läuft bereits."));
+}
+
+// The initial field is kept for comparison only: whatever keeps it from being
+// written (no work folder, a full disk, no memory for the buffer) is logged
+// with its reason, and the run goes on without it.
+void SaveInitialField(TThermModel& M, TRunDisplay& Display)
+{
+    const QString initFile = QDir(TempDir).filePath(QStringLiteral("InitTemperatures.kpt"));
+    QString reason;
+    try {
+        M.SaveInitConditions(QDir(WorkTempDir()).filePath(QStringLiteral("InitTemperatures.kpt")));
+        return;
+    } catch (const EKPError& e) {
+        reason = e.Message();
+    } catch (const std::bad_alloc&) {
+        reason = QStringLiteral("Nicht genügend Arbeitsspeicher.");
+    } catch (const std::exception& e) {
+        reason = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        reason = QStringLiteral("Unbekannter Fehler.");
+    }
+    Display.AddLogLine(Format(
+        QStringLiteral("Fehler beim Schreiben der Datei %s mit den initialen Temperaturen"), {initFile}));
+    Display.AddLogLine(reason);
 }
 
 } // namespace
@@ -128,15 +153,7 @@ void TProjectControl::PrepareFreshRun(const TRunSettings& Settings)
     TThermModel& m = *Model();
     TRunDisplay& display = ModelUI<TRunDisplay>();
     if (OnRunStarting) OnRunStarting();
-    // The initial field is kept for comparison; without it the run goes on.
-    QString initFile = QStringLiteral("InitTemperatures.kpt");
-    try {
-        initFile = QDir(WorkTempDir()).filePath(initFile);
-        m.SaveInitConditions(initFile);
-    } catch (const EKPError&) {
-        display.AddLogLine(Format(
-            QStringLiteral("Fehler beim Schreiben der Datei %s mit den initialen Temperaturen"), {initFile}));
-    }
+    SaveInitialField(m, display);
     double days = 0, minutes = 0;
     ParseRunNumber(Settings.Duration, days);
     ParseRunNumber(Settings.DeltaTime, minutes);

@@ -1,8 +1,13 @@
 // The model's inputs that a run or a new mesh cannot do with. A value that
 // is no finite number (NaN: "not set", or infinite) would be spread over
 // every node of the field by the initialisation and saved with the project;
-// it is refused where the run starts and where a mesh is initialised, with
-// the name of the field the user has to correct.
+// a value outside what the ground or the mesh can physically be (a heat
+// capacity of 0, a negative one or one of 1e308, an element area or border
+// so large that the mesh's coordinates overflow) runs on to infinite heat
+// contents or reaches the generator as coordinates that are no numbers. Both
+// are refused where the run starts and where a mesh is made, with the name of
+// the field the user has to correct. Stored projects open with such values,
+// so that the user can correct them.
 
 #include "model/base/NumberText.h"
 #include "model/fe/NumElements.h"
@@ -11,22 +16,82 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 namespace {
+
+constexpr double Unbounded = std::numeric_limits<double>::infinity();
 
 struct TInput {
     const char* Field; // as the dialogs label it, with its article
     double Value;
+    double Min = -Unbounded;
+    double Max = Unbounded;
 };
+
+// Volumetric heat capacity of ground, MJ/(m³·K): dry soils hold about 1,
+// water 4.2, rock 2 to 3. A hundredth of dry sand or five times water is no
+// ground any more.
+constexpr double MinRhoCP = 0.1;
+constexpr double MaxRhoCP = 20;
+// Layer thickness, m: the capacity and the conduction of an element are per
+// layer, so a layer of no thickness holds no heat.
+constexpr double MinThickness = 0.1;
+constexpr double MaxThickness = 100000;
+// The mesh geometry. The inner area also serves as a length (the width of
+// the inner region, times the scale factor), and the border widens the
+// field's box: with these bounds every coordinate the mesh input gets stays
+// within some thousand kilometres of the probes, and no element is smaller
+// than a tenth of a metre across.
+constexpr double MinElementArea = 0.01;
+constexpr double MaxInnerArea = 10000;
+constexpr double MaxOuterArea = 1000000;
+constexpr double MinScaleFactor = 1;
+constexpr double MaxScaleFactor = 100;
+constexpr double MinDeltaBorder = 0.01;
+constexpr double MaxDeltaBorder = 10000;
 
 const QString InModelParams = QStringLiteral("Bitte geben Sie in den Modellparametern (FE-Netz erstellen) "
                                              "einen gültigen Wert an.");
 
-QString FirstNotANumber(std::initializer_list<TInput> Inputs, const QString& Hint)
+// Empty when Value is a number within the input's range; otherwise what is
+// wrong with it, after the field's name.
+QString Fault(const TInput& In)
+{
+    if (!std::isfinite(In.Value)) return QStringLiteral("keine gültige Zahl");
+    if (In.Value >= In.Min && In.Value <= In.Max) return QString();
+    return Format(QStringLiteral("%s; gültig sind Werte von %s bis %s"),
+                  {FloatToStr(In.Value), FloatToStr(In.Min), FloatToStr(In.Max)});
+}
+
+QString FirstInvalid(std::initializer_list<TInput> Inputs, const QString& Hint)
 {
     for (const TInput& in : Inputs)
-        if (!std::isfinite(in.Value))
-            return QString::fromUtf8(in.Field) + QStringLiteral(" ist keine gültige Zahl. ") + Hint;
+        if (const QString fault = Fault(in); !fault.isEmpty())
+            return QString::fromUtf8(in.Field) + QStringLiteral(" ist ") + fault + QStringLiteral(". ") +
+                   Hint;
+    return QString();
+}
+
+QString InvalidElement(int Index, const TLeakyTriElement& E)
+{
+    const auto bad = [Index](const char* Field, const QString& Fault) {
+        return Format(
+            QStringLiteral("Im Element Nr. %d des FE-Netzes ist %s %s. Bitte die Parameter der Elemente "
+                           "prüfen oder das FE-Netz neu erstellen."),
+            {std::int64_t{Index + 1}, QString::fromUtf8(Field), Fault});
+    };
+    for (const TInput& in :
+         {TInput{"die Wärmeleitfähigkeit", E.T()}, TInput{"die Wärmekapazität", E.Storage()},
+          TInput{"die Mächtigkeit [m]", E.Thickness(), MinThickness, MaxThickness},
+          TInput{"der geothermische Wärmestrom", E.Infiltration()},
+          TInput{"der Wärmeübergang zur Luft", E.Leakage()}})
+        if (const QString fault = Fault(in); !fault.isEmpty()) return bad(in.Field, fault);
+    // The element holds its capacity per area of the layer (J/(m²·K)); the
+    // range is that of the ground it stands for.
+    const TInput rhoCP{"die vol. Wärmekapazität [MJ/m³/K]", E.Storage() / E.Thickness() / 1e6, MinRhoCP,
+                       MaxRhoCP};
+    if (const QString fault = Fault(rhoCP); !fault.isEmpty()) return bad(rhoCP.Field, fault);
     return QString();
 }
 
@@ -34,43 +99,42 @@ QString FirstNotANumber(std::initializer_list<TInput> Inputs, const QString& Hin
 
 QString TThermModel::InvalidMeshDefaults() const
 {
-    return FirstNotANumber({{"Die Wärmeleitfähigkeit [W/m/K]", FDefLambda},
-                            {"Die vol. Wärmekapazität [MJ/m³/K]", FDefRhoCP},
-                            {"Die Mächtigkeit [m]", FDefThickness},
-                            {"Die Lufttemperatur [°C]", FDefAirTemperature},
-                            {"Der Wärmeübergangskoeffizient [W/m²/K]", FDefAlphaSurface},
-                            {"Der geothermische Wärmestrom [W/m²]", FDefQEarth},
-                            {"Die Temperatur bei t=0 [°C]", FDefFA}},
-                           InModelParams);
+    return FirstInvalid({{"Die Wärmeleitfähigkeit [W/m/K]", FDefLambda},
+                         {"Die vol. Wärmekapazität [MJ/m³/K]", FDefRhoCP, MinRhoCP, MaxRhoCP},
+                         {"Die Mächtigkeit [m]", FDefThickness, MinThickness, MaxThickness},
+                         {"Die Lufttemperatur [°C]", FDefAirTemperature},
+                         {"Der Wärmeübergangskoeffizient [W/m²/K]", FDefAlphaSurface},
+                         {"Der geothermische Wärmestrom [W/m²]", FDefQEarth},
+                         {"Die Temperatur bei t=0 [°C]", FDefFA}},
+                        InModelParams);
+}
+
+QString TThermModel::InvalidGridGeometry() const
+{
+    return FirstInvalid(
+        {{"Die max. Elementfläche im inneren Bereich [m²]", FGridInnerArea, MinElementArea, MaxInnerArea},
+         {"Die max. Elementfläche im äußeren Bereich [m²]", FGridOuterArea, MinElementArea, MaxOuterArea},
+         {"Der Skalierungsfaktor des inneren Bereichs", FGridScaleFactor, MinScaleFactor, MaxScaleFactor},
+         {"Der Mindestabstand \"Bounding Box\" innen/außen [m]", FGridDeltaBorder, MinDeltaBorder,
+          MaxDeltaBorder}},
+        InModelParams);
 }
 
 QString TThermModel::InvalidRunInput() const
 {
-    QString bad = FirstNotANumber(
+    QString bad = FirstInvalid(
         {{"Die Temperatur bei t=0 [°C]", FDefFA}, {"Die Lufttemperatur [°C]", FDefAirTemperature}},
         InModelParams);
     if (bad.isEmpty())
-        bad =
-            FirstNotANumber({{"Die Anfangstemperatur des Fluids [°C]", FInitalFluidTemperature}},
-                            QStringLiteral("Sie wird beim Erstellen des FE-Netzes aus der Temperatur bei t=0 "
-                                           "übernommen; bitte das FE-Netz neu erstellen."));
+        bad = FirstInvalid({{"Die Anfangstemperatur des Fluids [°C]", FInitalFluidTemperature}},
+                           QStringLiteral("Sie wird beim Erstellen des FE-Netzes aus der Temperatur bei t=0 "
+                                          "übernommen; bitte das FE-Netz neu erstellen."));
     if (bad.isEmpty())
-        bad = FirstNotANumber({{"Der Durchfluß [m³/h]", FFluxFluid}},
-                              QStringLiteral("Bitte geben Sie auf der Seite der Verrohrung einen Wert an."));
+        bad = FirstInvalid({{"Der Durchfluß [m³/h]", FFluxFluid}},
+                           QStringLiteral("Bitte geben Sie auf der Seite der Verrohrung einen Wert an."));
     if (!bad.isEmpty() || !FFieldModel) return bad;
-    for (int i = 0; i < FFieldModel->ElementCount(); ++i) {
-        const auto* e = dynamic_cast<const TLeakyTriElement*>(FFieldModel->GetElement(i));
-        if (!e) continue;
-        for (const TInput& in :
-             {TInput{"die Wärmeleitfähigkeit", e->T()}, TInput{"die Wärmekapazität", e->Storage()},
-              TInput{"die Mächtigkeit", e->Thickness()},
-              TInput{"der geothermische Wärmestrom", e->Infiltration()},
-              TInput{"der Wärmeübergang zur Luft", e->Leakage()}})
-            if (!std::isfinite(in.Value))
-                return Format(
-                    QStringLiteral("Im Element Nr. %d des FE-Netzes ist %s keine gültige Zahl. Bitte die "
-                                   "Parameter der Elemente prüfen oder das FE-Netz neu erstellen."),
-                    {std::int64_t{i + 1}, QString::fromUtf8(in.Field)});
-    }
+    for (int i = 0; i < FFieldModel->ElementCount(); ++i)
+        if (const auto* e = dynamic_cast<const TLeakyTriElement*>(FFieldModel->GetElement(i)))
+            if (QString fault = InvalidElement(i, *e); !fault.isEmpty()) return fault;
     return QString();
 }

@@ -85,6 +85,7 @@ void TThermModel::GridGenerate(QImage* MapBMP, bool ShowDialog)
     if (ShowDialog && !GridParamsDlg()) return;
     // Refused before the generator runs; ImportMesh checks again for imports.
     if (const QString bad = InvalidMeshDefaults(); !bad.isEmpty()) throw EKPError(bad);
+    if (const QString bad = InvalidGridGeometry(); !bad.isEmpty()) throw EKPError(bad);
 
     TDblPointList points;
     points.reserve(static_cast<std::size_t>(FBHEs->Count()));

@@ -117,13 +117,18 @@ public:
     // stands on no node of the mesh or an input is no number (InvalidRunInput).
     virtual void InitModel();
     // The first input of a run that is no finite number (start temperature,
-    // air temperature, fluid temperature and flow, the mesh's element values),
-    // as a German message naming the field; empty when every one is a number.
+    // air temperature, fluid temperature and flow, the mesh's element values)
+    // or an element's heat capacity or thickness outside what ground can be,
+    // as a German message naming the field; empty when every one is fit.
     // A run does not start with it: the field would be filled with non-numbers.
     QString InvalidRunInput() const;
     // The same for the values a new mesh is initialised from (the model
     // parameters); meshing refuses them before anything changes.
     QString InvalidMeshDefaults() const;
+    // The same for the mesh geometry (element areas, scale factor of the
+    // inner region, border): values that are no number or lie beyond the bounds that
+    // keep the generator's coordinates finite. Meshing refuses them.
+    QString InvalidGridGeometry() const;
     // Meshes the probe field with the generator. Every failure raises and
     // leaves the previous mesh, monitoring list and run data alone; MapBMP,
     // when given, receives a drawing of the new mesh.

@@ -1,10 +1,12 @@
 #include "model/probes/BHETypelistObj.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "model/base/KPError.h"
 #include "model/probes/ProbeXml.h"
 #include "model/settings/ModelDefaults.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <memory>
 #include <vector>
 
@@ -73,7 +75,15 @@ bool TBHETypelist::LoadXML(const QString& AFilename)
 {
     pugi::xml_document doc;
     LoadXmlDocument(doc, AFilename);
-    return ReadXML(doc.document_element());
+    // Another program's XML would read as an empty list, and the next change
+    // of the list would then be saved over it.
+    const pugi::xml_node root = doc.document_element();
+    if (QString::fromUtf8(root.name()) != XMLName())
+        throw EReadError(
+            QStringLiteral("Die Datei \"%1\" ist keine Sondentypenliste (ihr Wurzelelement ist \"%2\", "
+                           "nicht \"%3\").")
+                .arg(QDir::toNativeSeparators(AFilename), QString::fromUtf8(root.name()), XMLName()));
+    return ReadXML(root);
 }
 
 TBHE* TBHETypelist::AddNewType()

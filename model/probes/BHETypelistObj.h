@@ -29,7 +29,8 @@ public:
     virtual bool WriteXML(pugi::xml_node Node) const;
     // Written atomically into a folder created first.
     virtual bool SaveXML(const QString& AFilename) const;
-    // A missing or malformed file raises and leaves the list unchanged.
+    // A missing or malformed file, or one whose root is not "BHETypes",
+    // raises and leaves the list unchanged.
     virtual bool LoadXML(const QString& AFilename);
     // A new type made in the probe-type dialog, appended; nullptr when the
     // user cancelled.

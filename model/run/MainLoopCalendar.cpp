@@ -1,4 +1,10 @@
 // The day, month and year handlers, the counter reset and the result output.
+//
+// A step belongs to the day and the year in which it began. The engine
+// reports a new day or year with the step that reaches it, so the handlers
+// only note it; the day's row, the new demand and the resets follow when the
+// next step begins. The last day's row is written when the run ends, and a
+// run that ends on New Year's midnight keeps the whole year in its counters.
 
 #include "model/run/MainLoopObj.h"
 
@@ -35,6 +41,26 @@ void TMainLoop::ResetCounters()
 void TMainLoop::DoDayChanged(TObject* Sender)
 {
     (void)Sender;
+    // This step ended in the new day; it is still the old day's.
+    FDayPending = true;
+}
+
+void TMainLoop::DoStepBegin(TObject* Sender)
+{
+    (void)Sender;
+    // A fresh run closes nothing that an earlier one left open.
+    if (FTimeEngine->NumTimeStep() == 1) {
+        FDayPending = false;
+        FYearPending = false;
+        return;
+    }
+    if (FYearPending) BeginYear();
+    if (FDayPending) BeginDay();
+}
+
+void TMainLoop::BeginDay()
+{
+    FDayPending = false;
     const TDateTime t = FTimeEngine->RealCurrentTime();
     const TLoadObj* own = OwnProfile();
     if (own && own->LoadType() == ltYearProfile) FCircuit.RequestedLoad = own->GetLoad(t);
@@ -42,6 +68,25 @@ void TMainLoop::DoDayChanged(TObject* Sender)
     for (auto& [p, c] : FOtherCircuits) c.RequestedLoad = p->GetLoad(t);
     FillCounterRow(t);
     ResetDailyValues();
+}
+
+void TMainLoop::CompleteLastDay()
+{
+    // The daily values stay: they are the last day's, as the gauges show them.
+    if (!FDayPending) return;
+    FDayPending = false;
+    FillCounterRow(FTimeEngine->RealCurrentTime());
+}
+
+void TMainLoop::FinishGauges()
+{
+    // Whether or not the gauge window was open during the run, it shows the
+    // run's last state afterwards.
+    const TTimeEngine& e = *FTimeEngine;
+    FGauges.LblDateTime = GaugeDateText(e.RealCurrentTime());
+    FGauges.LblDuration = TimeSpanText(e.CurrentTime());
+    FillLEDTexts(FGauges, FCircuit, *FYearOutputEnergy, *FYearGeothermalEnergy, *FYearElectricEnergy);
+    ModelUI<TRunDisplay>().ShowGauges(FGauges);
 }
 
 void TMainLoop::FillCounterRow(TDateTime T)
@@ -97,6 +142,13 @@ void TMainLoop::DoMonthChanged(TObject* Sender)
 void TMainLoop::DoYearChanged(TObject* Sender)
 {
     (void)Sender;
+    // The year's sums are complete only with this step; the run may end here.
+    FYearPending = true;
+}
+
+void TMainLoop::BeginYear()
+{
+    FYearPending = false;
     FYearElectricEnergy->Reset();
     FYearOutputEnergy->Reset();
     FYearGeothermalEnergy->Reset();

@@ -55,6 +55,7 @@ void TMainLoop::BindEngine()
     // Through the virtual handlers, so that a descendant's overrides receive
     // the events; every handler is guarded so that an error stops the run.
     TTimeEngine& e = *FTimeEngine;
+    e.OnStepBegin = [this](TObject* S) { Guarded(&TMainLoop::DoStepBegin, S); };
     e.OnNextTimeStep = [this](TObject* S) { Guarded(&TMainLoop::DoNextTimeStep, S); };
     e.OnDayChanged = [this](TObject* S) { Guarded(&TMainLoop::DoDayChanged, S); };
     e.OnYearChanged = [this](TObject* S) { Guarded(&TMainLoop::DoYearChanged, S); };
@@ -194,8 +195,12 @@ void TMainLoop::DoEndTimeReached(TObject* Sender)
     // The steps after the last solve were counted; the field gets them too.
     // A failing solve here ends the run through the error path, which comes
     // back with FEndingOnError set.
-    if (!FEndingOnError) SolvePendingSteps();
+    if (!FEndingOnError) {
+        SolvePendingSteps();
+        CompleteLastDay();
+    }
     FEndHandled = true;
+    FinishGauges();
     TRunDisplay& display = ModelUI<TRunDisplay>();
     display.EndCounterUpdate(FCounterTable);
     display.RepaintTemperatureChart();

@@ -70,7 +70,11 @@ public:
     TMainLoop(const TMainLoop&) = delete;
     TMainLoop& operator=(const TMainLoop&) = delete;
 
-    // The engine's handlers.
+    // The engine's handlers. The day and year handlers note the change; the
+    // day's row, the new day's demand and the resets follow at the start of
+    // the next step (or, for the last day's row, at the end of the run), so
+    // that a step is counted in the day and the year in which it began: a
+    // run of whole years ends with the last year's sums in the counters.
     virtual void DoNextTimeStep(TObject* Sender);
     virtual void DoDayChanged(TObject* Sender);
     virtual void DoYearChanged(TObject* Sender);
@@ -242,6 +246,15 @@ private:
     void CheckHeatpumpValue(double Value, THeatpumpLine Line, double Tin) const;
 
     // Calendar.
+    // The engine's step begins: closes the day and the year that the steps
+    // before completed.
+    void DoStepBegin(TObject* Sender);
+    void BeginDay();
+    void BeginYear();
+    // At the end of a run: the row of the day the last step completed, and
+    // the gauge window's texts from the run's last state.
+    void CompleteLastDay();
+    void FinishGauges();
     void FillCounterRow(TDateTime T);
     void ResetDailyValues();
 
@@ -281,6 +294,9 @@ private:
     QElapsedTimer FTimer;
     int FTimerStep = 0;
 
+    // A day or a year ended with the last step; closed when the next begins.
+    bool FDayPending = false;
+    bool FYearPending = false;
     // The end handler has run for the current run.
     bool FEndHandled = true;
     // The run ends because of an error: the end handler solves nothing.

@@ -38,8 +38,9 @@ void TMainLoop::DoNextTimeStep(TObject* Sender)
         FTimer.start();
         FTimerStep = e.NumTimeStep();
     }
-    // Asked once per step: the answer only decides what is shown.
-    const bool gauges = display.IsGaugeWindowVisible();
+    // Asked once per step: the answer only decides what is shown. The last
+    // step fills the gauges in any case: the window shows the finished run.
+    const bool gauges = display.IsGaugeWindowVisible() || !(e.Endtime() > e.CurrentTime());
     StepLabels(gauges);
     ApplyLoads(gauges);
     if (gauges) display.ShowGauges(FGauges);
@@ -75,7 +76,7 @@ void TMainLoop::StepLabels(bool GaugesVisible)
     const TDateTime t = e.RealCurrentTime();
     display->ShowDate(FormatDateTime(QStringLiteral("hh:nn:ss dd.mm.yyyy"), t));
     if (GaugesVisible) {
-        FGauges.LblDateTime = FormatDateTime(QStringLiteral("dd mmm yyyy hh:nn:ss"), t);
+        FGauges.LblDateTime = GaugeDateText(t);
         FGauges.LblDuration = TimeSpanText(e.CurrentTime());
     }
     display->ShowProgress(e.NumTimeStep(), FTotalSteps);

@@ -38,6 +38,11 @@ QString RunEndText(double CurrentTime, double Endtime, TDateTime RealCurrentTime
            FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), RealCurrentTime);
 }
 
+QString GaugeDateText(TDateTime Time)
+{
+    return FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn:ss"), Time);
+}
+
 QString TimeSpanText(double Seconds)
 {
     const std::int64_t days = Trunc64(Seconds / 86400);

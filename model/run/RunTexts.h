@@ -26,6 +26,10 @@ double EstimateRemaining(int Total, int Done, double Elapsed, int MeasuredSteps)
 // date it was stopped at.
 QString RunEndText(double CurrentTime, double Endtime, TDateTime RealCurrentTime);
 
+// The simulated date and time of the gauge window, "dd.mm.yyyy hh:nn:ss"
+// as the program writes dates.
+QString GaugeDateText(TDateTime Time);
+
 // "Time Span: %d days %d hours" for a span of Seconds.
 QString TimeSpanText(double Seconds);
 

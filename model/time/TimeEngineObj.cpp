@@ -61,6 +61,7 @@ bool TTimeEngine::NextTimeStep()
 {
     if (!(FEndtime > FCurrentTime)) return false;
     ++FNumTimeStep;
+    Fire(OnStepBegin);
     const TCalendar oldCal = CalendarAt(FCurrentTime);
     const double t = FCurrentTime + FTimeStep;
     if (t <= FEndtime) {

@@ -21,6 +21,13 @@ public:
 
 // The simulation clock: times in seconds from RealStartTime, one step per
 // NextTimeStep, calendar events for the units that changed in a step.
+//
+// A step covers the span from its start to its end; its calendar events
+// fire with CurrentTime already at the end, before the step event. A step
+// that ends on midnight therefore reports the new day although all of it
+// lies in the old one: OnStepBegin, fired before the clock moves, is where
+// a handler closes what the previous step completed (a day's or a year's
+// sums), so that each step is counted in the period in which it began.
 class TTimeEngine : public TObject {
 public:
     TTimeEngine();
@@ -65,6 +72,9 @@ public:
     bool MonthHasChanged() const { return FMonthHasChanged; }
     bool YearHasChanged() const { return FYearHasChanged; }
 
+    // Before the clock moves, with CurrentTime at the step's start and
+    // NumTimeStep already the new step's number.
+    TNotifyEvent OnStepBegin;
     TNotifyEvent OnNextTimeStep;
     TNotifyEvent OnEndTimeReached;
     TNotifyEvent OnDayChanged;

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QCommandLinkButton>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDropEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -33,6 +32,7 @@
 #include "model/model/MainModelObj.h"
 #include "model/fe/NumNodes.h"
 #include "model/contours/MVContourObj.h"
+#include "ui/common/DateEdit.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include <QStatusBar>
 #include "plan/PlanView.h"

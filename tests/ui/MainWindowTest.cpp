@@ -1,8 +1,6 @@
 // The main window: start-up, the close query, the action rules, the keys while
 // a probe field is placed, pages that never mark the project changed, and the
 // small commands.
-#include "MainWindowFixture.h"
-
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -11,10 +9,12 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTest>
-#include <QToolButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 
+#include "MainWindowFixture.h"
+#include "model/loads/HeatpumpObj.h"
 #include "model/model/MainModelObj.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"
@@ -273,21 +273,34 @@ TEST_F(MainWindow, HelpOpensOurOwnPageAndTheExplorerOnlyAnExistingFolder)
     EXPECT_EQ(QDir(Opened[1].toLocalFile()), QDir(Path(QString())));
 }
 
-TEST_F(MainWindow, AnUnreadableHeatPumpListIsReportedAndNeverOverwritten)
+TEST_F(MainWindow, AnUnreadableHeatPumpListIsReportedAndKeptUntilTheUserAgrees)
 {
     QDir().mkpath(QFileInfo(HeatpumpsFile).path());
     QFile f(HeatpumpsFile);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("kaputt");
     f.close();
-    {
+    const auto fileBytes = [] {
+        QFile again(HeatpumpsFile);
+        return again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray();
+    };
+    // Asked at close: no answer (Esc) or "No" keeps the file.
+    for (const bool answered : {false, true}) {
+        ScriptedPrompter().Reset();
         TFormLoad w;
         EXPECT_EQ(ScriptedPrompter().Messages().size(), 1);
+        if (answered) ScriptedPrompter().QueueButton(QMessageBox::No);
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(ScriptedPrompter().Messages().size(), 2);
+        EXPECT_EQ(fileBytes(), QByteArray("kaputt"));
+    }
+    {
+        TFormLoad w;
+        ScriptedPrompter().QueueButton(QMessageBox::Yes);
         EXPECT_TRUE(w.close());
     }
-    QFile again(HeatpumpsFile);
-    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
-    EXPECT_EQ(again.readAll(), QByteArray("kaputt"));
+    EXPECT_NE(fileBytes(), QByteArray("kaputt"));
+    EXPECT_NO_THROW(THeatPumplist::CreateFromFile(HeatpumpsFile));
     // A readable (here: missing) list is written at close, its folder made first.
     QDir(QFileInfo(HeatpumpsFile).path()).removeRecursively();
     {

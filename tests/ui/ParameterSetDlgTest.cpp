@@ -141,8 +141,11 @@ TEST_F(ParameterSetDlg, AColourOutsideTheListIsKept)
     box.SetSelected(odd);
     EXPECT_EQ(box.Selected(), odd);
     EXPECT_EQ(box.currentText(), QStringLiteral("#010203"));
+    // The standard colours are named in German like the rest of the dialog.
     box.SetSelected(clWhite);
-    EXPECT_EQ(box.currentText(), QStringLiteral("White"));
+    EXPECT_EQ(box.currentText(), QStringLiteral("Weiß"));
+    box.SetSelected(clRed);
+    EXPECT_EQ(box.currentText(), QStringLiteral("Rot"));
 }
 
 TEST_F(ParameterSetDlg, WindowRowsDoubleClickAndDeleteKey)

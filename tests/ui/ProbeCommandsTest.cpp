@@ -2,19 +2,22 @@
 // its file, dragging a type onto the plan, the probe overview kept in step
 // with the model, the probe-field command with Enter and Esc, and the
 // parameter sets.
-#include "MainWindowFixture.h"
+#include "ui/mainwindow/ProbeCommands.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QRadioButton>
-#include <QComboBox>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "MainWindowFixture.h"
 #include "model/base/ModelUI.h"
 #include "model/fe/NumElements.h"
 #include "model/fe/NumModel.h"
@@ -28,7 +31,6 @@
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/ParamSetCommands.h"
-#include "ui/mainwindow/ProbeCommands.h"
 #include "ui/mainwindow/ProbesCard.h"
 #include "ui/params/DlgParameterSet.h"
 #include "ui/params/FormParamsSet.h"
@@ -219,7 +221,8 @@ TEST_F(ProbeCommands, AProbeOfANewlyAddedTypeStandsInItsGroup)
     QStringList grouped;
     for (int g = 0; g < overview.ListViewBHE->topLevelItemCount(); ++g) {
         const QTreeWidgetItem* group = overview.ListViewBHE->topLevelItem(g);
-        for (int r = 0; r < group->childCount(); ++r) grouped << group->text(0) + QStringLiteral(": ") + group->child(r)->text(0);
+        for (int r = 0; r < group->childCount(); ++r)
+            grouped << group->text(0) + QStringLiteral(": ") + group->child(r)->text(0);
     }
     EXPECT_EQ(grouped, (QStringList{QStringLiteral("STD 2U: EWS 2"), QStringLiteral("Koax 80: EWS 1")}));
     // Another value than the type's: no group.
@@ -228,6 +231,68 @@ TEST_F(ProbeCommands, AProbeOfANewlyAddedTypeStandsInItsGroup)
     ASSERT_EQ(overview.ListViewBHE->topLevelItemCount(), 2);
     EXPECT_EQ(overview.ListViewBHE->topLevelItem(1)->text(0), QStringLiteral("EWS 1"));
     EXPECT_EQ(overview.ListViewBHE->topLevelItem(1)->childCount(), 0);
+}
+
+// A probe-type file that cannot be read still holds the user's types: it is
+// reported at start and stays byte for byte through changes of the list
+// until the user agrees, asked once, to replace it.
+TEST_F(ProbeCommands, ADamagedTypeFileIsKeptUntilTheUserAgreesToReplaceIt)
+{
+    // Cut off in the middle of a save by another program.
+    const QByteArray damaged =
+        QByteArrayLiteral("<?xml version=\"1.0\"?>\n<BHETypes><BHE><TubeX>0.035</TubeX>");
+    const auto fileBytes = [] {
+        QFile f(BHETypesFile);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    // The type dialog confirmed, then Answer to a question about the file.
+    const auto addType = [this](const QString& Name,
+                                QMessageBox::StandardButton Answer = QMessageBox::NoButton) {
+        ScriptedPrompter().QueueDialog([Name](QDialog& d) {
+            dynamic_cast<TDlgBHEType&>(d).EdtName->setText(Name);
+            return QDialog::Accepted;
+        });
+        if (Answer != QMessageBox::NoButton) ScriptedPrompter().QueueButton(Answer);
+        Commands().BHETypeAdd->trigger();
+    };
+    const auto questions = [] {
+        int n = 0;
+        for (const auto& r : ScriptedPrompter().Asked())
+            n += r.Kind == TScriptedPrompter::TKind::MessageDlg ? 1 : 0;
+        return n;
+    };
+    for (const QMessageBox::StandardButton answer : {QMessageBox::No, QMessageBox::Yes}) {
+        SCOPED_TRACE(answer == QMessageBox::Yes ? "replaced" : "kept");
+        W.reset();
+        ScriptedPrompter().Reset();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(BHETypesFile).path()));
+        QFile f(BHETypesFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(damaged);
+        f.close();
+
+        TFormLoad& w = ProjectWindow();
+        ASSERT_EQ(ScriptedPrompter().Messages().size(), 1);
+        EXPECT_TRUE(ScriptedPrompter().Messages()[0].startsWith(QStringLiteral("Die Sondentypenliste \"") +
+                                                                QDir::toNativeSeparators(BHETypesFile)));
+        EXPECT_EQ(w.BHETypelist().Count(), 0);
+
+        addType(QStringLiteral("Neu 1"), answer);
+        ASSERT_EQ(questions(), 1);
+        EXPECT_TRUE(ScriptedPrompter().Messages().last().contains(QDir::toNativeSeparators(BHETypesFile)));
+        // The list has the new type in this session either way; the user is
+        // asked only once.
+        addType(QStringLiteral("Neu 2"));
+        TypeList().SelectType(0);
+        w.Actions()->BHETypeDelete->trigger();
+        EXPECT_EQ(w.BHETypelist().Count(), 1);
+        EXPECT_EQ(questions(), 1);
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(fileBytes(), damaged);
+        } else {
+            ASSERT_EQ(TypesInFile(), 1);
+        }
+    }
 }
 
 TEST_F(ProbeCommands, ADraggedTypeBecomesAProbeWithARow)

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include "model/base/ModelUI.h"
 #include "model/contours/MVContourObj.h"
@@ -112,6 +114,16 @@ TEST(Screenshots, DashboardAndTimeGraph)
     g.AddSeries(QStringLiteral("ϑ [°C] Node (x=24,00; y=24,00)"), a);
     g.AddSeries(QStringLiteral("ϑ [°C] Node (x=40,00; y=24,00)"), b);
     SaveScreenshot(g, QStringLiteral("result_time_graph.png"));
+    // Narrow: fewer date labels, none cut.
+    g.resize(420, 360);
+    SaveScreenshot(g, QStringLiteral("result_time_graph_narrow.png"));
+
+    // A monitored node that hardly changes: the value axis tells its ticks apart.
+    TFormGraph flat;
+    std::vector<TFormGraph::TPoint> c;
+    for (int day = 0; day < 40; ++day) c.push_back({start + day, 10 + 0.001 * day / 39.0});
+    flat.AddSeries(QStringLiteral("ϑ [°C] Node (x=-15,25; y=4,50)"), c);
+    SaveScreenshot(flat, QStringLiteral("result_time_graph_narrow_range.png"));
 }
 
 TEST(Screenshots, TemperatureSurface)
@@ -125,6 +137,11 @@ TEST(Screenshots, TemperatureSurface)
             pts.push_back({x, FieldTemperature(x, y), y});
         }
     f.ChartSurface->SetPoints(pts);
+    // A run's saved fields as the main loop names them.
+    QTemporaryDir dir;
+    for (const char* name : {"feld_2027_01_01_00_00.txt", "feld_2027_07_01_00_00.txt", "feld_2028_07_01_00_00.txt"})
+        QFile(dir.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+    f.PopulateFilelist(dir.path(), QStringLiteral("feld"));
     SaveScreenshot(f, QStringLiteral("result_surface.png"));
 }
 
@@ -135,7 +152,7 @@ TEST(Screenshots, MonitoringList)
     TModelUIScope<TMonitoringWindow> scope(&form);
     std::vector<std::unique_ptr<TNode>> nodes;
     TMonitoringList list;
-    for (auto [x, y] : {std::pair{24.0, 24.0}, {40.0, 24.0}, {12.5, 30.25}}) {
+    for (auto [x, y] : {std::pair{24.0, 24.0}, {40.0, 24.0}, {12.5, 30.25}, {-15.25, -104.5}}) {
         nodes.push_back(std::make_unique<TNode>(x, y));
         list.AddObsPoint(nodes.back().get());
     }

@@ -5,20 +5,24 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QtCharts/QChart>
 #include <QtCharts/QLineSeries>
 
 #include "RunTestSupport.h"
+#include "model/base/NumberText.h"
 #include "model/fe/NumElements.h"
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
 #include "model/monitoring/MonitoringList.h"
 #include "plan/PlanView.h"
+#include "tests/TestFiles.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/MapCommands.h"
+#include "ui/mainwindow/ProbesCard.h"
 #include "ui/mainwindow/ProjectCommands.h"
 #include "ui/mainwindow/ResultCommands.h"
 #include "ui/monitoring/FormMonitoring.h"
@@ -28,7 +32,8 @@
 #include "ui/results/FormGraph.h"
 #include "ui/results/ResultWindows.h"
 #include "ui/results/SurfaceForm.h"
-#include "tests/TestFiles.h"
+
+#include <cmath>
 
 using Results = RunFixture;
 
@@ -56,20 +61,111 @@ TEST_F(Results, DataFileListGroupsTheModelsFieldsByMonth)
     EXPECT_EQ(total, 3);
 }
 
-TEST_F(Results, IsothermSourceReadsCrLfAndStopsAtAMalformedLine)
+// A field file is taken as a whole or not at all: isotherms drawn from the
+// values of another mesh, or from two fields mixed, would look right and be
+// wrong.
+TEST_F(Results, IsothermSourceIsReadWholeOrNotAtAll)
 {
     T2DTriangleTransient fe;
     for (int i = 0; i < 3; ++i) fe.NodesList().Add(std::make_unique<TNode>(i, 0));
     const QString file = Path(QStringLiteral("f.txt"));
     QString message;
-    WriteFile(file, "0\t0\t1.5\r\n1\t0\t2.5\r\n2\t0\t3.5\r\n\r\n");
+    WriteFile(file, "0\t0\t1.5\r\n1\t0\t2.5\r\n2\t0\t3.5\r\n");
     EXPECT_TRUE(TResultCommands::ReadIsothermSource(fe, file, message)) << message.toStdString();
     EXPECT_DOUBLE_EQ(fe.GetNodes(2)->FCustom(), 3.5);
-    WriteFile(file, "0\t0\t7\r\nx\ty\tz\r\n2\t0\t9\r\n");
-    EXPECT_FALSE(TResultCommands::ReadIsothermSource(fe, file, message));
-    EXPECT_TRUE(message.contains(QStringLiteral("Zeile 2"))) << message.toStdString();
-    EXPECT_DOUBLE_EQ(fe.GetNodes(0)->FCustom(), 7);
-    EXPECT_DOUBLE_EQ(fe.GetNodes(2)->FCustom(), 3.5);
+    const struct {
+        const char* Content;
+        const char* Message;
+    } refused[] = {
+        {"0\t0\t7\r\nx\ty\tz\r\n2\t0\t9\r\n", "Zeile 2 der Datei f.txt ist fehlerhaft."},
+        {"0\t0\t7\n1\t0\t8\n2\t0\t9\n3\t0\t10\n", "Die Datei f.txt hat 4 Zeilen, das Modell 3 Knoten"},
+        {"0\t0\t7\n1\t0\t8\n", "Die Datei f.txt hat 2 Zeilen, das Modell 3 Knoten"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Message);
+        WriteFile(file, c.Content);
+        message.clear();
+        EXPECT_FALSE(TResultCommands::ReadIsothermSource(fe, file, message));
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.Message))) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(QStringLiteral("Die Isothermen bleiben unverändert.")))
+            << message.toStdString();
+        for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(fe.GetNodes(i)->FCustom(), 1.5 + i);
+    }
+}
+
+// "Feld speichern" writes into the model's folder, where the list beside
+// the plan finds it; picking a field of another mesh there changes nothing.
+TEST_F(Results, SavedFieldsStayInTheirFolderAndOnlyAWholeFieldIsShown)
+{
+    if (!MakeMeshedProject(2, ltConstant, QStringLiteral("2"))) GTEST_SKIP() << "no mesh generator";
+    TFormLoad& w = Window();
+    const QString folder = Path(QStringLiteral("felder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    SetFolder(folder);
+    TThermModel& m = *w.Control().Model();
+    TResultCommands& r = Run().ResultCommands();
+    const auto listed = [&] {
+        r.RefreshDataFileList();
+        QStringList names;
+        for (int g = 0; g < r.LVDataFiles->topLevelItemCount(); ++g)
+            for (int i = 0; i < r.LVDataFiles->topLevelItem(g)->childCount(); ++i)
+                names << r.LVDataFiles->topLevelItem(g)->child(i)->text(0);
+        return names;
+    };
+    const auto besideFolder = [&] {
+        return QDir(Path(QString())).entryList({QStringLiteral("felder_*")}, QDir::Files);
+    };
+
+    // No stem: refused as the run refuses it, with the stem's field focused.
+    m.SetDataFilePrefix(QString());
+    const int shown = ScriptedPrompter().Messages().size();
+    Card().BtnSaveField->click();
+    ASSERT_EQ(ScriptedPrompter().Messages().size(), shown + 1);
+    EXPECT_EQ(ScriptedPrompter().Messages().last(),
+              QStringLiteral("Bitte geben Sie ein Dateinamen zum Abspeichern des Felds an."));
+    EXPECT_TRUE(besideFolder().isEmpty());
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(w.focusWidget(), Card().EdtDataFile);
+
+    m.SetDataFilePrefix(QStringLiteral("feld"));
+    Card().BtnSaveField->click();
+    const QStringList saved = listed();
+    ASSERT_EQ(saved.size(), 1);
+    EXPECT_TRUE(saved[0].startsWith(QStringLiteral("feld_")));
+    EXPECT_TRUE(besideFolder().isEmpty());
+
+    // A file of another mesh: one node more.
+    const QString other = QStringLiteral("feld_2031_07_01_00_00.txt");
+    QFile source(QDir(folder).filePath(saved[0]));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    WriteFile(QDir(folder).filePath(other), source.readAll() + "99\t99\t55\r\n");
+    T2DTriangleTransient& fe = *m.FieldModel();
+    for (int k = 0; k < fe.NodeCount(); ++k) fe.GetNodes(k)->SetFCustom(-k);
+    const auto customUnchanged = [&] {
+        for (int k = 0; k < fe.NodeCount(); ++k)
+            if (fe.GetNodes(k)->FCustom() != -k) return false;
+        return true;
+    };
+    const auto pick = [&](const QString& Name) {
+        for (int g = 0; g < r.LVDataFiles->topLevelItemCount(); ++g)
+            for (int i = 0; i < r.LVDataFiles->topLevelItem(g)->childCount(); ++i)
+                if (r.LVDataFiles->topLevelItem(g)->child(i)->text(0) == Name)
+                    r.LVDataFiles->setCurrentItem(r.LVDataFiles->topLevelItem(g)->child(i));
+    };
+    ASSERT_EQ(listed().size(), 2);
+    const double shownBefore = r.ShownField.Seconds(m);
+    pick(other);
+    EXPECT_TRUE(customUnchanged());
+    const QString hints = w.ProbesCard()->MemoMsg->toPlainText();
+    EXPECT_TRUE(hints.contains(Format(QStringLiteral("Die Datei %s hat %d Zeilen, das Modell %d Knoten"),
+                                      {other, fe.NodeCount() + 1, fe.NodeCount()})))
+        << hints.toStdString();
+    EXPECT_TRUE(std::isnan(shownBefore) ? std::isnan(r.ShownField.Seconds(m))
+                                        : r.ShownField.Seconds(m) == shownBefore);
+    // The field saved here is taken whole.
+    pick(saved[0]);
+    for (int k = 0; k < fe.NodeCount(); ++k)
+        EXPECT_NEAR(fe.GetNodes(k)->FCustom(), fe.GetNodes(k)->F(), 1e-9);
 }
 
 TEST_F(Results, InspectorShowsElementAndNode)

@@ -15,15 +15,18 @@
 #include <QtCharts/QLineSeries>
 
 #include "RunTestSupport.h"
+#include "Screenshot.h"
 #include "model/base/NumberText.h"
 #include "model/run/CounterTable.h"
 #include "model/run/RunTexts.h"
+#include "ui/common/DateEdit.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/ResultCommands.h"
 #include "ui/monitoring/FormMonitoring.h"
 #include "ui/results/FormConceptAndValues.h"
 #include "ui/results/FormDashboard.h"
 #include "ui/results/FormGraph.h"
+#include "ui/results/LEDDisplay.h"
 #include "ui/results/ResultWindows.h"
 #include "ui/results/SurfaceForm.h"
 
@@ -254,8 +257,9 @@ TEST_F(RunDisplay, AClosedStatusWindowStaysClosedAtTheNextRun)
 }
 
 // The gauges and their time span belong together: shown again after the
-// window was closed for the rest of a run, they tell the step they are of,
-// and a closed project takes them with it.
+// window was closed for the rest of a run, they tell the run's last step
+// (the end fills them whether the window is open or not), and a closed
+// project takes them with it.
 TEST_F(RunDisplay, TheStatusWindowsTimeSpanIsThatOfItsGauges)
 {
     REQUIRE_MESH(1);
@@ -273,9 +277,39 @@ TEST_F(RunDisplay, TheStatusWindowsTimeSpanIsThatOfItsGauges)
     ASSERT_TRUE(Engine().Finished());
     Run().ActionShowDashboardExecute();
     ASSERT_TRUE(status.isVisible());
-    EXPECT_EQ(status.LblDuration->text(), atPause) << "not the end's 2 days";
+    EXPECT_EQ(status.LblDuration->text(), QStringLiteral("Time Span: 2 days 0 hours"))
+        << "the end, not the pause";
     Window().Control().SetIsChanged(false);
     Window().NewProject();
     ASSERT_EQ(Window().Control().Model()->FieldModel()->NodeCount(), 0);
     EXPECT_EQ(status.LblDuration->text(), QString());
+}
+
+// A finished run's status window, opened only afterwards, shows the run's
+// end: its German date and the year it completed. Two days up to New
+// Year's midnight keep their 48 hours (the turn of the year is the end).
+TEST_F(RunDisplay, AFinishedRunsStatusWindowShowsItsEnd)
+{
+    REQUIRE_MESH(1, ltYearProfile, QStringLiteral("2"));
+    TProjectControl& c = Window().Control();
+    c.Project()->LoadProfile()->AddPoint(1, 1, 1e6);
+    c.Model()->BHE(0)->SetCasingLength(100);
+    Card().RzDateTimeEditStart->setDate(QDate(2027, 12, 30));
+    Card().BtnRun->click();
+    ASSERT_TRUE(Engine().Finished());
+    ASSERT_EQ(Engine().RealCurrentTime(), EncodeDate(2028, 1, 1));
+    TFormConceptAndValues& status = *Run().ResultWindows().FormConceptAndValues();
+    ASSERT_FALSE(status.isVisible());
+    Run().ActionShowDashboardExecute();
+    ASSERT_TRUE(status.isVisible());
+    EXPECT_EQ(status.LblDateTime->text(), QStringLiteral("01.01.2028 00:00:00"));
+    EXPECT_EQ(status.LblDuration->text(), QStringLiteral("Time Span: 2 days 0 hours"));
+    EXPECT_EQ(status.LEDDisplayAnnualOpTime->Text(), QStringLiteral("48 h"));
+    EXPECT_EQ(status.LEDDisplayDuration->Text(), QStringLiteral("24 h 00 min"));
+    const TMainLoop& loop = *c.Model()->MainLoop();
+    EXPECT_EQ(status.LEDDisplayAnnualEnergy->Text(),
+              Format(QStringLiteral("%.0f kWh"), {loop.YearOutputEnergy().Sum()}));
+    EXPECT_GT(loop.YearOutputEnergy().Sum(), 0);
+    if (!ScreenshotDir().isEmpty()) SaveScreenshot(status, QStringLiteral("status-after-run.png"));
+    status.close();
 }

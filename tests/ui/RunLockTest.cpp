@@ -8,7 +8,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
@@ -22,6 +21,7 @@
 #include "model/fe/ParameterSet.h"
 #include "model/project/ProjectObj.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/common/DateEdit.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/HeatPumpCard.h"
 #include "ui/mainwindow/LoadCard.h"

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "ui/common/ButtonTexts.h"
+#include "ui/common/WindowPlacement.h"
 
 #include <vector>
 
@@ -89,6 +90,8 @@ bool TQtPrompter::InputQuery(const QString& Caption, const QString& Prompt, QStr
     dlg.setTextValue(Value);
     dlg.setOkButtonText(GermanButtonText(QDialogButtonBox::Ok));
     dlg.setCancelButtonText(GermanButtonText(QDialogButtonBox::Cancel));
+    // A narrow query would have its caption cut by the title bar.
+    FitWidthToTitle(dlg);
     if (dlg.exec() != QDialog::Accepted) return false;
     Value = dlg.textValue();
     return true;

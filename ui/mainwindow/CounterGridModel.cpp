@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QPainter>
+#include <QStyle>
+#include <QWidget>
 
 #include "model/base/DateTime.h"
 #include "model/run/CounterTable.h"
@@ -10,6 +12,8 @@
 #include <cmath>
 
 namespace {
+
+constexpr int DateColumn = 1;
 
 QColor RunColor(TRunColor C)
 {
@@ -117,6 +121,23 @@ QString TCounterGridModel::AsText() const
         out += QStringLiteral("\r\n");
     }
     return out;
+}
+
+QSize TCounterIndicatorDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const
+{
+    QSize s = QStyledItemDelegate::sizeHint(Option, Index);
+    if (Index.column() == DateColumn) {
+        // The widest date: every digit as wide as the widest one, and the
+        // cell's text margins on either side.
+        const QFontMetrics& fm = Option.fontMetrics;
+        int digit = 0;
+        for (char c = '0'; c <= '9'; ++c) digit = std::max(digit, fm.horizontalAdvance(QLatin1Char(c)));
+        const QStyle* style = Option.widget ? Option.widget->style() : nullptr;
+        const int margin =
+            (style ? style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Option.widget) : 3) + 1;
+        s.setWidth(std::max(s.width(), 8 * digit + 2 * fm.horizontalAdvance(QLatin1Char('.')) + 4 * margin));
+    }
+    return s;
 }
 
 void TCounterIndicatorDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option,

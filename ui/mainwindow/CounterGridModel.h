@@ -60,4 +60,7 @@ class TCounterIndicatorDelegate : public QStyledItemDelegate
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    // The date column is as wide as a whole date also while its rows are
+    // still empty: sized before the run fills it, it would cut "08.0…".
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
 };

@@ -181,6 +181,7 @@ void TFormLoad::WireCommands()
         QMetaObject::invokeMethod(this, Guarded([this, Name] { FileItemDblClick(Name); }), Qt::QueuedConnection);
     };
     FLoadCard->OnChanged = [this] { SetIsChanged(true); };
+    FLoadCard->OnProfilesChanged = [this] { FProbeCommands->LoadProfilesChanged(); };
     FLoadCard->SetControl(FControl.get());
     FProjectCard->SetControl(FControl.get());
     FHeatPumpCard->SetControl(FControl.get());
@@ -199,11 +200,8 @@ void TFormLoad::FileItemDblClick(const QString& AFileName)
 
 void TFormLoad::LoadHeatpumps()
 {
-    FHeatpumpsLoadFailed = false;
     if (!QFileInfo(HeatpumpsFile).isFile()) return;
-    // A list that cannot be read is reported and not written back at close,
-    // so the file stays for the user to repair.
-    FHeatpumpsLoadFailed = !GuardCommand([this] { FHeatpumps = THeatPumplist::CreateFromFile(HeatpumpsFile); });
+    FHeatpumpsFile.Load(HeatpumpsFile, [this] { FHeatpumps = THeatPumplist::CreateFromFile(HeatpumpsFile); });
 }
 
 TProject* TFormLoad::Project() const
@@ -425,7 +423,7 @@ void TFormLoad::FormActivate()
     FFirstTime = false;
     FStartPage->RefreshRecentFilesList();
     FProbesCard->RefreshOpacitySliders();
-    GuardCommand([this] { FBHETypelist->LoadOrCreate(); });
+    FBHETypesFile.Load(FBHETypelist->FileName(), [this] { FBHETypelist->LoadOrCreate(); });
     RefreshBHETypeList();
 }
 

@@ -15,6 +15,7 @@
 #include <QMainWindow>
 
 #include "plan/PlanHost.h"
+#include "ui/mainwindow/ListFileGuard.h"
 
 #include <cstdint>
 #include <functional>
@@ -83,6 +84,7 @@ public:
     // ---- owned lists
     THeatPumplist& Heatpumps() const { return *FHeatpumps; }
     TBHETypelist& BHETypelist() const { return *FBHETypelist; }
+    TListFileGuard& BHETypesFile() { return FBHETypesFile; }
     TFileInfolist& FileInfolist() const { return *FFileInfolist; }
     TExampleFilelist& ExampleFileList() const { return *FExampleFileList; }
 
@@ -175,6 +177,9 @@ private:
     std::unique_ptr<TProjectControl> FControl;
     std::unique_ptr<THeatPumplist> FHeatpumps;
     std::unique_ptr<TBHETypelist> FBHETypelist;
+    // A list file that could not be read is kept until the user decides.
+    TListFileGuard FHeatpumpsFile{QStringLiteral("Die Wärmepumpenliste")};
+    TListFileGuard FBHETypesFile{QStringLiteral("Die Sondentypenliste")};
     std::unique_ptr<TFileInfolist> FFileInfolist;
     std::unique_ptr<TExampleFilelist> FExampleFileList;
 
@@ -198,8 +203,6 @@ private:
     QLabel* FStatusMesh = nullptr;
 
     bool FFirstTime = true;
-    // The heat-pump list file could not be read: it is not overwritten.
-    bool FHeatpumpsLoadFailed = false;
     bool FActivationQueued = false;
     bool FProjectView = false;
     bool FSettingScaling = false;

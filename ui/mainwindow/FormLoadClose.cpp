@@ -55,10 +55,9 @@ bool TFormLoad::FormCloseQuery()
 
 void TFormLoad::FormClose()
 {
-    if (FHeatpumpsLoadFailed) return;
     // Reported, but never in the way of leaving the program.
     try {
-        FHeatpumps->SaveToFile(HeatpumpsFile);
+        FHeatpumpsFile.Save(HeatpumpsFile, [this] { FHeatpumps->SaveToFile(HeatpumpsFile); });
     } catch (...) {
         Prompter().ShowError(Format(QStringLiteral("Die Wärmepumpenliste %s konnte nicht gespeichert werden: %s"),
                                     {HeatpumpsFile, ErrorMessage(std::current_exception())}));

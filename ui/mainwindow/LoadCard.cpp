@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +21,7 @@
 #include "model/project/ProjectDialogs.h"
 #include "model/project/ProjectObj.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/common/DateEdit.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/loads/ProjectDialogsUI.h"
@@ -134,11 +134,8 @@ QWidget* TLoadCard::CreateSettings()
     GBoxStartEndDate->setObjectName(QStringLiteral("GBoxStartEndDate"));
     auto* dates = new QGridLayout(GBoxStartEndDate);
     auto dateEdit = [this](const QString& Name) {
-        auto* d = new QDateEdit(GBoxStartEndDate);
+        auto* d = new TDateEdit(GBoxStartEndDate);
         d->setObjectName(Name);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->setCalendarPopup(true);
-        d->setMinimumDate(QDate(1900, 1, 1));
         return d;
     };
     CBoxStartDate = new QCheckBox(QStringLiteral("Startdatum verwenden"), GBoxStartEndDate);
@@ -207,6 +204,7 @@ void TLoadCard::WireEdits()
                 if (!Edit()) return;
                 FControl->SetLoadName(T);
                 Changed();
+                if (OnProfilesChanged) OnProfilesChanged();
             }));
     connect(EdtConstantLoad, &QLineEdit::textEdited, this,
             Guarded([this](const QString& T) { NumberEdited(T, TLoadNumber::ConstantLoad); }));
@@ -232,12 +230,12 @@ void TLoadCard::WireEdits()
                 Changed();
             }));
     // The pickers are written under blockers by the refresh: a change here is the user's.
-    connect(DateTimeLoadStart, &QDateEdit::dateChanged, this, Guarded([this](QDate D) {
+    connect(DateTimeLoadStart, &TDateEdit::dateChanged, this, Guarded([this](QDate D) {
                 if (!Edit()) return;
                 FControl->SetLoadStartDate(EncodeDate(D.year(), D.month(), D.day()));
                 Changed();
             }));
-    connect(DateTimeLoadEnd, &QDateEdit::dateChanged, this, Guarded([this](QDate D) {
+    connect(DateTimeLoadEnd, &TDateEdit::dateChanged, this, Guarded([this](QDate D) {
                 if (!Edit()) return;
                 FControl->SetLoadEndDate(EncodeDate(D.year(), D.month(), D.day()));
                 Changed();
@@ -425,7 +423,9 @@ void TLoadCard::LblEditLoadProfilsClick()
         FControl->EditLoadProfiles();
     } catch (...) {
         RefreshLoadPage();
+        if (OnProfilesChanged) OnProfilesChanged();
         throw;
     }
     RefreshLoadPage();
+    if (OnProfilesChanged) OnProfilesChanged();
 }

@@ -16,12 +16,12 @@
 
 class QAction;
 class QCheckBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class TDateEdit;
 class TLoadChart;
 class TLoadGrid;
 class TLoadObj;
@@ -60,6 +60,8 @@ public:
 
     // The user changed the project (the window marks it changed).
     std::function<void()> OnChanged;
+    // A profile was renamed, added or deleted (the probe overview names them).
+    std::function<void()> OnProfilesChanged;
 
     QLineEdit* EdtLoadProfilName = nullptr;
     QLabel* LblEditLoadProfils = nullptr;
@@ -75,9 +77,9 @@ public:
     QLabel* Label6 = nullptr;
     QGroupBox* GBoxStartEndDate = nullptr;
     QCheckBox* CBoxStartDate = nullptr;
-    QDateEdit* DateTimeLoadStart = nullptr;
+    TDateEdit* DateTimeLoadStart = nullptr;
     QCheckBox* CBoxEndDate = nullptr;
-    QDateEdit* DateTimeLoadEnd = nullptr;
+    TDateEdit* DateTimeLoadEnd = nullptr;
     TLoadGrid* LoadGrid = nullptr;
     QPushButton* BtnGetLoadData = nullptr;
     QPushButton* BtnImportLoadProfil = nullptr;

@@ -13,6 +13,7 @@
 
 #include "model/base/DateTime.h"
 #include "model/loads/LoadObject.h"
+#include "ui/common/ChartAxis.h"
 
 #include <cmath>
 
@@ -40,19 +41,6 @@ QValueAxis* ValueAxis(const QString& Title)
     a->setTitleText(Title);
     a->setLabelFormat(QStringLiteral("%.0f"));
     return a;
-}
-
-// Ticks closer than a whole unit get the decimals that tell them apart: a
-// small range printed without them reads 0, 0, 0, 1, 1, 1.
-void FitLabelDecimals(QValueAxis* Axis)
-{
-    const double step = (Axis->max() - Axis->min()) / std::max(1, Axis->tickCount() - 1);
-    int decimals = 0;
-    // The fewest decimals that write the step itself (0,25 needs two).
-    for (double scaled = step;
-         decimals < 6 && step > 0 && std::abs(scaled - std::round(scaled)) > 1e-6 * scaled; scaled *= 10)
-        ++decimals;
-    Axis->setLabelFormat(QStringLiteral("%.") + QString::number(decimals) + QStringLiteral("f"));
 }
 
 } // namespace

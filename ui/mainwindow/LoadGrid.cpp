@@ -1,17 +1,17 @@
 #include "ui/mainwindow/LoadGrid.h"
 
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTimeEdit>
 
 #include "model/base/DateTime.h"
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/loads/LoadObject.h"
+#include "ui/common/DateEdit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,9 +19,6 @@ namespace {
 
 // The editor kind of a column, kept as the header item's user data.
 enum TCellKind : int { ckNumber, ckDate, ckTime };
-
-const QString DateFormat = QStringLiteral("dd.MM.yyyy");
-const QString TimeFormat = QStringLiteral("hh:mm");
 
 TCellKind ColumnKind(const QModelIndex& Index)
 {
@@ -62,9 +59,11 @@ QVariant CellData(const QTableWidget& Grid, int Row, int Column)
     return item ? item->data(Qt::EditRole) : QVariant();
 }
 
+// A cell's value as the grid shows it, numbers in the user's locale.
 QString CellText(const QVariant& V)
 {
-    return QStringLiteral("\"%1\"").arg(V.toString());
+    return QStringLiteral("\"%1\"").arg(V.typeId() == QMetaType::Double ? FloatToStr(V.toDouble())
+                                                                        : V.toString());
 }
 
 // An empty cell reads as 0.
@@ -89,22 +88,20 @@ int ReadInteger(TLoadGrid& Grid, int Row, int Column)
     return static_cast<int>(x);
 }
 
-// The day (with a time of day when the cell holds one).
+// The day (with a time of day when the cell holds one). Text is read as the
+// user types a date, and refused as a whole when it is none.
 TDateTime ReadDate(TLoadGrid& Grid, int Row, int Column)
 {
     const QVariant v = CellData(Grid, Row, Column);
     if (v.typeId() == QMetaType::QDate && v.toDate().isValid()) return FromQDate(v.toDate());
     if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid())
         return FromQDate(v.toDateTime().date()) + FromQTime(v.toDateTime().time());
-    if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        for (const QString& f : {DateFormat, QStringLiteral("d.M.yyyy"), QStringLiteral("yyyy-MM-dd")}) {
-            const QDate d = QDate::fromString(s, f);
-            if (d.isValid()) return FromQDate(d);
-        }
-    }
-    BadCell(Grid, Row, Column,
-            v.isValid() ? CellText(v) + QStringLiteral(" ist kein Datum (TT.MM.JJJJ).") : QStringLiteral("Das Datum fehlt."));
+    QDate d;
+    if (v.typeId() == QMetaType::QString && ReadDateText(v.toString(), d) == TDateText::Valid)
+        return FromQDate(d);
+    if (!v.isValid() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+        BadCell(Grid, Row, Column, QStringLiteral("Das Datum fehlt."));
+    BadCell(Grid, Row, Column, DateTextError(v.toString()));
 }
 
 // An empty time is midnight.
@@ -114,15 +111,28 @@ TDateTime ReadTime(TLoadGrid& Grid, int Row, int Column)
     if (!v.isValid()) return 0;
     if (v.typeId() == QMetaType::QTime && v.toTime().isValid()) return FromQTime(v.toTime());
     if (v.typeId() == QMetaType::QDateTime && v.toDateTime().isValid()) return FromQTime(v.toDateTime().time());
+    QTime t;
     if (v.typeId() == QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        if (s.isEmpty()) return 0;
-        for (const QString& f : {TimeFormat, QStringLiteral("h:mm"), QStringLiteral("hh:mm:ss"), QStringLiteral("h:mm:ss")}) {
-            const QTime t = QTime::fromString(s, f);
-            if (t.isValid()) return FromQTime(t);
-        }
+        const TDateText r = ReadTimeText(v.toString(), t);
+        if (r == TDateText::Empty) return 0;
+        if (r == TDateText::Valid) return FromQTime(t);
     }
-    BadCell(Grid, Row, Column, CellText(v) + QStringLiteral(" ist keine Uhrzeit (hh:mm)."));
+    BadCell(Grid, Row, Column, TimeTextError(v.toString()));
+}
+
+// What the user typed into a date or time cell: the date or time, no value
+// for empty text, and text that is neither kept as it was typed (shown red,
+// named when the grid is applied).
+QVariant TypedCellValue(TCellKind Kind, const QString& Text, QString& Error)
+{
+    Error.clear();
+    QDate d;
+    QTime t;
+    const TDateText r = Kind == ckDate ? ReadDateText(Text, d) : ReadTimeText(Text, t);
+    if (r == TDateText::Empty) return {};
+    if (r == TDateText::Valid) return Kind == ckDate ? QVariant(d) : QVariant(t);
+    Error = Kind == ckDate ? DateTextError(Text) : TimeTextError(Text);
+    return Text;
 }
 
 struct TYearRow {
@@ -185,8 +195,13 @@ void TLoadGrid::SizeColumns()
 {
     resizeColumnsToContents();
     const int widths[] = {60, 60, 100};
-    for (int c = 0; c < columnCount(); ++c)
-        setColumnWidth(c, std::max(columnWidth(c) + 4, c < 3 ? widths[c] : 0));
+    // A date typed into an empty grid is shown whole, not cut.
+    const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12;
+    for (int c = 0; c < columnCount(); ++c) {
+        const bool date =
+            horizontalHeaderItem(c) && horizontalHeaderItem(c)->data(Qt::UserRole).toInt() == ckDate;
+        setColumnWidth(c, std::max({columnWidth(c) + 4, c < 3 ? widths[c] : 0, date ? dateWidth : 0}));
+    }
     // Wide enough for every column: the month layout shows seven.
     int width = verticalHeader()->sizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth() + 2;
     for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
@@ -335,9 +350,12 @@ void TLoadGrid::SetSeriesRows(const QList<QList<QVariant>>& Rows)
 QString TLoadGridDelegate::displayText(const QVariant& Value, const QLocale& Locale) const
 {
     switch (Value.typeId()) {
-    case QMetaType::QDate: return Value.toDate().toString(DateFormat);
-    case QMetaType::QTime: return Value.toTime().toString(TimeFormat);
-    case QMetaType::QDateTime: return Value.toDateTime().toString(DateFormat + QLatin1Char(' ') + TimeFormat);
+    case QMetaType::QDate:
+        return DateText(Value.toDate());
+    case QMetaType::QTime:
+        return TimeText(Value.toTime());
+    case QMetaType::QDateTime:
+        return DateText(Value.toDateTime().date()) + QLatin1Char(' ') + TimeText(Value.toDateTime().time());
     case QMetaType::Double: return FloatToStr(Value.toDouble());
     default: return QStyledItemDelegate::displayText(Value, Locale);
     }
@@ -350,47 +368,45 @@ void TLoadGridDelegate::initStyleOption(QStyleOptionViewItem* Option, const QMod
     const QVariant v = Index.data(Qt::EditRole);
     if (v.typeId() == QMetaType::Double && !(Index.flags() & Qt::ItemIsEditable))
         Option->text = FloatToFixedOrEmpty(v.toDouble(), 2);
+    // A typed date or time that is none stays visible as typed, in red.
+    if (v.typeId() == QMetaType::QString && ColumnKind(Index) != ckNumber) {
+        Option->palette.setColor(QPalette::Text, QColor(0xd0, 0, 0));
+        Option->palette.setColor(QPalette::HighlightedText, QColor(0xff, 0xc0, 0xc0));
+    }
 }
 
 QWidget* TLoadGridDelegate::createEditor(QWidget* Parent, const QStyleOptionViewItem&, const QModelIndex& Index) const
 {
-    switch (ColumnKind(Index)) {
-    case ckDate: {
-        auto* e = new QDateEdit(Parent);
-        e->setDisplayFormat(DateFormat);
-        e->setDate(QDate(2013, 1, 1));
-        return e;
-    }
-    case ckTime: {
-        auto* e = new QTimeEdit(Parent);
-        e->setDisplayFormat(TimeFormat);
-        return e;
-    }
-    default: return new QLineEdit(Parent);
-    }
+    if (ColumnKind(Index) == ckDate) return new TDateEdit(Parent, TDateEdit::TKind::Cell);
+    auto* e = new QLineEdit(Parent);
+    if (ColumnKind(Index) == ckTime) e->setPlaceholderText(QStringLiteral("hh:mm"));
+    return e;
 }
 
 void TLoadGridDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index) const
 {
+    auto* l = qobject_cast<QLineEdit*>(Editor);
+    if (!l) return;
     const QVariant v = Index.data(Qt::EditRole);
-    if (auto* d = qobject_cast<QDateEdit*>(Editor)) {
-        if (v.typeId() == QMetaType::QDate) d->setDate(v.toDate());
-        if (v.typeId() == QMetaType::QDateTime) d->setDate(v.toDateTime().date());
-    } else if (auto* t = qobject_cast<QTimeEdit*>(Editor)) {
-        if (v.typeId() == QMetaType::QTime) t->setTime(v.toTime());
-    } else if (auto* l = qobject_cast<QLineEdit*>(Editor)) {
+    // A date cell edits the day alone, also where an import left a date-time.
+    if (ColumnKind(Index) == ckDate && v.typeId() == QMetaType::QDateTime)
+        l->setText(DateText(v.toDateTime().date()));
+    else
         l->setText(v.isValid() ? displayText(v, QLocale()) : QString());
-    }
 }
 
 void TLoadGridDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const
 {
-    if (auto* d = qobject_cast<QDateEdit*>(Editor))
-        Model->setData(Index, d->date(), Qt::EditRole);
-    else if (auto* t = qobject_cast<QTimeEdit*>(Editor))
-        Model->setData(Index, t->time(), Qt::EditRole);
-    else if (auto* l = qobject_cast<QLineEdit*>(Editor))
+    auto* l = qobject_cast<QLineEdit*>(Editor);
+    if (!l) return;
+    const TCellKind kind = ColumnKind(Index);
+    if (kind == ckNumber) {
         Model->setData(Index, LoadCellValueFromText(l->text()), Qt::EditRole);
+        return;
+    }
+    QString error;
+    Model->setData(Index, TypedCellValue(kind, l->text(), error), Qt::EditRole);
+    Model->setData(Index, error.isEmpty() ? QVariant() : QVariant(error), Qt::ToolTipRole);
 }
 
 bool TLoadGridDelegate::eventFilter(QObject* Object, QEvent* Event)

@@ -6,9 +6,10 @@
 //
 // Cells hold typed values as item data (double, QDate, QTime, or QDateTime
 // as an import leaves it); the grid's delegate shows dates with four-digit
-// years and numbers in the user's locale, and edits each column with the
-// editor of its kind. Text the user typed into a cell stays text until the
-// grid is applied, so that a wrong entry can be named.
+// years and numbers in the user's locale. A date or time typed into a cell
+// is read as the program's date fields read it (ui/common/DateEdit.h); text
+// that is no date, time or number stays text, as typed, until the grid is
+// applied, so that a wrong entry can be named.
 //
 // ApplyLoadGrid reads every row into a temporary list first and replaces the
 // profile's values only when all rows are good: a bad cell raises EKPError
@@ -51,7 +52,8 @@ private:
 };
 
 // Shows typed values (dates "dd.MM.yyyy", times "hh:mm", numbers in the
-// user's locale) and edits them; Enter moves on to the next cell.
+// user's locale) and edits them as text; Enter moves on to the next cell.
+// A date or time cell holding text that is none shows it red.
 class TLoadGridDelegate : public QStyledItemDelegate
 {
     Q_OBJECT

@@ -143,7 +143,8 @@ void TProbeCommands::BuildBHETypeGroups()
 void TProbeCommands::BHETypelistSaveExecute()
 {
     const TBHETypelist& list = FWindow.BHETypelist();
-    list.SaveXML(list.FileName());
+    const QString file = list.FileName();
+    FWindow.BHETypesFile().Save(file, [&] { list.SaveXML(file); });
 }
 
 void TProbeCommands::BHETypeAddExecute()

@@ -42,6 +42,9 @@ public:
     // The overview's rows and load-profile menus, and the parameter-set
     // window, from the current project (emptied without one).
     void RefreshBHEOverview();
+    // The project's load profiles were renamed, added or deleted: the
+    // overview's menus and load-profile column follow.
+    void LoadProfilesChanged();
     // The plan's hooks: a probe added (new row) or moved (its position).
     void BHEAdded(TBHE* BHE);
     void UpdateBHEListPosition(TBHE* BHE);

@@ -34,11 +34,16 @@ void TProbeCommands::RefreshBHEOverview()
     // Rows and menus point into the project: a project bound or closed
     // refills or empties them before anyone can click a stale row.
     FFormBHEs->Refill();
+    LoadProfilesChanged();
+    FParamSets->Refill();
+}
+
+void TProbeCommands::LoadProfilesChanged()
+{
     QStringList names;
     if (TProject* p = FWindow.Project())
         for (int i = 0; i < p->LoadProfils().Count(); ++i) names << p->LoadProfil(i)->Name();
     FFormBHEs->SetLoadProfiles(names);
-    FParamSets->Refill();
 }
 
 void TProbeCommands::BHEAdded(TBHE* BHE)

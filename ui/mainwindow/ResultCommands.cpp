@@ -5,11 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QToolBar>
@@ -19,7 +20,6 @@
 
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
-#include "model/fe/NumElements.h"
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
 #include "model/meshfiles/Nodes.h"
@@ -27,15 +27,15 @@
 #include "model/monitoring/MonitoringList.h"
 #include "model/run/CounterTable.h"
 #include "model/run/MainLoopObj.h"
-#include "plan/D2ElementWrapper.h"
+#include "model/run/RunTexts.h"
 #include "plan/PlanView.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/UIUtilities.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/FormLoad.h"
-#include "ui/mainwindow/MeshCommands.h"
 #include "ui/mainwindow/MainActions.h"
+#include "ui/mainwindow/MeshCommands.h"
 #include "ui/mainwindow/ProbesCard.h"
 #include "ui/mainwindow/RunControl.h"
 #include "ui/mainwindow/SimulationCard.h"
@@ -47,33 +47,7 @@
 #include "ui/results/SurfaceForm.h"
 #include "ui/results/SurfaceView.h"
 
-#include <algorithm>
 #include <cmath>
-
-namespace {
-
-const QStringList ElementCaptions = {
-    QStringLiteral("Nr."),          QStringLiteral("Node 1 X [m]"),     QStringLiteral("Node 1 Y [m]"),
-    QStringLiteral("Node 2 X [m]"), QStringLiteral("Node 2 Y [m]"),     QStringLiteral("Node 3 X [m]"),
-    QStringLiteral("Node 3 Y [m]"), QStringLiteral("λ [W/m/K]"),        QStringLiteral("C [MJ/m³/K]"),
-    QStringLiteral("Mächtigkeit [m]"), QStringLiteral("Q geo [W/m²]"), QStringLiteral("α [W/m²/K]"),
-    QStringLiteral("Fläche [m²]")};
-const QStringList ElementHints = {
-    QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-    QStringLiteral("Wärmeleitfähigkeit"), QStringLiteral("volumetrische Wärmekapazität"), QString(),
-    QStringLiteral("geothermischer Wärmestrom"), QStringLiteral("Wärmeübergangskoeffizient Luft-Erdoberfläche"),
-    QString()};
-const QStringList NodeCaptions = {QStringLiteral("X [m]"),    QStringLiteral("Y [m]"),
-                                  QStringLiteral("ϑ [°C]"),   QStringLiteral("Q [W]"),
-                                  QStringLiteral("Boundary"), QStringLiteral("Lufttemperatur [°C]"),
-                                  QStringLiteral("ϑ prev. [°C]")};
-
-QString Fixed2(double V)
-{
-    return FloatToFixedOrEmpty(V, 2);
-}
-
-} // namespace
 
 TResultCommands::TResultCommands(TFormLoad& Window, TRunControl& Run) : QObject(&Run), FWindow(Window), FRun(Run)
 {
@@ -97,29 +71,6 @@ TResultCommands::TResultCommands(TFormLoad& Window, TRunControl& Run) : QObject(
 TPlanHost& TResultCommands::Host() const
 {
     return FWindow;
-}
-
-void TResultCommands::MakeInspector()
-{
-    InspectorBarProp = new QTreeWidget;
-    InspectorBarProp->setObjectName(QStringLiteral("InspectorBarProp"));
-    InspectorBarProp->setColumnCount(2);
-    InspectorBarProp->setHeaderLabels({QStringLiteral("Eigenschaft"), QStringLiteral("Wert")});
-    InspectorBarProp->setRootIsDecorated(true);
-    InspectorBarProp->setMinimumHeight(200);
-    auto panel = [this](const QString& Caption, const QStringList& Items, const QStringList& Hints) {
-        auto* top = new QTreeWidgetItem(InspectorBarProp, {Caption});
-        for (int i = 0; i < Items.size(); ++i) {
-            auto* item = new QTreeWidgetItem(top, {Items[i]});
-            if (i < Hints.size() && !Hints[i].isEmpty()) item->setToolTip(0, Hints[i]);
-        }
-        top->setExpanded(true);
-    };
-    panel(QStringLiteral("Element"), ElementCaptions, ElementHints);
-    panel(QStringLiteral("Node"), NodeCaptions, {QString(), QString(), QString(), QString(), QString(), QString(),
-                                                 QStringLiteral("Temperatur zu Beginn des Zeitschritts")});
-    InspectorBarProp->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    FWindow.ProbesCard()->AddSidePanel(QStringLiteral("Elemente/Nodes"), InspectorBarProp);
 }
 
 void TResultCommands::MakeDataFileList()
@@ -186,64 +137,6 @@ void TResultCommands::UpdateActions()
     tbMonitored->setEnabled(model);
 }
 
-// ---- inspector
-
-QTreeWidgetItem* TResultCommands::InspectorItem(int Panel, int Index) const
-{
-    QTreeWidgetItem* top = InspectorBarProp->topLevelItem(Panel);
-    return top && Index >= 0 && Index < top->childCount() ? top->child(Index) : nullptr;
-}
-
-void TResultCommands::ShowElementProperties(TElement* Element)
-{
-    if (!Element) return;
-    InspectorBarProp->setUpdatesEnabled(false);
-    auto set = [this](int I, const QString& T) {
-        if (QTreeWidgetItem* it = InspectorItem(0, I)) it->setText(1, T);
-    };
-    int nr = -1;
-    const auto& items = FWindow.PlanView()->D2ElementsList();
-    for (size_t i = 0; i < items.size(); ++i)
-        if (items[i]->Element() == Element) nr = int(i);
-    set(0, IntToStr(nr));
-    for (int k = 0; k < 3; ++k) {
-        const TNode* n = Element->Nodes(k);
-        set(1 + 2 * k, n ? Fixed2(n->X()) : QString());
-        set(2 + 2 * k, n ? Fixed2(n->Y()) : QString());
-    }
-    if (const auto* t = dynamic_cast<const TTransientTriangle*>(Element)) {
-        const double h = t->Thickness();
-        const bool thick = std::isfinite(h) && h > 0;
-        set(7, thick ? FloatToStr(t->T() / h) : QString());
-        set(8, thick ? FloatToStr(t->Storage() / h / 1000000) : QString());
-        set(9, thick ? FloatToStr(h) : QString());
-        set(10, FloatToStr(t->Infiltration()));
-        set(11, t->Leakage() >= 1e30 ? QStringLiteral("0") : FloatToStr(1 / t->Leakage()));
-    }
-    set(12, Fixed2(Element->Area()));
-    InspectorBarProp->setUpdatesEnabled(true);
-}
-
-void TResultCommands::ShowNodeProperties(TNode* Node)
-{
-    if (!Node) return;
-    InspectorBarProp->setUpdatesEnabled(false);
-    auto set = [this](int I, const QString& T) {
-        if (QTreeWidgetItem* it = InspectorItem(1, I)) it->setText(1, T);
-    };
-    set(0, Fixed2(Node->X()));
-    set(1, Fixed2(Node->Y()));
-    set(2, Fixed2(Node->F()));
-    set(3, Fixed2(Node->Q()));
-    static const QStringList kinds = {QStringLiteral("None"), QStringLiteral("Fixed temperature"),
-                                      QStringLiteral("Fixed flow"), QStringLiteral("Semi")};
-    const int bc = int(Node->BorderCondition());
-    set(4, bc >= 0 && bc < kinds.size() ? kinds[bc] : QString());
-    set(5, Fixed2(Node->FN()));
-    set(6, Fixed2(Node->FA()));
-    InspectorBarProp->setUpdatesEnabled(true);
-}
-
 // ---- monitoring
 
 void TResultCommands::PopupObserveMenu(TNode* Node, QPoint GlobalPos)
@@ -273,17 +166,18 @@ void TResultCommands::ProjectClosing()
 {
     FRun.CounterGrid().SetTable(nullptr, 0);
     FRun.ResultWindows().ProjectClosed();
-    if (TSurfaceView* s = FWindow.SimulationCard()->ChartSurface) s->Clear();
+    TSimulationCard& card = *FWindow.SimulationCard();
+    if (TSurfaceView* s = card.ChartSurface) s->Clear();
+    // The run page's account of the last run belonged to the project too.
+    card.MemoLog->clear();
+    for (QLabel* l : {card.LblCurrentDate, card.LblCalcDuration, card.LblSmartMessage}) {
+        l->clear();
+        l->hide();
+    }
+    card.RzProgressBarRun->hide();
     LVDataFiles->clear();
     ClearInspector();
     ShownField.Clear();
-}
-
-void TResultCommands::ClearInspector()
-{
-    for (int p = 0; p < InspectorBarProp->topLevelItemCount(); ++p)
-        for (int i = 0; i < InspectorBarProp->topLevelItem(p)->childCount(); ++i)
-            InspectorBarProp->topLevelItem(p)->child(i)->setText(1, QString());
 }
 
 // ---- counter grid and surface menus
@@ -376,22 +270,25 @@ void TResultCommands::RefreshDataFileList()
 
 bool TResultCommands::ReadIsothermSource(T2DTriangleModel& Model, const QString& Path, QString& Message)
 {
-    QStringList lines = Nodes::LoadLinesFromFile(Path);
-    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
-    const int n = std::min<int>(int(lines.size()), Model.NodeCount());
-    for (int k = 0; k < n; ++k) {
-        if (!Model.GetNodes(k)->ReadFCustomFromTextLine(lines[k])) {
-            Message = Format(QStringLiteral("Zeile %d der Datei %s ist fehlerhaft; die Werte davor werden gezeigt."),
-                             {k + 1, QFileInfo(Path).fileName()});
-            return false;
-        }
-    }
+    // The model's reader takes a file only as a whole, so isotherms are never
+    // drawn from values of two fields or of another mesh.
+    if (Model.ReadFCustomFromFile(Path)) return true;
+    const QString name = QFileInfo(Path).fileName();
+    const QStringList lines = Nodes::LoadLinesFromFile(Path);
     if (lines.size() != Model.NodeCount()) {
-        Message = Format(QStringLiteral("Die Datei %s hat %d Zeilen, das Modell %d Knoten."),
-                         {QFileInfo(Path).fileName(), int(lines.size()), Model.NodeCount()});
+        Message =
+            Format(QStringLiteral("Die Datei %s hat %d Zeilen, das Modell %d Knoten; sie gehört nicht zu "
+                                  "diesem FE-Netz. Die Isothermen bleiben unverändert."),
+                   {name, int(lines.size()), Model.NodeCount()});
         return false;
     }
-    return true;
+    TNode scratch(Blank);
+    int bad = 0;
+    while (bad < lines.size() && scratch.ReadFCustomFromTextLine(lines[bad])) ++bad;
+    Message =
+        Format(QStringLiteral("Zeile %d der Datei %s ist fehlerhaft. Die Isothermen bleiben unverändert."),
+               {bad + 1, name});
+    return false;
 }
 
 void TResultCommands::LVDataFilesSelectItem(QTreeWidgetItem* Item)
@@ -403,12 +300,11 @@ void TResultCommands::LVDataFilesSelectItem(QTreeWidgetItem* Item)
     const QString path = QDir(m->DataFileDir()).filePath(caption);
     if (!QFileInfo(path).isFile()) return;
     QString message;
-    ShownField.Set(*m, FieldFileSeconds(caption, m->MainLoop()->TimeEngine()));
     if (ReadIsothermSource(*m->FieldModel(), path, message)) {
+        ShownField.Set(*m, FieldFileSeconds(caption, m->MainLoop()->TimeEngine()));
         AddHint(Format(QStringLiteral("Reading contours from: %s"), {caption}));
     } else {
-        // Values of the file mixed with those before: no one moment.
-        ShownField.Set(*m, TShownField::Unknown);
+        // Nothing was read: the isotherms and their moment stay.
         AddHint(Format(QStringLiteral("Error reading file %s"), {caption}));
         AddHint(message);
     }
@@ -435,7 +331,23 @@ void TResultCommands::AddHint(const QString& Line)
 
 void TResultCommands::Zhler1Click()
 {
-    if (TFormDashboard* d = FRun.ResultWindows().FormDashboard()) d->setVisible(!d->isVisible());
+    TFormDashboard* d = FRun.ResultWindows().FormDashboard();
+    if (!d) return;
+    if (d->isVisible()) {
+        d->hide();
+        return;
+    }
+    // A run writes the window only while it is shown: opened later, it shows
+    // the figures the last run ended with, as the other result windows do.
+    if (const TThermModel* m = FWindow.Control().Model()) {
+        const TMainLoop& loop = *m->MainLoop();
+        if (loop.TimeEngine().CurrentTime() > 0 && m->FieldModel())
+            d->ShowValues(MakeDashboardValues(loop.TimeEngine().CurrentTime(), loop.TotalEnergy(),
+                                              loop.GeothermalEnergy(), loop.ElectricEnergy(),
+                                              loop.InitialQuantity(), m->FieldModel()->Quantity()));
+    }
+    d->show();
+    d->raise();
 }
 
 void TResultCommands::emperaturfelder1Click()

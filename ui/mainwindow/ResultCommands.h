@@ -1,8 +1,8 @@
 #pragma once
 
 // How the main window presents results: the inspector that shows the element
-// and node under the mouse, the observe command that adds mesh nodes to the
-// monitoring list, the counter grid's and the surface's menus, the saved
+// and node under the mouse (ResultInspector.cpp), the observe command that
+// adds mesh nodes to the monitoring list, the counter grid's and the surface's menus, the saved
 // temperature fields beside the plan as isotherm source, the result window
 // menus ("Zähler", "Temperaturfelder") and the monitoring list window.
 //
@@ -51,9 +51,10 @@ public:
     // The model's saved fields by month; sorted by name.
     void RefreshDataFileList();
     void LVDataFilesSelectItem(QTreeWidgetItem* Item);
-    // Reads a node dump into the mesh's isotherm values. A malformed line
-    // stops reading: the values read so far stay and the message says where.
-    // False (and Message set) when the file did not fill every node.
+    // Reads a node dump into the mesh's isotherm values, all or nothing:
+    // False, with every value as it was and Message naming the file and what
+    // is wrong, when it has another line count than the mesh has nodes or a
+    // malformed line.
     static bool ReadIsothermSource(class T2DTriangleModel& Model, const QString& Path, QString& Message);
     // The isotherms from the current temperatures (the field at a run's end).
     void ShowFinalIsotherms();

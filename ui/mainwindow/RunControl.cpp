@@ -26,6 +26,7 @@
 #include "plan/PlanView.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
+#include "ui/common/DateEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/FormLoad.h"
@@ -139,6 +140,8 @@ void TRunControl::ModelRunExecute()
     // Run is off while the loop is on the stack; a queued click must not nest.
     if (FInRunCommand || c.IsRunLoopActive()) return;
     if (!c.Model()) return;
+    // A start date still being typed is the one the run starts at, or refused.
+    if (!FWindow.SimulationCard()->RzDateTimeEditStart->Commit()) return;
     TRunSettings s = FWindow.SimulationCard()->RunSettings();
     {
         FInRunCommand = true;
@@ -377,6 +380,14 @@ void TRunControl::BtnSaveFieldClick()
         card.EdtDataDir->setFocus();
         return;
     }
+    // Without a stem the dump's name would start with the folder's own name
+    // and lie beside it, where the list of saved fields never looks.
+    if (m->DataFilePrefix().isEmpty()) {
+        Prompter().MessageDlg(QStringLiteral("Bitte geben Sie ein Dateinamen zum Abspeichern des Felds an."),
+                              TMsgDlgType::mtError, QMessageBox::Ok, QMessageBox::Ok);
+        card.EdtDataFile->setFocus();
+        return;
+    }
     m->MainLoop()->SaveNodes(QDir(dir).filePath(m->DataFilePrefix()));
 }
 
@@ -397,7 +408,7 @@ void TRunControl::ActionShowDashboardExecute()
     TGaugeValues v = m->MainLoop()->GaugeValues();
     if (v.LblDuration.isEmpty()) {
         // No step has shown the gauges yet: they stand at the run's start.
-        v.LblDateTime = FormatDateTime(QStringLiteral("dd mmm yyyy hh:nn:ss"), e.RealStartTime());
+        v.LblDateTime = GaugeDateText(e.RealStartTime());
         v.LblDuration = TimeSpanText(0);
     }
     w->ShowValues(v);

@@ -1,7 +1,6 @@
 #include "ui/mainwindow/SimulationCard.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -32,6 +31,7 @@
 #include "model/run/MainLoopObj.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
+#include "ui/common/DateEdit.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/mainwindow/RunLock.h"
@@ -92,10 +92,8 @@ QWidget* TSimulationCard::MakeRunBox()
     EditDuration->setObjectName(QStringLiteral("EditDuration"));
     EditDuration->setPlaceholderText(QStringLiteral("Dauer in Tagen"));
     form->addRow(QStringLiteral("Dauer [d]"), EditDuration);
-    RzDateTimeEditStart = new QDateEdit(box);
+    RzDateTimeEditStart = new TDateEdit(box);
     RzDateTimeEditStart->setObjectName(QStringLiteral("RzDateTimeEditStart"));
-    RzDateTimeEditStart->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    RzDateTimeEditStart->setCalendarPopup(true);
     RzDateTimeEditStart->setDate(QDate(QDate::currentDate().year(), 1, 1));
     form->addRow(QStringLiteral("Startdatum"), RzDateTimeEditStart);
     EdtDeltaTime = new QLineEdit(QStringLiteral("30"), box);

@@ -15,7 +15,6 @@
 
 class QAction;
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -25,6 +24,7 @@ class QPushButton;
 class QSpinBox;
 class QTableView;
 class QToolButton;
+class TDateEdit;
 class TProject;
 class TProjectControl;
 class TSurfaceView;
@@ -61,7 +61,7 @@ public:
     std::function<void()> OnProjectChanging;
 
     QLineEdit* EditDuration = nullptr;
-    QDateEdit* RzDateTimeEditStart = nullptr;
+    TDateEdit* RzDateTimeEditStart = nullptr;
     QLineEdit* EdtDeltaTime = nullptr;
     QSpinBox* SpinEditTimeMulti = nullptr;
     QLabel* LblTimestepLoad = nullptr;

@@ -11,11 +11,16 @@
 
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
-#include "ui/common/UIUtilities.h"
 #include "ui/common/Prompter.h"
+#include "ui/common/UIUtilities.h"
+#include "ui/common/WindowPlacement.h"
 #include "ui/results/FormGraph.h"
 
+#include <algorithm>
+
 namespace {
+
+constexpr int DescriptionWidth = 150;
 
 QTreeWidgetItem* MakeGroup(QTreeWidget* List, const QString& Caption, int Id)
 {
@@ -46,7 +51,7 @@ TFormMonitoring::TFormMonitoring(QWidget* Parent) : QWidget(Parent, Qt::Window)
     ListViewItems = new QTreeWidget(this);
     ListViewItems->setObjectName(QStringLiteral("ListViewItems"));
     ListViewItems->setHeaderLabels({QStringLiteral("Bezeichnung"), QStringLiteral("Parameter")});
-    ListViewItems->setColumnWidth(0, 150);
+    ListViewItems->setColumnWidth(0, DescriptionWidth);
     ListViewItems->setColumnWidth(1, 412);
     ListViewItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -59,6 +64,7 @@ TFormMonitoring::TFormMonitoring(QWidget* Parent) : QWidget(Parent, Qt::Window)
     connect(BtnShowInGraph, &QToolButton::clicked, this, Guarded([this] { BtnShowInGraphClick(); }));
     connect(BtnSave, &QToolButton::clicked, this, Guarded([this] { BtnSaveClick(); }));
     resize(600, 360);
+    PlaceOnShow(*this, TPlacement::CentreOnOwner);
 }
 
 TMonitoringItem* TFormMonitoring::ItemOf(const QTreeWidgetItem* Row)
@@ -101,7 +107,16 @@ void TFormMonitoring::BeginUpdate()
 
 void TFormMonitoring::EndUpdate()
 {
+    FitDescriptionColumn();
     ListViewItems->setUpdatesEnabled(true);
+}
+
+void TFormMonitoring::FitDescriptionColumn()
+{
+    // A node's description ("Node (x=-15,23; y=4,50)") is wider than the
+    // column's first width: never cut it.
+    ListViewItems->resizeColumnToContents(0);
+    ListViewItems->setColumnWidth(0, std::max(DescriptionWidth, ListViewItems->columnWidth(0)));
 }
 
 void TFormMonitoring::AddRow(const TMonitoringRow& Row)
@@ -109,6 +124,7 @@ void TFormMonitoring::AddRow(const TMonitoringRow& Row)
     if (!Row.Item) return;
     auto* r = new QTreeWidgetItem(Group(Row.Group), {Row.Caption, Row.Parameter});
     r->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(Row.Item)));
+    if (ListViewItems->updatesEnabled()) FitDescriptionColumn();
 }
 
 void TFormMonitoring::RemoveRow(const TMonitoringItem* Item)
@@ -130,10 +146,6 @@ void TFormMonitoring::SetGroupView(bool On)
 
 void TFormMonitoring::ShowWindow()
 {
-    if (!isVisible() && parentWidget() == nullptr && QApplication::activeWindow()) {
-        const QRect main = QApplication::activeWindow()->frameGeometry();
-        move(main.center() - rect().center());
-    }
     show();
     raise();
 }

@@ -62,6 +62,7 @@ private:
     // The node item of the selected row, null without one.
     TNodeMonitoringItem* SelectedNodeItem() const;
     QTreeWidgetItem* Group(int Id) const;
+    void FitDescriptionColumn();
 
     QTreeWidgetItem* FGroupNodes = nullptr;
     QTreeWidgetItem* FGroupEWS = nullptr;

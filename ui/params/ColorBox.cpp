@@ -9,13 +9,17 @@ struct TNamedColor {
     TColor Value;
 };
 
-// The platform's sixteen standard colours and its four extended ones.
+// The platform's sixteen standard colours and its four extended ones, named
+// in German like every other text of the dialog. The web colours after them
+// keep their table names ("Snow" … "Black").
 constexpr TNamedColor StandardColors[] = {
-    {u"Black", 0x000000},   {u"Maroon", 0x000080}, {u"Green", 0x008000},  {u"Olive", 0x008080},
-    {u"Navy", 0x800000},    {u"Purple", 0x800080}, {u"Teal", 0x808000},   {u"Gray", 0x808080},
-    {u"Silver", 0xC0C0C0},  {u"Red", 0x0000FF},    {u"Lime", 0x00FF00},   {u"Yellow", 0x00FFFF},
-    {u"Blue", 0xFF0000},    {u"Fuchsia", 0xFF00FF}, {u"Aqua", 0xFFFF00},  {u"White", 0xFFFFFF},
-    {u"Money Green", 0xC0DCC0}, {u"Sky Blue", 0xF0CAA6}, {u"Cream", 0xF0FBFF}, {u"Medium Gray", 0xA4A0A0},
+    {u"Schwarz", 0x000000}, {u"Kastanienbraun", 0x000080}, {u"Grün", 0x008000},
+    {u"Oliv", 0x008080},    {u"Marineblau", 0x800000},     {u"Purpur", 0x800080},
+    {u"Petrol", 0x808000},  {u"Grau", 0x808080},           {u"Silber", 0xC0C0C0},
+    {u"Rot", 0x0000FF},     {u"Hellgrün", 0x00FF00},       {u"Gelb", 0x00FFFF},
+    {u"Blau", 0xFF0000},    {u"Magenta", 0xFF00FF},        {u"Cyan", 0xFFFF00},
+    {u"Weiß", 0xFFFFFF},    {u"Mintgrün", 0xC0DCC0},       {u"Himmelblau", 0xF0CAA6},
+    {u"Creme", 0xF0FBFF},   {u"Mittelgrau", 0xA4A0A0},
 };
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "model/fe/ParameterSet.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
+#include "ui/common/WindowPlacement.h"
 #include "ui/params/WebColors.h"
 
 #include <cmath>
@@ -64,6 +65,7 @@ TFormParamsSet::TFormParamsSet(QWidget* Parent) : QWidget(Parent, Qt::Window)
             [this] { GuardCommand([this] { ListViewItemsDblClick(); }); });
     layout->addWidget(ListViewItems, 1);
     resize(575, 259);
+    PlaceOnShow(*this, TPlacement::CentreOnOwner);
 }
 
 QToolButton* TFormParamsSet::AddButton(const QString& Caption, const QString& Hint, int Image,

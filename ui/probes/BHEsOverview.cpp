@@ -17,6 +17,7 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/UIUtilities.h"
+#include "ui/common/WindowPlacement.h"
 #include "ui/mainwindow/RunLock.h"
 
 #include <cmath>
@@ -64,6 +65,7 @@ TFormBHEs::TFormBHEs(QWidget* Parent) : QWidget(Parent, Qt::Window)
     layout->addWidget(ListViewBHE, 1);
     MakePopupMenu();
     resize(580, 320);
+    PlaceOnShow(*this, TPlacement::CentreOnOwner);
 }
 
 void TFormBHEs::MakeToolBar()
@@ -264,6 +266,11 @@ void TFormBHEs::SetLoadProfiles(const QStringList& Names)
             a->setData(i);
             connect(a, &QAction::triggered, this, Guarded([this, i] { AssignLoadProfil(i); }));
         }
+    }
+    // A profile renamed or deleted shows so at once in every row.
+    for (QTreeWidgetItem* item : RowItems()) {
+        const auto* bhe = static_cast<const TBHE*>(item->data(0, BHERole).value<void*>());
+        if (BelongsToModel(bhe)) item->setText(LoadProfileColumn, LoadProfileText(bhe->LoadProfilIndex()));
     }
 }
 

@@ -54,7 +54,8 @@ public:
     void SetGroups(const QList<TGroup>& Groups, std::function<int(const TBHE*)> GroupOf);
     int GroupCount() const { return int(FGroups.size()); }
 
-    // The load-profile menus: one item per name, its index as tag.
+    // The load-profile menus: one item per name, its index as tag; every
+    // row's load-profile column written anew.
     void SetLoadProfiles(const QStringList& Names);
 
     // What the load-profile column shows for Index.

@@ -14,10 +14,13 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/Prompter.h"
+#include "ui/common/WindowPlacement.h"
 #include "ui/results/ConceptPicture.h"
 #include "ui/results/FormDashScaling.h"
 #include "ui/results/LEDDisplay.h"
 #include "ui/results/SmoothGauge.h"
+
+#include <cmath>
 
 namespace {
 
@@ -53,7 +56,10 @@ TFormConceptAndValues::TFormConceptAndValues(QWidget* Parent) : QWidget(Parent, 
     layout->setRowStretch(2, 2);
     layout->setColumnStretch(0, 1);
     ApplyScaling();
+    // No run has shown its values yet.
+    Clear();
     resize(1000, 640);
+    PlaceOnShow(*this, TPlacement::CentreOnOwner);
 }
 
 QWidget* TFormConceptAndValues::MakeHeader()
@@ -195,6 +201,17 @@ void TFormConceptAndValues::ShowValues(const TGaugeValues& V)
     LEDDisplayAnnualCooling->SetText(V.LEDDisplayAnnualCooling);
     LEDDisplayGeothermalAnnualHeating->SetText(V.LEDDisplayGeothermalAnnualHeating);
     LEDDisplayGeothermalAnnualCooling->SetText(V.LEDDisplayGeothermalAnnualCooling);
+}
+
+void TFormConceptAndValues::Clear()
+{
+    TGaugeValues none;
+    for (double* v : {&none.GaugeHeatpumpPower, &none.GaugeElectricity, &none.GaugeCOP, &none.GaugeHeatpumpIn,
+                      &none.GaugeHeatpumpOut, &none.GaugeBHEBestT, &none.GaugeBHEBestP, &none.GaugeBHEWorstT,
+                      &none.GaugeBHEWorstP, &none.GaugeBHEAverageP})
+        *v = std::nan("");
+    ShowValues(none);
+    StatusHeatpump->SetColor(Qt::gray);
 }
 
 void TFormConceptAndValues::ApplyScaling()

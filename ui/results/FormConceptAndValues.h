@@ -25,6 +25,8 @@ public:
     explicit TFormConceptAndValues(QWidget* Parent = nullptr);
 
     void ShowValues(const TGaugeValues& V);
+    // Shows no values: the project they came from is closed.
+    void Clear();
     // Ranges of the three scalable gauges from the program settings.
     void ApplyScaling();
     // The scaling dialog; on OK the gauges and the settings take its values.

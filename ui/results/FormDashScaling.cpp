@@ -10,6 +10,7 @@
 #include "model/settings/KPSettings.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
+#include "ui/common/WindowPlacement.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 
 #include <cmath>
@@ -77,6 +78,7 @@ TFormDashScaling::TFormDashScaling(QWidget* Parent) : QDialog(Parent)
     FrameOKCancel1 = new TFrameOKCancel(this);
     layout->addWidget(FrameOKCancel1);
     setSizeGripEnabled(false);
+    FitWidthToTitle(*this);
 }
 
 void TFormDashScaling::SetValues(const TDashScalingValues& V)

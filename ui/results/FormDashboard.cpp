@@ -7,11 +7,19 @@
 #include <QVBoxLayout>
 
 #include "model/run/RunDisplay.h"
+#include "ui/common/WindowPlacement.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr int ColCount = 5;
 constexpr int RowCount = 10;
+
+QString ElapsedCaption()
+{
+    return QStringLiteral("Zeit seit Simulationsbeginn:");
+}
 
 } // namespace
 
@@ -22,17 +30,24 @@ TFormDashboard::TFormDashboard(QWidget* Parent) : QWidget(Parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     GroupBoxGeothermal = new QGroupBox(this);
     auto* inner = new QVBoxLayout(GroupBoxGeothermal);
-    LblElapsedTime = new QLabel(QStringLiteral("Zeit seit Simulationsbeginn:"), GroupBoxGeothermal);
+    LblElapsedTime = new QLabel(ElapsedCaption(), GroupBoxGeothermal);
     inner->addWidget(LblElapsedTime);
     GridEnergyCounter = new QTableWidget(GroupBoxGeothermal);
     GridEnergyCounter->setObjectName(QStringLiteral("GridEnergyCounter"));
     GridEnergyCounter->horizontalHeader()->hide();
     GridEnergyCounter->verticalHeader()->hide();
     GridEnergyCounter->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The whole grid in view: the window is as large as its ten rows and five
+    // columns, the "Sum" column never behind a scroll bar.
+    GridEnergyCounter->verticalHeader()->setDefaultSectionSize(GridEnergyCounter->fontMetrics().height() + 8);
+    GridEnergyCounter->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridEnergyCounter->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridEnergyCounter->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     inner->addWidget(GridEnergyCounter, 1);
     layout->addWidget(GroupBoxGeothermal);
     InitGrid();
-    resize(640, 340);
+    resize(sizeHint());
+    PlaceOnShow(*this, TPlacement::CentreOnOwner);
 }
 
 void TFormDashboard::InitGrid()
@@ -50,8 +65,19 @@ void TFormDashboard::InitGrid()
                             QStringLiteral("H (t=0)"),       QStringLiteral("H (t=current)"),
                             QStringLiteral("ΔH (since t=0)")};
     for (int r = 1; r <= 7; ++r) SetCell(0, r, left[r - 1]);
-    GridEnergyCounter->setColumnWidth(0, 190);
-    for (int c = 1; c < ColCount; ++c) GridEnergyCounter->setColumnWidth(c, 100);
+    // Room for the titles and for values up to "-1234567,89".
+    const QFontMetrics fm = GridEnergyCounter->fontMetrics();
+    GridEnergyCounter->resizeColumnToContents(0);
+    GridEnergyCounter->setColumnWidth(0, std::max(190, GridEnergyCounter->columnWidth(0)));
+    const int value = std::max(100, fm.horizontalAdvance(QStringLiteral("-12345678,88")) + 16);
+    for (int c = 1; c < ColCount; ++c) GridEnergyCounter->setColumnWidth(c, value);
+    GridEnergyCounter->setMinimumSize(GridEnergyCounter->sizeHint());
+}
+
+void TFormDashboard::Clear()
+{
+    LblElapsedTime->setText(ElapsedCaption());
+    InitGrid();
 }
 
 void TFormDashboard::SetCell(int Col, int Row, const QString& Text)

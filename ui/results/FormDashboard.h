@@ -19,6 +19,8 @@ public:
     // 5 columns × 10 rows, emptied, with the row and column titles.
     void InitGrid();
     void ShowValues(const TDashboardValues& V);
+    // No figures: the grid as made and the elapsed time without a value.
+    void Clear();
     QString Cell(int Col, int Row) const;
 
     QGroupBox* GroupBoxGeothermal = nullptr;

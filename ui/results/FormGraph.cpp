@@ -1,20 +1,22 @@
 #include "ui/results/FormGraph.h"
 
-#include <QtCharts/QChart>
-#include <QtCharts/QChartView>
 #include <QDateTime>
-#include <QtCharts/QDateTimeAxis>
-#include <QtCharts/QLegend>
-#include <QtCharts/QLineSeries>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
-#include <QtCharts/QValueAxis>
 #include <QVBoxLayout>
+#include <QtCharts/QCategoryAxis>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
 
+#include "ui/common/ChartAxis.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/UIUtilities.h"
+#include "ui/common/WindowPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,18 +43,19 @@ TFormGraph::TFormGraph(QWidget* Parent) : QWidget(Parent, Qt::Window)
     TimeChart->setTheme(QChart::ChartThemeLight);
     // Axis numbers in the user's locale (a comma in German).
     TimeChart->setLocalizeNumbers(true);
-    AxisX = new QDateTimeAxis(TimeChart);
-    AxisX->setFormat(QStringLiteral("dd.MM.yyyy"));
-    AxisX->setTickCount(7);
+    AxisX = new QCategoryAxis(TimeChart);
+    AxisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     AxisY = new QValueAxis(TimeChart);
-    AxisY->setLabelFormat(QStringLiteral("%.1f"));
     TimeChart->addAxis(AxisX, Qt::AlignBottom);
     TimeChart->addAxis(AxisY, Qt::AlignLeft);
     ChartView = new QChartView(TimeChart, this);
     ChartView->setRenderHint(QPainter::Antialiasing);
     layout->addWidget(ChartView, 1);
+    // A narrower plot gets fewer labels, never cut ones.
+    connect(TimeChart, &QChart::plotAreaChanged, this, [this] { UpdateDateLabels(); });
     FitAxes();
     resize(760, 460);
+    PlaceOnShow(*this, TPlacement::CentreOnOwner);
 }
 
 void TFormGraph::BtnEditChartClick()
@@ -152,15 +155,28 @@ void TFormGraph::FitAxes()
             }
     if (!(x0 <= x1)) {
         const QDateTime now = QDateTime(QDate::currentDate(), QTime(0, 0));
-        AxisX->setRange(now, now.addDays(30));
-        AxisY->setRange(0, 1);
-        return;
+        x0 = double(now.toMSecsSinceEpoch());
+        x1 = double(now.addDays(30).toMSecsSinceEpoch());
+        y0 = 0;
+        y1 = 1;
     }
     if (x1 - x0 < 60000) x1 = x0 + 86400000.0;
     const double pad = y1 > y0 ? (y1 - y0) * 0.05 : 1;
-    AxisX->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x0)),
-                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x1)));
+    AxisX->setRange(x0, x1);
     AxisY->setRange(y0 - pad, y1 + pad);
-    // Day labels over a long run would overlap; months say enough there.
-    AxisX->setFormat(x1 - x0 > 90.0 * 86400000 ? QStringLiteral("MM.yyyy") : QStringLiteral("dd.MM.yyyy"));
+    // Ticks at round values with the decimals that tell them apart.
+    AxisY->setTickCount(5);
+    AxisY->applyNiceNumbers();
+    FitLabelDecimals(AxisY);
+    FLabelledWidth = -1;
+    UpdateDateLabels();
+}
+
+void TFormGraph::UpdateDateLabels()
+{
+    const int width = int(TimeChart->plotArea().width());
+    if (width == FLabelledWidth) return;
+    FLabelledWidth = width;
+    // Before the first layout the plot has no width: the window's guess.
+    SetDateTicks(AxisX, width > 0 ? width : 600);
 }

@@ -9,9 +9,9 @@
 #include <vector>
 
 QT_BEGIN_NAMESPACE
+class QCategoryAxis;
 class QChart;
 class QChartView;
-class QDateTimeAxis;
 class QLineSeries;
 class QToolBar;
 class QToolButton;
@@ -47,7 +47,9 @@ public:
     void BtnDeleteAllClick();
     int SeriesCount() const;
     QLineSeries* Series(int Index) const;
-    // Bottom-axis labels a month apart (the monitoring list's setting).
+    // Bottom-axis labels on whole months where they fit side by side, on
+    // fewer months (or whole days for a short course) where they do not;
+    // legend in "Arial".
     void SetMonthlyLabels();
 
     // Milliseconds since the epoch of the local clock time DT, as Qt Charts
@@ -59,13 +61,18 @@ public:
     QToolButton* BtnDeleteAll = nullptr;
     QChartView* ChartView = nullptr;
     QChart* TimeChart = nullptr;
-    QDateTimeAxis* AxisX = nullptr;
+    // Milliseconds since the epoch (ChartTime), labelled with dates at
+    // regular ticks that fit the chart's width.
+    QCategoryAxis* AxisX = nullptr;
     QValueAxis* AxisY = nullptr;
 
 private:
     void FitAxes();
+    // The date labels for the axis range and the plot's width.
+    void UpdateDateLabels();
     static void SetPoints(QLineSeries& Series, const std::vector<TPoint>& Points);
 
     std::map<QLineSeries*, TPointSource> FSources;
+    int FLabelledWidth = -1;
     void BtnEditChartClick();
 };

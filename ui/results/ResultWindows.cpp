@@ -76,9 +76,12 @@ void TResultWindows::FreeWindows()
 
 void TResultWindows::ProjectClosed()
 {
+    // Every figure, curve and file shown came from the project that is gone.
     if (FMonitoring) FMonitoring->ProjectClosed();
-    // The gauges showed a run of the project that is gone.
-    if (FConcept) FConcept->ShowValues(TGaugeValues());
+    if (FConcept) FConcept->Clear();
+    if (FDashboard) FDashboard->Clear();
+    if (FGraph) FGraph->BtnDeleteAllClick();
+    if (FSurface) FSurface->Clear();
 }
 
 void TResultWindows::InstallHooks(bool On)

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
 #include <QToolButton>
@@ -19,7 +20,10 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/UIUtilities.h"
+#include "ui/common/WindowPlacement.h"
 #include "ui/results/SurfaceView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -57,7 +61,9 @@ TSurfaceForm::TSurfaceForm(QWidget* Parent) : QWidget(Parent, Qt::Window)
     LVDataFiles->setHeaderLabels({QStringLiteral("Datei"), QStringLiteral("Jahr")});
     LVDataFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     LVDataFiles->setSelectionBehavior(QAbstractItemView::SelectRows);
-    LVDataFiles->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    // Names as long as they are ("feld_2027_07_01_00_00.txt"): the list gets
+    // the room they need (FitFileList).
+    LVDataFiles->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     LVDataFiles->header()->setStretchLastSection(false);
     Splitter->addWidget(ChartSurface);
     Splitter->addWidget(LVDataFiles);
@@ -80,6 +86,7 @@ TSurfaceForm::TSurfaceForm(QWidget* Parent) : QWidget(Parent, Qt::Window)
             Guarded([this](QTreeWidgetItem* Item, QTreeWidgetItem*) { LVDataFilesSelectItem(Item); }));
     PopulateFilelist(QString(), QString());
     resize(900, 520);
+    PlaceOnShow(*this, TPlacement::CentreOnOwner);
 }
 
 void TSurfaceForm::PopulateFilelist(const QString& ADir, const QString& ABase)
@@ -109,6 +116,21 @@ void TSurfaceForm::PopulateFilelist(const QString& ADir, const QString& ABase)
         }
     }
     LVDataFiles->expandAll();
+    FitFileList();
+}
+
+void TSurfaceForm::FitFileList()
+{
+    LVDataFiles->header()->resizeSections(QHeaderView::ResizeToContents);
+    const int need = LVDataFiles->header()->length() + LVDataFiles->verticalScrollBar()->sizeHint().width() +
+                     2 * LVDataFiles->frameWidth() + 4;
+    LVDataFiles->setMinimumWidth(std::min(need, 420));
+    const QList<int> sizes = Splitter->sizes();
+    if (sizes.size() == 2 && sizes[1] < need) {
+        // Before the first layout the splitter has no width of its own yet.
+        const int total = std::max(sizes[0] + sizes[1], width());
+        Splitter->setSizes({std::max(total / 2, total - need), need});
+    }
 }
 
 void TSurfaceForm::ReadFieldFile(const QString& APath, std::vector<TSurfacePoint>& Points)
@@ -149,6 +171,12 @@ void TSurfaceForm::LVDataFilesSelectItem(QTreeWidgetItem* Item)
 {
     if (!Item || !Item->parent()) return;
     LoadFile(Item->text(0));
+}
+
+void TSurfaceForm::Clear()
+{
+    PopulateFilelist(QString(), QString());
+    ChartSurface->Clear();
 }
 
 void TSurfaceForm::BtnRefreshClick()

@@ -33,6 +33,9 @@ public:
     // Reads a node dump; Points holds what was read up to an error.
     static void ReadFieldFile(const QString& APath, std::vector<TSurfacePoint>& Points);
 
+    // No list and no surface: the folder and fields were the closed project's.
+    void Clear();
+
     void BtnRefreshClick();
     void BtnCopyClick();
 
@@ -49,4 +52,6 @@ public:
 
 private:
     void LVDataFilesSelectItem(QTreeWidgetItem* Item);
+    // The list as wide as its names and years.
+    void FitFileList();
 };

@@ -14,6 +14,7 @@
 #include "model/probes/BHEObj.h"
 
 #include <cmath>
+#include <new>
 #include <stdexcept>
 
 using namespace controltest;
@@ -175,6 +176,64 @@ TEST_F(RunControl, AnErrorInsideTheRunIsReportedOnceThenAFreshRunWorks)
         EXPECT_EQ(Finished, 1);
         EXPECT_EQ(Prompts.Errors.size(), 1);
     }
+}
+
+// A model whose initial field cannot be kept for a reason that is not the
+// program's own error (no memory for the file's buffer).
+class TNoMemoryForTheInitialField : public TThermModel
+{
+public:
+    void SaveInitConditions(const QString&) override { throw std::bad_alloc(); }
+};
+
+// The initial field is kept for comparison only: whatever keeps it from being
+// written is logged with its reason, and the run goes on.
+TEST_F(RunControl, AFailedSaveOfTheInitialFieldIsLoggedAndTheRunGoesOn)
+{
+    const QString workDir = TempDir;
+    const QString notAFolder = WorkFile(QStringLiteral("kein-ordner"));
+    WriteBytes(notAFolder, "x");
+    const struct {
+        const char* Name;
+        std::function<void()> Break;
+        QString File;
+        QString Reason;
+    } cases[] = {
+        {"the work folder is a file", [&] { TempDir = notAFolder; },
+         QDir(notAFolder).filePath(QStringLiteral("InitTemperatures.kpt")),
+         QStringLiteral("Das Temp-Verzeichnis \"%1\" kann nicht angelegt werden.").arg(notAFolder)},
+        {"no memory for the file",
+         [&] {
+             Control.NewProject();
+             TProject& p = *Control.Project();
+             auto* m = p.Models().Add(std::make_unique<TNoMemoryForTheInitialField>());
+             m->MainLoop()->SetLoadProfils(&p.LoadProfils());
+             m->MainLoop()->SetLoadProfile(p.LoadProfile());
+             p.SetModel(m);
+             p.LoadProfile()->SetLoadType(ltConstant);
+             p.LoadProfile()->SetConstantLoad(12);
+             for (const double x : {0.0, 6.0}) Control.AddProbe(nullptr, x, 0);
+             ASSERT_TRUE(Control.GenerateMesh(false));
+         },
+         QDir(workDir).filePath(QStringLiteral("InitTemperatures.kpt")),
+         QStringLiteral("Nicht genügend Arbeitsspeicher.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDir = workDir;
+        Display.Log.clear();
+        c.Break();
+        EXPECT_TRUE(Control.RunExecute(Settings()).Ok());
+        EXPECT_TRUE(Prompts.Errors.isEmpty()) << Prompts.Errors.join(u'\n').toStdString();
+        EXPECT_EQ(Engine().NumTimeStep(), Steps);
+        EXPECT_TRUE(Engine().Finished());
+        const qsizetype line = Display.Log.indexOf(
+            QStringLiteral("Fehler beim Schreiben der Datei %1 mit den initialen Temperaturen").arg(c.File));
+        ASSERT_GE(line, 0) << Display.Log.join(u'\n').toStdString();
+        ASSERT_LT(line + 1, Display.Log.size());
+        EXPECT_EQ(Display.Log[line + 1], c.Reason);
+    }
+    TempDir = workDir;
 }
 
 TEST_F(RunControl, CommandsRefusedWhileTheRunIsActive)

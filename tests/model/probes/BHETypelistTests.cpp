@@ -99,6 +99,13 @@ TEST(BHETypelist, FailedLoadsLeaveTheListUnchanged)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("<?xml version=\"1.0\"?>\n<BHETypes><Other/></BHETypes>");
     }
+    // Another program's XML is no list of types, not even an empty one.
+    const QString project = QDir(dir.path()).filePath(QStringLiteral("projekt.xml"));
+    {
+        QFile f(project);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<?xml version=\"1.0\"?>\n<BHEModelingProject><Models/></BHEModelingProject>");
+    }
     struct Case {
         QString File;
         bool Raises;
@@ -106,7 +113,8 @@ TEST(BHETypelist, FailedLoadsLeaveTheListUnchanged)
     } cases[] = {
         {QDir(dir.path()).filePath(QStringLiteral("fehlt.xml")), true, 2},
         {Fixture("bhetypes-truncated.xml"), true, 2},
-        {noRoot, false, 0},  // a well-formed file without types is an empty list
+        {project, true, 2},
+        {noRoot, false, 0}, // a well-formed file without types is an empty list
     };
     for (const Case& c : cases) {
         TBHETypelist l;
@@ -121,6 +129,7 @@ TEST(BHETypelist, FailedLoadsLeaveTheListUnchanged)
     l.CreateDummy();
     EXPECT_THROW(l.LoadXML(QDir(dir.path()).filePath(QStringLiteral("fehlt.xml"))), EFileError);
     EXPECT_THROW(l.LoadXML(Fixture("bhetypes-truncated.xml")), EReadError);
+    EXPECT_THROW(l.LoadXML(project), EReadError);
 }
 
 TEST(BHETypelist, LoadOrCreate)

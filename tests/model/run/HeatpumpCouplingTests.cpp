@@ -49,8 +49,7 @@ TEST(HeatpumpCoupling, ServesTheDailyDemandAtFullPower)
         f.Loop.Run();
         std::vector<int> expected;
         for (int s = 1; s <= c.RunningSteps; ++s) expected.push_back(s);
-        // Step 24 begins the next day: new demand, zeroed totals, running again.
-        expected.push_back(24);
+        // Step 24 ends at midnight but lies in the first day, whose demand is met.
         EXPECT_EQ(running, expected);
         const TCounterTable& t = f.Loop.CounterTable();
         EXPECT_DOUBLE_EQ(t.CellValue(1, 4), c.Delivered);
@@ -138,7 +137,8 @@ TEST(HeatpumpCoupling, OffTakesTheMeanNodeTemperatureAndKeepsTheGauges)
     };
     TModelUIScope<TRunDisplay> scope(&display);
     f.Loop.Run();
-    ASSERT_EQ(display.Gauges.size(), 2u);
+    // Both steps, and the run's last state once more at its end.
+    ASSERT_EQ(display.Gauges.size(), 3u);
     const TGaugeValues& on = display.Gauges[0];
     EXPECT_EQ(on.StatusHeatpump, QStringLiteral("Heating"));
     EXPECT_EQ(on.StatusHeatpumpColor, 0x0000CEu);
@@ -148,7 +148,7 @@ TEST(HeatpumpCoupling, OffTakesTheMeanNodeTemperatureAndKeepsTheGauges)
     EXPECT_EQ(on.GaugeHeatpumpIn, 10);
     EXPECT_EQ(on.LblHeatpumpSpecs, QStringLiteral("T = 35,0 °C"));
     EXPECT_EQ(on.LblFluidFlux, QStringLiteral("Flux (Wasser): 3,6 m³/h"));
-    EXPECT_EQ(on.LblDateTime, QStringLiteral("01 Jan 2021 01:00:00"));
+    EXPECT_EQ(on.LblDateTime, QStringLiteral("01.01.2021 01:00:00"));
     EXPECT_EQ(on.LblDuration, QStringLiteral("Time Span: 0 days 1 hours"));
     EXPECT_EQ(on.LEDDisplayEnergy, QStringLiteral("12,0 kWh"));
     EXPECT_EQ(on.LEDDisplayDuration, QStringLiteral("01 h 00 min"));
@@ -185,11 +185,14 @@ TEST(HeatpumpCoupling, AWholeDayOfRunningReads24Hours)
     display.Visible = true;
     TModelUIScope<TRunDisplay> scope(&display);
     f.Loop.Run();
-    // Day 2 runs from step 24 (its first step) to step 47.
-    ASSERT_EQ(display.Gauges.size(), 48u);
-    EXPECT_EQ(display.Gauges[46].LEDDisplayDuration, QStringLiteral("24 h 00 min"));
+    // Day 1 is steps 1 to 24, day 2 steps 25 to 48; the run ends with day 2,
+    // whose row and running time stand at the end.
+    ASSERT_EQ(display.Gauges.size(), 49u);
+    EXPECT_EQ(display.Gauges[23].LEDDisplayDuration, QStringLiteral("24 h 00 min"));
+    EXPECT_EQ(display.Gauges[24].LEDDisplayDuration, QStringLiteral("01 h 00 min"));
+    EXPECT_EQ(display.Gauges[48].LEDDisplayDuration, QStringLiteral("24 h 00 min"));
+    EXPECT_EQ(f.Loop.CounterTable().CellText(1, 2), QStringLiteral("24 h 0 min"));
     EXPECT_EQ(f.Loop.CounterTable().CellText(2, 2), QStringLiteral("24 h 0 min"));
-    EXPECT_EQ(f.Loop.CounterTable().CellText(1, 2), QStringLiteral("23 h 0 min"));
 }
 
 TEST(HeatpumpCoupling, ActsOnTheProbesOfItsOwnProfile)

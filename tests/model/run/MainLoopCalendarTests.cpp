@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+#include <cmath>
 #include <functional>
 
 using namespace runtest;
@@ -23,15 +24,23 @@ struct TCLocale {
     ~TCLocale() { QLocale::setDefault(Old); }
 };
 
+struct TGermanLocale {
+    QLocale Old;
+    TGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~TGermanLocale() { QLocale::setDefault(Old); }
+};
+
 }  // namespace
 
 TEST(MainLoopCalendar, FirstDayRowAtTheFirstMidnight)
 {
+    // The step that reaches midnight is the day's last; the row follows when
+    // the next day's first step begins.
     TCLocale c;
     struct TCase {
         int Hour;
         int Step;
-    } cases[] = {{0, 24}, {12, 12}};
+    } cases[] = {{0, 25}, {12, 13}};
     for (const TCase& tc : cases) {
         TRunFixture f;
         f.SetTimes(EncodeDateTime(2021, 1, 1, tc.Hour, 0, 0, 0), 3600, 30 * 3600.0, 1);
@@ -185,11 +194,12 @@ TEST(MainLoopCalendar, YearChangeResetsOnlyYearlyCounters)
     };
     TModelUIScope<TRunDisplay> scope(&display);
     f.Loop.Run();
-    // Three heating steps in the new year.
-    EXPECT_DOUBLE_EQ(f.Loop.YearOutputEnergy().Heat(), -30);
-    EXPECT_DOUBLE_EQ(f.Loop.YearGeothermalEnergy().Heat(), -22.5);
-    EXPECT_DOUBLE_EQ(f.Loop.YearElectricEnergy().Cool(), 7.5);
-    EXPECT_EQ(f.Loop.YearOpsTime(), 3 * 3600);
+    // Two heating steps begin in the new year (the one that reaches midnight
+    // is the old year's last).
+    EXPECT_DOUBLE_EQ(f.Loop.YearOutputEnergy().Heat(), -20);
+    EXPECT_DOUBLE_EQ(f.Loop.YearGeothermalEnergy().Heat(), -15);
+    EXPECT_DOUBLE_EQ(f.Loop.YearElectricEnergy().Cool(), 5);
+    EXPECT_EQ(f.Loop.YearOpsTime(), 2 * 3600);
     // The run's counter keeps the old year's step.
     EXPECT_LT(geothermalOfFirstStep, 0);
     EXPECT_LT(f.Loop.GeothermalEnergy().Balance(), 3.5 * geothermalOfFirstStep);
@@ -233,4 +243,105 @@ TEST(MainLoopCalendar, EndOfRunShowsTheSurface)
     EXPECT_EQ(p.X, node->X());
     EXPECT_EQ(p.Y, node->F());
     EXPECT_EQ(p.Z, node->Y());
+}
+
+TEST(MainLoopCalendar, ARunOfWholeYearsEndsWithTheLastYearsSums)
+{
+    // A heat pump that runs without a break (a daily demand it never meets)
+    // at a constant 10 kW with COP 4 delivers 10 kW × the hours of the year,
+    // 7,5 kW of them from the ground and 2,5 kW electric. The yearly counters
+    // at the end hold the year the run ended in, however far into it: all of
+    // 2027 for one year, January 2028 for 13 months, all of 2028 (a leap
+    // year) for two years; steps that straddle midnight or are cut at the end
+    // count where they began.
+    TGermanLocale german;
+    struct TCase {
+        int Days;
+        double StepHours;
+        double LastYearHours;
+    } cases[] = {{365, 6, 8760}, {365, 7, 8760}, {396, 6, 744}, {731, 6, 8784}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Days << " days, steps of " << c.StepHours << " h");
+        TRunFixture f;
+        f.SetTimes(EncodeDate(2027, 1, 1), c.StepHours * 3600, c.Days * 86400.0, 1);
+        f.AddYearProfile(1e9);
+        f.StaticHeatpump(10, 4, 20, 3);
+        f.InitRun();
+        TFakeDisplay display;
+        display.Loop = &f.Loop;
+        TModelUIScope<TRunDisplay> scope(&display);
+        f.Loop.Run();
+        ASSERT_TRUE(f.Loop.TimeEngine().Finished());
+        const double h = c.LastYearHours;
+        EXPECT_NEAR(f.Loop.YearOutputEnergy().Heat(), -10 * h, 1e-6 * h);
+        EXPECT_NEAR(f.Loop.YearGeothermalEnergy().Heat(), -7.5 * h, 1e-6 * h);
+        EXPECT_NEAR(f.Loop.YearElectricEnergy().Cool(), 2.5 * h, 1e-6 * h);
+        EXPECT_DOUBLE_EQ(f.Loop.YearOpsTime(), h * 3600);
+
+        // The gauge window was never open: it still shows the run's end.
+        ASSERT_FALSE(display.Gauges.empty());
+        const TGaugeValues& g = display.Gauges.back();
+        EXPECT_EQ(g.LEDDisplayAnnualOpTime, QStringLiteral("%1 h").arg(h));
+        EXPECT_EQ(g.LEDDisplayAnnualHeating, QStringLiteral("%1 kWh").arg(10 * h));
+        EXPECT_EQ(g.LEDDisplayEnergyYear, QStringLiteral("%1 kWh").arg(2.5 * h));
+        EXPECT_EQ(g.LEDDisplayDuration, QStringLiteral("24 h 00 min")) << "the last day's running time";
+        EXPECT_EQ(g.StatusHeatpump, QStringLiteral("Heating"));
+        EXPECT_EQ(g.GaugeHeatpumpPower, 10);
+        const TDateTime end = EncodeDate(2027, 1, 1) + c.Days;
+        EXPECT_EQ(g.LblDateTime,
+                  FormatDateTime(QStringLiteral("dd.mm.yyyy"), end) + QStringLiteral(" 00:00:00"));
+
+        // One row per day, the last one included, each with the steps that
+        // began on its day (whole days where the steps fit them): the rows
+        // add up to what the run took from the ground.
+        const TCounterTable& t = f.Loop.CounterTable();
+        ASSERT_EQ(t.RowCount(), c.Days + 1);
+        const bool wholeDays = std::fmod(24, c.StepHours) == 0;
+        double field = 0;
+        for (int r = 1; r <= c.Days; ++r) {
+            ASSERT_EQ(t.RowDate(r), EncodeDate(2027, 1, 1) + r - 1) << r;
+            if (wholeDays || r == c.Days) {
+                ASSERT_EQ(t.CellText(r, 2), QStringLiteral("24 h 0 min")) << r;
+                ASSERT_DOUBLE_EQ(t.CellValue(r, 4), 240) << r;
+            }
+            field += t.CellValue(r, 3);
+        }
+        EXPECT_NEAR(field, -f.Loop.GeothermalEnergy().Balance(), 1e-9 * std::abs(field));
+    }
+}
+
+TEST(MainLoopCalendar, ADayEndedBeforeAPauseOrAStopKeepsItsRow)
+{
+    // The run is interrupted right after the step that reaches midnight: a
+    // paused run writes the day's row when it goes on, a stopped one at once.
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "stop" : "pause");
+        TRunFixture f;
+        f.SetTimes(EncodeDate(2027, 1, 1), 3600, 48 * 3600.0, 1);
+        f.AddYearProfile(1e9);
+        f.StaticHeatpump(10, 4, 20, 3);
+        f.InitRun();
+        TFakeDisplay display;
+        display.Loop = &f.Loop;
+        display.OnProcess = [&](int Step) {
+            if (Step != 24) return;
+            if (stop)
+                f.Loop.TimeEngine().Stop();
+            else
+                f.Loop.TimeEngine().SetAborted(true);
+        };
+        TModelUIScope<TRunDisplay> scope(&display);
+        f.Loop.Run();
+        const TCounterTable& t = f.Loop.CounterTable();
+        if (!stop) {
+            EXPECT_EQ(t.RowKind(1), TCounterRowKind::Empty);
+            f.Loop.TimeEngine().Cont();
+        }
+        ASSERT_TRUE(f.Loop.TimeEngine().Finished());
+        EXPECT_EQ(t.CellText(1, 2), QStringLiteral("24 h 0 min"));
+        EXPECT_DOUBLE_EQ(t.CellValue(1, 4), 240);
+        if (!stop) {
+            EXPECT_EQ(t.CellText(2, 2), QStringLiteral("24 h 0 min"));
+        }
+    }
 }

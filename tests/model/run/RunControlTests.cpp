@@ -193,7 +193,8 @@ TEST(RunControl, DisplayDoesNotChangeTheResults)
     TModelUIScope<TRunDisplay> scope(&display);
     f.Loop.Run();
     ExpectSame(Outcome(f), headless);
-    EXPECT_EQ(display.Gauges.size(), size_t(Steps));
+    // Every step, and the last state once more at the end.
+    EXPECT_EQ(display.Gauges.size(), size_t(Steps) + 1);
     EXPECT_EQ(display.Dashboards.size(), size_t(Steps));
     EXPECT_EQ(display.Dates.size(), size_t(Steps));
     EXPECT_EQ(display.Dates.front(), QStringLiteral("12:20:00 01.01.2021"));

@@ -82,6 +82,28 @@ TEST(TimeEngine, FirstStepFlagsAndEvents)
     }
 }
 
+TEST(TimeEngine, EachStepBeginsBeforeTheClockMoves)
+{
+    // The step that reaches the new year reports it; the next step's begin
+    // is where the old year is closed, at the clock of the step's start.
+    TTimeEngine e;
+    TEventLog log;
+    log.Bind(e);
+    e.OnStepBegin = [&](TObject*) {
+        log.events.push_back("begin " + std::to_string(e.NumTimeStep()) + " at " +
+                             std::to_string(int(e.CurrentTime())));
+    };
+    e.SetRealStartTime(EncodeDateTime(2027, 12, 31, 23, 0, 0, 0));
+    e.SetTimeStep(3600);
+    e.SetEndtime(2 * 3600);
+    e.Run();
+    const std::vector<std::string> expected = {"begin 1 at 0",    "year", "month", "day", "step",
+                                               "begin 2 at 3600", "step", "end"};
+    EXPECT_EQ(log.events, expected);
+    EXPECT_FALSE(e.NextTimeStep());
+    EXPECT_EQ(log.events.size(), expected.size()) << "no step, no begin";
+}
+
 TEST(TimeEngine, RunsToTheEnd)
 {
     struct Case {

@@ -1,0 +1,73 @@
+#include "ui/mainwindow/ListFileGuard.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "model/base/NumberText.h"
+#include "ui/common/CommandGuard.h"
+#include "ui/common/Prompter.h"
+
+#include <utility>
+
+namespace {
+
+bool SameFile(const QString& A, const QString& B)
+{
+    return QFileInfo(A).absoluteFilePath() == QFileInfo(B).absoluteFilePath();
+}
+
+} // namespace
+
+TListFileGuard::TListFileGuard(QString ListName) : FListName(std::move(ListName))
+{
+}
+
+bool TListFileGuard::Load(const QString& FileName, const std::function<void()>& Load)
+{
+    try {
+        Load();
+        return true;
+    } catch (...) {
+        const QString reason = ErrorMessage(std::current_exception());
+        // A list that could not be made where there was no file is no one's data.
+        if (!QFileInfo::exists(FileName)) {
+            Prompter().ShowError(reason);
+            return false;
+        }
+        FKeptFile = FileName;
+        FDeclined = false;
+        Prompter().ShowError(
+            Format(QStringLiteral(
+                       "%s \"%s\" konnte nicht gelesen werden:\n%s\n\nDie Datei bleibt unverändert erhalten. "
+                       "Sie wird erst überschrieben, wenn Sie es bestätigen."),
+                   {FListName, QDir::toNativeSeparators(FileName), reason}));
+        return false;
+    }
+}
+
+bool TListFileGuard::Keeps(const QString& FileName) const
+{
+    return !FKeptFile.isEmpty() && SameFile(FileName, FKeptFile) && QFileInfo::exists(FKeptFile);
+}
+
+bool TListFileGuard::Save(const QString& FileName, const std::function<void()>& Save)
+{
+    if (Keeps(FileName)) {
+        if (FDeclined) return false;
+        const QMessageBox::StandardButton answer = Prompter().MessageDlg(
+            Format(QStringLiteral(
+                       "%s \"%s\" konnte beim Programmstart nicht gelesen werden und ist unverändert "
+                       "erhalten.\n\nSoll sie jetzt durch die aktuelle Liste ersetzt werden? Bei „Nein“ "
+                       "bleibt die Datei erhalten, und die Änderungen an der Liste gelten nur bis zum "
+                       "Programmende."),
+                   {FListName, QDir::toNativeSeparators(FileName)}),
+            TMsgDlgType::mtWarning, QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            FDeclined = true;
+            return false;
+        }
+        FKeptFile.clear();
+    }
+    Save();
+    return true;
+}
