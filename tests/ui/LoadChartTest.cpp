@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "MainWindowFixture.h"
+#include "ui/app/MainWindowPlacement.h"
 #include "ui/mainwindow/LoadCard.h"
 
 namespace {
@@ -42,5 +43,7 @@ TEST_F(LoadChartFit, TheMonthChartNamesEveryMonthInTheSmallestWindow)
         for (int m = 1; m <= 12; ++m)
             EXPECT_TRUE(texts.contains(QString::number(m))) << texts.join(u'|').toStdString();
     }
-    EXPECT_LE(w.minimumSizeHint().width(), 1300);
+    // The room the chart takes still leaves a window that fits a 1366 pixel
+    // wide screen with its frame.
+    EXPECT_LE(w.minimumSizeHint().width(), 1366 - 2 * AssumedFrameMargins().left());
 }
