@@ -97,10 +97,10 @@ void TPlanMeshPicture::Draw(QPainter& Painter, const QTransform& PlanToDevice, c
     Painter.setRenderHint(QPainter::Antialiasing);
     const double scale = std::sqrt(std::abs(PlanToDevice.determinant()));
     Painter.setBrush(Qt::NoBrush);
-    Painter.setPen(LinePen(Style.Line, 1.0, scale));
+    Painter.setPen(LinePen(Style.Line, Style.LineWidth, scale));
     Painter.drawLines(FEdges.data(), int(FEdges.size()));
     if (Style.Nodes && Style.NodeRadius > 0) {
-        Painter.setPen(LinePen(Style.Line, 0.5, scale));
+        Painter.setPen(LinePen(Style.Line, 0.5 * Style.LineWidth, scale));
         for (const QPointF& p : FPoints) Painter.drawEllipse(p, Style.NodeRadius, Style.NodeRadius);
     }
     Painter.restore();

@@ -31,6 +31,8 @@ public:
     struct TStyle {
         QColor Fill = Qt::gray;
         QColor Line = Qt::black;
+        // Edge width in DIPs; node circles are outlined half as wide.
+        float LineWidth = 1;
         // Node circles' radius in DIPs; none when not shown.
         float NodeRadius = 0;
         bool Nodes = true;

@@ -24,15 +24,12 @@
 #include "model/settings/KPSettings.h"
 #include "plan/BHEField.h"
 #include "plan/PlanIcons.h"
+#include "plan/PlanPicture.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <cmath>
 
 namespace {
-
-// How much of the isotherms shows through the ground of a probe's name.
-constexpr float LabelGroundOpacity = 0.75f;
 
 D2D_RECT_F ToD2Rect(const QRectF& R)
 {
@@ -121,36 +118,7 @@ void TPlanView::RenderGridBitmaps()
 {
     FMesh.Clear();
     if (!Model()) return;
-    const T2DTriangleTransient& fe = *Model()->FieldModel();
-    std::vector<QPointF> points;
-    points.reserve(static_cast<size_t>(fe.NodeCount()));
-    std::unordered_map<const TNode*, int> index;
-    index.reserve(static_cast<size_t>(fe.NodeCount()));
-    for (int k = 0; k < fe.NodeCount(); ++k) {
-        const TNode* node = fe.GetNodes(k);
-        if (!node) continue;
-        index.emplace(node, static_cast<int>(points.size()));
-        points.push_back(WorldToPlan(QPointF(node->X(), node->Y())));
-    }
-    std::vector<int> polygons, starts;
-    polygons.reserve(static_cast<size_t>(fe.ElementCount()) * 3);
-    starts.reserve(static_cast<size_t>(fe.ElementCount()));
-    for (int e = 0; e < fe.ElementCount(); ++e) {
-        const TElement* element = fe.GetElement(e);
-        if (!element || element->NodeCount() < 3) continue;
-        const size_t start = polygons.size();
-        for (int i = 0; i < element->NodeCount(); ++i) {
-            const auto it = index.find(element->GetNodes(i));
-            // An element with a missing node has no shape to draw.
-            if (it == index.end()) break;
-            polygons.push_back(it->second);
-        }
-        if (polygons.size() - start == static_cast<size_t>(element->NodeCount()))
-            starts.push_back(static_cast<int>(start));
-        else
-            polygons.resize(start);
-    }
-    FMesh.SetMesh(std::move(points), std::move(polygons), std::move(starts));
+    SetMeshOfModel(FMesh, *Model()->FieldModel(), WorldToPlanFunction());
 }
 
 QRectF TPlanView::GridDest() const
@@ -221,30 +189,8 @@ void TPlanView::PaintBoundaryConditions(TDirect2DCanvas& Canvas)
 void TPlanView::PaintBHEs(TDirect2DCanvas& Canvas)
 {
     if (FBHEs.empty() && Model() && Model()->BHEs().Count() > 0) BuildBHEItems();
-    // The isotherms' wide lines run under the probes; a pale ground keeps each
-    // name readable where one crosses it, as the isotherms' own labels are. Plain
-    // rectangles without antialiasing: hundreds of them cost next to nothing.
-    if (Layer(plContours) && !FBHEs.empty()) {
-        TD2RenderTarget& target = Canvas.RenderTarget();
-        const TD2BrushPtr ground = CreateSolidColorBrush(D2D1ColorF(clWhite), LabelGroundOpacity);
-        target.SetAntialiasMode(TD2AntialiasMode::Aliased);
-        for (const auto& item : FBHEs) {
-            if (!item->BHE() || !item->Geometry()) continue;
-            const D2D_RECT_F& image = item->ImageDest;
-            const D2D_RECT_F r = TextAlignedRect(Canvas, D2D1PointF((image.left + image.right) / 2, image.bottom - 2),
-                                                 item->BHE()->Name(), 2, 0);
-            if (r.right > r.left) target.FillRectangle(D2D1RectF(r.left - 1, r.top, r.right + 1, r.bottom), ground);
-        }
-        target.SetAntialiasMode(TD2AntialiasMode::PerPrimitive);
-    }
-    for (const auto& item : FBHEs) {
-        const TBHE* bhe = item->BHE();
-        const int image = bhe ? bhe->ImageIndex() : -1;
-        item->SetBullet(image >= 0 && image < static_cast<int>(FBulletsBMP.size())
-                            ? FBulletsBMP[static_cast<size_t>(image)]
-                            : nullptr);
-        item->Draw(Canvas);
-    }
+    // The isotherms' wide lines run under the probes: their names get a pale ground.
+    PaintProbeItems(Canvas, FBHEs, FBulletsBMP, Layer(plContours));
 }
 
 void TPlanView::PaintOrigin(TDirect2DCanvas& Canvas)

@@ -117,6 +117,9 @@ void TContourLine::Draw(TCustomCanvas& ACanvas)
 void TContourLine::DrawLabels(TCustomCanvas& ACanvas)
 {
     ACanvas.Font().Assign(FFont);
+    // Opaque labels on white, as on the plan: the canvas's brush is whatever
+    // was drawn before (the project's mesh leaves a black one).
+    ACanvas.Brush().SetColor(clWhite);
     ACanvas.Brush().SetStyle(FDeleteBackground ? bsSolid : bsClear);
     const std::vector<int> places = LayoutGDILabels(PtArray, FLabelDistance);
     if (places.empty()) return;

@@ -25,6 +25,33 @@ void TMVContourMap::SetLabelFactor(double Value)
     for (int i = 0; i < TheLines.Count(); ++i) Lines(i)->SetLabelFactor(Value);
 }
 
+void TMVContourMap::AssignSettings(const TMVContourMap& Source)
+{
+    if (&Source == this) return;
+    FShowContours = Source.FShowContours;
+    FLineColor = Source.FLineColor;
+    FLineWidth = Source.FLineWidth;
+    FLineLabels = Source.FLineLabels;
+    FLineLabelDist = Source.FLineLabelDist;
+    FLineLabelFormat = Source.FLineLabelFormat;
+    FLineLabelFont = Source.FLineLabelFont;
+    FZAutoMin = Source.FZAutoMin;
+    FZAutoMax = Source.FZAutoMax;
+    FZAutoDist = Source.FZAutoDist;
+    FZMin = Source.FZMin;
+    FZMax = Source.FZMax;
+    FZDist = Source.FZDist;
+    FAxisLabels = Source.FAxisLabels;
+    FLineLabelDeleteBackground = Source.FLineLabelDeleteBackground;
+    FSkipZeroLine = Source.FSkipZeroLine;
+    SetLabelFactor(Source.FLabelFactor);
+    LineStyles.Clear();
+    for (int i = 0; i < Source.LineStyles.Count(); ++i)
+        if (const TMVContourLineStyle* style = Source.Styles(i))
+            LineStyles.Add(
+                std::make_unique<TMVContourLineStyle>(style->ZValue(), style->Color(), style->Width()));
+}
+
 void TMVContourMap::SetConvertFunction(TConvertFunction Value)
 {
     FConvertFunction = std::move(Value);

@@ -228,6 +228,11 @@ public:
     TContourLine* Lines(int Index) const { return TheLines.ItemAs<TContourLine>(Index); }
     TMVContourLineStyle* Styles(int Index) const { return LineStyles.ItemAs<TMVContourLineStyle>(Index); }
 
+    // Every setting of Source (levels, line and label style, styles, label
+    // factor), but neither its lines, its grid nor its conversion. A copy
+    // through WriteData and ReadData would depend on the file version globals.
+    void AssignSettings(const TMVContourMap& Source);
+
     // Prints every line when ShowContours is set.
     void Draw(TCustomCanvas* ACanvas) override;
     void WriteData(TStream& S) override;

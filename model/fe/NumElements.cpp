@@ -4,13 +4,12 @@
 
 #include <Eigen/LU>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 // Below this the area of a triangle counts as 0.
 constexpr double AreaTolerance = 1e-10;
-// A node value this close to the level lies in it.
-constexpr double LevelTolerance = 1e-15;
 // Crossing points this close to the window's border lie on the edge of the mesh.
 constexpr double EdgeTolerance = 1e-10;
 
@@ -281,25 +280,38 @@ bool TTriangleElement::BuildCharacteristicPoints(double ZC, bool UseCustom, bool
     FCP2.reset();
     auto value = [&](const TNode* n) { return (UseCustom ? n->FCustom() : n->F()) - (UseDelta ? n->FatT0() : 0.0); };
     double v[3];
-    bool inLevel = true;
-    for (int i = 0; i < 3; ++i) {
-        v[i] = value(FNodes[static_cast<size_t>(i)]);
-        if (!(std::fabs(v[i] - ZC) <= LevelTolerance)) inLevel = false;
-    }
-    if (inLevel) return false;
+    for (int i = 0; i < 3; ++i) v[i] = value(FNodes[static_cast<size_t>(i)]);
     FCS1 = FCS2 = 0;
     bool result = false;
     for (int k = 0; k < 3; ++k) {
         const TNode* s = FNodes[static_cast<size_t>(k)];
         const TNode* e = FNodes[static_cast<size_t>((k + 1) % 3)];
-        const double c = v[k], b = v[(k + 1) % 3];
-        // A node exactly at the level counts as slightly below it.
-        double d = c - ZC, ee = b - ZC;
-        if (d == 0) d = -LevelTolerance;
-        if (ee == 0) ee = -LevelTolerance;
-        if (!(d * ee + LevelTolerance < 0)) continue;
-        const double x = s->X() + (e->X() - s->X()) / (b - c) * (ZC - c);
-        const double y = s->Y() + (e->Y() - s->Y()) / (b - c) * (ZC - c);
+        double c = v[k], b = v[(k + 1) % 3];
+        // A node exactly at the level counts as below it, on every edge alike:
+        // were it below on one edge and not on the next (as a tolerance on the
+        // product of the two distances from the level makes it), a line through
+        // it would end there, and the elements around would leave dead ends.
+        // A value that is not a number crosses nothing.
+        if (std::isnan(c) || std::isnan(b) || (c > ZC) == (b > ZC)) continue;
+        // Worked out from the same end in both elements that share the edge, so
+        // that their points are the same numbers and the lines through them join.
+        const TNode* p = s;
+        const TNode* q = e;
+        if (std::make_pair(q->X(), q->Y()) < std::make_pair(p->X(), p->Y())) {
+            std::swap(p, q);
+            std::swap(c, b);
+        }
+        double x = p->X() + (q->X() - p->X()) / (b - c) * (ZC - c);
+        double y = p->Y() + (q->Y() - p->Y()) / (b - c) * (ZC - c);
+        // Through a node at the level every line passes at the node itself.
+        if (c == ZC) {
+            x = p->X();
+            y = p->Y();
+        } else if (b == ZC) {
+            x = q->X();
+            y = q->Y();
+        }
+        if (!std::isfinite(x) || !std::isfinite(y)) continue;
         const bool onEdge = std::fabs(x - minx) <= EdgeTolerance || std::fabs(x - maxx) <= EdgeTolerance ||
                             std::fabs(y - miny) <= EdgeTolerance || std::fabs(y - maxy) <= EdgeTolerance;
         if (!FCP1) {

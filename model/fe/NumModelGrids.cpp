@@ -7,6 +7,7 @@
 #include "model/base/NumberText.h"
 #include "model/meshfiles/Nodes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -109,8 +110,25 @@ bool TraceOpenLine(std::vector<TTriangleElement*>& Work, std::vector<const TChar
     }
 }
 
-// Lines that close on themselves inside the mesh.
-void TraceClosedLine(std::vector<TTriangleElement*>& Work, std::vector<const TCharacteristicPoint*>& Points)
+// Appends to Points, from its last point on, the elements that continue the
+// line, until none does or (Stop set) the line is back at Stop.
+void Follow(std::vector<TTriangleElement*>& Work, std::vector<const TCharacteristicPoint*>& Points,
+            const TCharacteristicPoint* Stop)
+{
+    for (;;) {
+        const TCharacteristicPoint* last = Points.back();
+        const TCharacteristicPoint* next = nullptr;
+        if (!TakeMatch(Work, last->X(), last->Y(), next)) return;
+        Points.push_back(next);
+        if (Stop && next->X() == Stop->X() && next->Y() == Stop->Y()) return;
+    }
+}
+
+// Lines that close on themselves inside the mesh. True when the line came back
+// to its start; otherwise (the level leaves the mesh where the window does not
+// mark the border) the line is followed from its start the other way as well,
+// and it stays open: closing it would draw a straight stroke across.
+bool TraceClosedLine(std::vector<TTriangleElement*>& Work, std::vector<const TCharacteristicPoint*>& Points)
 {
     TTriangleElement* start = Work.front();
     Work.erase(Work.begin());
@@ -118,13 +136,20 @@ void TraceClosedLine(std::vector<TTriangleElement*>& Work, std::vector<const TCh
     Points.push_back(start->CP1());
     if (start->CP2()) Points.push_back(start->CP2());
     const TCharacteristicPoint* first = start->CP1();
-    for (;;) {
-        const TCharacteristicPoint* last = Points.back();
-        const TCharacteristicPoint* next = nullptr;
-        if (!TakeMatch(Work, last->X(), last->Y(), next)) return;
-        Points.push_back(next);
-        if (next->X() == first->X() && next->Y() == first->Y()) return;
-    }
+    Follow(Work, Points, first);
+    const TCharacteristicPoint* last = Points.back();
+    if (Points.size() > 2 && last->X() == first->X() && last->Y() == first->Y()) return true;
+    std::reverse(Points.begin(), Points.end());
+    Follow(Work, Points, nullptr);
+    return false;
+}
+
+// Every point of the line at one place: a level that only touches a node.
+bool Degenerate(const std::vector<const TCharacteristicPoint*>& Points)
+{
+    for (const TCharacteristicPoint* p : Points)
+        if (p->X() != Points.front()->X() || p->Y() != Points.front()->Y()) return false;
+    return true;
 }
 
 }  // namespace
@@ -244,10 +269,11 @@ bool T2DTriangleModel::GenerateContourDataTriangle(double ZLevel, std::vector<TF
     }
     const bool result = !work.empty();
     std::vector<const TCharacteristicPoint*> points;
-    while (TraceOpenLine(work, points)) Dest->push_back(MakeLine(ZLevel, true, points, TheConvertFunction));
+    while (TraceOpenLine(work, points))
+        if (!Degenerate(points)) Dest->push_back(MakeLine(ZLevel, true, points, TheConvertFunction));
     while (work.size() >= 2) {
-        TraceClosedLine(work, points);
-        Dest->push_back(MakeLine(ZLevel, false, points, TheConvertFunction));
+        const bool closed = TraceClosedLine(work, points);
+        if (!Degenerate(points)) Dest->push_back(MakeLine(ZLevel, !closed, points, TheConvertFunction));
     }
     return result;
 }

@@ -86,12 +86,69 @@ TEST_F(PageHeader, CompanyTextStartsAtTheInsetWithoutALogo)
     EXPECT_FALSE(AnyDark(Img, L + 15, T + 4, L + 400, T + 9));
 }
 
-TEST_F(PageHeader, LongCompanyLinesAreClippedToTheirBox)
+// Every company line lies inside the header's frame and left of the middle line,
+// whatever the lines, their font or a small logo: made smaller when they do not
+// fit, a line still too long shortened, lines below the box left out.
+TEST_F(PageHeader, CompanyLinesStayInsideTheirBox)
 {
-    Header.SetCompanyName({QString(200, QLatin1Char('W'))});
-    Draw();
-    EXPECT_TRUE(AnyDark(Img, M - 60, T + 10, M - 4, T + 50));
-    EXPECT_FALSE(AnyDark(Img, M + 4, T + 4, M + 14, T + Row - 4));  // not into the title row
+    const QString longLine = QStringLiteral("Ingenieurgesellschaft für Geothermie, Energieplanung und "
+                                            "Umwelttechnik mbH & Co. KG, Niederlassung Süd");
+    const QStringList five{QStringLiteral("Ingenieurbüro Erdwärme GmbH"), QStringLiteral("Hauptstraße 12"),
+                           QStringLiteral("12345 Musterstadt"), QStringLiteral("Tel. 01234 56789"),
+                           QStringLiteral("info@erdwaerme.example")};
+    struct TCase {
+        const char* Name;
+        QStringList Lines;
+        int FontSize;
+        bool SmallLogo;
+        bool Shrunk;
+    };
+    const TCase cases[] = {
+        {"four short lines", {QStringLiteral("Mirvatek"), QStringLiteral("Deutschland")}, 10, false, false},
+        {"one long line", {longLine}, 10, false, true},
+        {"five lines in a large font", five, 16, false, true},
+        {"a long line beside a small logo", {longLine, QStringLiteral("Hauptstraße 12")}, 10, true, true},
+        {"nine lines", five + five.mid(0, 4), 10, false, true},
+    };
+    const Streamft::TStreamFont oldFont = CompanyFont;
+    QImage logo(100, 100, QImage::Format_RGB32);
+    logo.fill(QColor(200, 200, 255));
+    for (const TCase& c : cases) {
+        Img.fill(Qt::white);
+        Header.SetCompanyName(c.Lines);
+        CompanyFont.SetSize(c.FontSize);
+        Header.UseLogo = c.SmallLogo;
+        Header.SetLogo(c.SmallLogo ? logo : QImage());
+        TCanvas canvas(&Img);
+        const TPageHeader::TCompanyText text = Header.CompanyLayout(canvas);
+        Header.Draw(canvas);
+        // The box is the company half within the frame (4 units wide about L, T
+        // and B) and left of the middle line (2 units about M), less the insets.
+        const int left = L + 15 + (c.SmallLogo ? H : 0);
+        EXPECT_EQ(text.Box.Left, left) << c.Name;
+        EXPECT_EQ(text.Box.Top, T + 10) << c.Name;
+        EXPECT_EQ(text.Box.Right, M - 15) << c.Name;
+        EXPECT_EQ(text.Box.Bottom, B - 10) << c.Name;
+        ASSERT_FALSE(text.Lines.empty()) << c.Name;
+        EXPECT_EQ(text.Lines.front().Rect.Left, left) << c.Name;
+        for (const TPageHeader::TCompanyLine& line : text.Lines) {
+            EXPECT_GE(line.Rect.Left, text.Box.Left) << c.Name;
+            EXPECT_GE(line.Rect.Top, text.Box.Top) << c.Name;
+            EXPECT_LE(line.Rect.Right, text.Box.Right) << c.Name;
+            EXPECT_LE(line.Rect.Bottom, text.Box.Bottom) << c.Name;
+        }
+        // Character heights are negative: never larger than the company font, and
+        // not below the smallest scale.
+        const int full = -(c.FontSize * 254 + 36) / 72;
+        EXPECT_GE(text.FontHeight, full) << c.Name;
+        EXPECT_LE(text.FontHeight, full * TPageHeader::MinCompanyScale + 1) << c.Name;
+        EXPECT_EQ(text.FontHeight != full, c.Shrunk) << c.Name;
+        // Nothing drawn between the text box and the middle line or the bottom frame.
+        EXPECT_FALSE(AnyDark(Img, M - 14, T + 3, M - 2, B - 3)) << c.Name;
+        EXPECT_FALSE(AnyDark(Img, left, B - 9, M - 2, B - 3)) << c.Name;
+        EXPECT_TRUE(AnyDark(Img, left, T + 10, left + 200, T + 60)) << c.Name;
+    }
+    CompanyFont = oldFont;
 }
 
 TEST_F(PageHeader, ALargeLogoTakesTheLeftHalfWithoutCompanyText)

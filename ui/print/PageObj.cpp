@@ -71,8 +71,8 @@ void TPageHeader::DrawFramedLayout(TCanvas& ACanvas)
         ACanvas.LineTo(R, y);
     }
     DrawRows(ACanvas, L, T, R, M, H);
-    const bool logoDrawn = UseLogo && DrawLogo(ACanvas, L, T, M, H);
-    if (!UseLogo || SmallLogo) DrawCompanyLines(ACanvas, L, T, M, H, logoDrawn);
+    if (UseLogo) DrawLogo(ACanvas, L, T, M, H);
+    if (!UseLogo || SmallLogo) DrawCompanyLines(ACanvas);
 }
 
 void TPageHeader::DrawRows(TCanvas& C, int L, int T, int R, int M, int H)
@@ -107,19 +107,47 @@ bool TPageHeader::DrawLogo(TCanvas& C, int L, int T, int M, int H)
     return true;
 }
 
-void TPageHeader::DrawCompanyLines(TCanvas& C, int L, int T, int M, int H, bool LogoDrawn)
+TPageHeader::TCompanyText TPageHeader::CompanyLayout(TCanvas& C) const
 {
-    const int x = L + tx + (LogoDrawn ? H : 0);
-    // Long lines stay inside the company box instead of running into the rows.
-    const TPoint a = C.LPtoDP(TPoint{LogoDrawn ? L + H : L, T});
-    const TPoint b = C.LPtoDP(TPoint{M, T + H});
-    C.Painter().save();
-    C.SelectClipRect(TRect{std::min(a.X, b.X), std::min(a.Y, b.Y), std::max(a.X, b.X), std::max(a.Y, b.Y)});
-    int y = T + ty;
-    for (const QString& line : FCompanyName) {
-        CompanyFont.SetCanvasFont(&C);
-        C.TextOut(x, y, line);
-        y += C.TextHeight(line);
+    const int L = Left(), T = Top(), H = Height(), M = L + Width() / 2;
+    const bool logoDrawn = UseLogo && !FLogo.isNull();
+    TCompanyText text;
+    text.Box = TRect{L + tx + (logoDrawn ? H : 0), T + ty, M - tx, T + H - ty};
+    const int width = text.Box.Right - text.Box.Left, height = text.Box.Bottom - text.Box.Top;
+    CompanyFont.SetCanvasFont(&C);
+    const int full = C.Font().Height();
+    // The largest size, in steps of a twentieth, at which every line fits.
+    for (int step = 0;; ++step) {
+        const double scale = 1 - step / 20.0;
+        C.Font().SetHeight(full == 0 ? 0 : std::min(-1, RoundEven(full * scale)));
+        int widest = 0, total = 0;
+        for (const QString& line : FCompanyName) {
+            const TSize size = C.TextExtent(line);
+            widest = std::max(widest, size.cx);
+            total += size.cy;
+        }
+        if ((widest <= width && total <= height) || scale - 1 / 20.0 < MinCompanyScale - 1e-9) break;
     }
-    C.Painter().restore();
+    text.FontHeight = C.Font().Height();
+    const QString ellipsis(QChar(0x2026));
+    int y = text.Box.Top;
+    for (QString line : FCompanyName) {
+        const int h = C.TextHeight(line);
+        if (y + h > text.Box.Bottom) break;
+        if (C.TextWidth(line) > width) {
+            while (!line.isEmpty() && C.TextWidth(line + ellipsis) > width) line.chop(1);
+            line = line.trimmed() + ellipsis;
+        }
+        text.Lines.push_back(
+            TCompanyLine{line, TRect{text.Box.Left, y, text.Box.Left + C.TextWidth(line), y + h}});
+        y += h;
+    }
+    return text;
+}
+
+void TPageHeader::DrawCompanyLines(TCanvas& C)
+{
+    const TCompanyText text = CompanyLayout(C);
+    C.Font().SetHeight(text.FontHeight);
+    for (const TCompanyLine& line : text.Lines) C.TextOut(line.Rect.Left, line.Rect.Top, line.Text);
 }

@@ -77,10 +77,26 @@ public:
     // Loads the picture; a missing or unreadable file leaves the logo empty.
     void SetLogoFilename(const QString& V);
 
+    // The company lines as the framed layout draws them on C: inside Box (the
+    // company half, or the part right of a small logo, less the text insets),
+    // in the company font made smaller (down to MinCompanyScale) until they fit,
+    // a line still too wide shortened with "…", lines below the box left out.
+    struct TCompanyLine {
+        QString Text;
+        TRect Rect;
+    };
+    struct TCompanyText {
+        TRect Box;
+        int FontHeight = 0;
+        std::vector<TCompanyLine> Lines;
+    };
+    TCompanyText CompanyLayout(TCanvas& C) const;
+    static constexpr double MinCompanyScale = 0.6;
+
 private:
     void DrawRows(TCanvas& C, int L, int T, int R, int M, int H);
     bool DrawLogo(TCanvas& C, int L, int T, int M, int H);
-    void DrawCompanyLines(TCanvas& C, int L, int T, int M, int H, bool LogoDrawn);
+    void DrawCompanyLines(TCanvas& C);
 
     Streamft::TStreamFont FTitleFont;
     QStringList FCompanyName;

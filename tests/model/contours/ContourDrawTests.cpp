@@ -133,4 +133,42 @@ TEST(ContourDraw, PrintedMapOnAnImage)
     for (int x : {30, 70, 130, 170}) EXPECT_FALSE(InkNear(image, x, 320, 3)) << x;
 }
 
+// Opaque printed labels lie on white, whatever brush the canvas was left with
+// (the project's mesh drawing leaves a black one): light ground, dark text.
+TEST(ContourDraw, PrintedLabelsOnAWhiteGround)
+{
+    QLocale old;
+    QLocale::setDefault(QLocale::c());
+    TMVContourMap map;
+    RisingGrid(map);
+    map.SetLineColor(0x0000FF);
+    map.SetLineWidth(6);
+    map.SetShowContours(true);
+    map.LineLabelFont().SetName(QStringLiteral("Liberation Sans"));
+    map.BuildContourLines();
+    QImage image = WhiteImage(200, 420);
+    {
+        TCanvas canvas(&image);
+        canvas.Brush().SetColor(clBlack);
+        canvas.Brush().SetStyle(bsSolid);
+        map.Draw(&canvas);
+    }
+    const std::vector<TPoint>& points = map.Lines(0)->PtArray;
+    const std::vector<int> places = LayoutGDILabels(points, map.LineLabelDist());
+    ASSERT_FALSE(places.empty());
+    const size_t i = static_cast<size_t>(places.front());
+    const int cy = (points[i].Y + points[i + 1].Y) / 2;
+    int white = 0, dark = 0;
+    for (int y = cy - 5; y <= cy + 5; ++y)
+        for (int x = 98; x <= 102; ++x) {
+            const QRgb p = image.pixel(x, y);
+            white += p == qRgb(255, 255, 255);
+            dark += qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100;
+        }
+    EXPECT_GT(white, 10);
+    EXPECT_GT(dark, 3);
+    EXPECT_LT(dark, 45);
+    QLocale::setDefault(old);
+}
+
 }  // namespace

@@ -134,10 +134,9 @@ TEST_F(ContourMapRecord, ReadByFileVersion)
     }
 }
 
-TEST_F(ContourMapRecord, RoundTripOfChangedSettings)
+// Every setting away from its default.
+void ChangeSettings(TMVContourMap& map)
 {
-    TFileVersionScope version(2, 1);
-    TMVContourMap map;
     map.SetShowContours(true);
     map.SetLineColor(0x123456);
     map.SetLineWidth(2.25f);
@@ -157,6 +156,13 @@ TEST_F(ContourMapRecord, RoundTripOfChangedSettings)
     map.SetSkipZeroLine(false);
     map.LineStyles.Clear();
     map.LineStyles.Add(std::make_unique<TMVContourLineStyle>(4.5, 0xABCDEF, 3.0f));
+}
+
+TEST_F(ContourMapRecord, RoundTripOfChangedSettings)
+{
+    TFileVersionScope version(2, 1);
+    TMVContourMap map;
+    ChangeSettings(map);
     map.X().resize(51);
     map.Y().resize(21);
     TMemoryStream s;
@@ -174,6 +180,26 @@ TEST_F(ContourMapRecord, RoundTripOfChangedSettings)
     EXPECT_EQ(back.Styles(0)->Color(), 0xABCDEFu);
     EXPECT_EQ(back.X().size(), 51);
     EXPECT_EQ(back.Y().size(), 21);
+}
+
+// A copy of the settings (the picture export's isotherms) holds what the record
+// holds, whatever file version the globals name; no lines come with it.
+TEST_F(ContourMapRecord, AssignedSettingsAreThoseOfTheRecord)
+{
+    TFileVersionScope version(1, 2);
+    TMVContourMap map;
+    ChangeSettings(map);
+    map.SetLabelFactor(2.5);
+    TMVContourMap copy;
+    copy.AssignSettings(map);
+    TMemoryStream a, b;
+    map.WriteData(a);
+    copy.WriteData(b);
+    EXPECT_EQ(b.Data(), a.Data());
+    EXPECT_EQ(copy.LabelFactor(), 2.5);
+    EXPECT_EQ(copy.TheLines.Count(), 0);
+    ASSERT_EQ(copy.LineStyles.Count(), 1);
+    EXPECT_NE(copy.Styles(0), map.Styles(0)); // a style of its own
 }
 
 class TNotAStyle : public TObject {

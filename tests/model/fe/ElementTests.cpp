@@ -202,7 +202,9 @@ TEST(FEElement, IsoLineCrossings)
     };
     const Case cases[] = {
         {0.5, true, 1, 3, 0.5, 0, 0, 0.25},
-        {1, true, 3, 0, 0, 0.5, 0, 0},  // a node at the level counts as below it
+        // A node at the level counts as below it, against every neighbour alike:
+        // the line runs through it and on, it does not end there.
+        {1, true, 2, 3, 1, 0, 0, 0.5},
         {1.5, true, 2, 3, 0.5, 0.5, 0, 0.75},
         {3, false, 0, 0, 0, 0, 0, 0},
     };
