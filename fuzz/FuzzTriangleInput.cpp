@@ -1,15 +1,16 @@
 // The mesh generator's input reader (".poly"), and for small inputs the whole
-// generator run with quality and area refinement under low limits.
+// generator run with quality and area refinement under low limits, meshed
+// about the same local origin as the generator program meshes it.
+#include "Errors.h"
 #include "InputFiles.h"
+#include "LocalOrigin.h"
 #include "MeshAssembly.h"
 #include "Options.h"
-#include "Errors.h"
 
 #include <CGAL/assertions.h>
 #include <CGAL/exceptions.h>
-
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <new>
 #include <string>
@@ -31,14 +32,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         f.write(reinterpret_cast<const char*>(Data), static_cast<std::streamsize>(Size));
     }
     try {
-        const tri::MeshInput in = tri::readPolyFile(base + ".poly", base + ".node");
+        tri::Limits limits;
+        limits.maxAdded = 20'000;
+        limits.maxSeconds = 2;
+        const tri::Deadline deadline(limits.maxSeconds);
+        tri::MeshInput in = tri::readPolyFile(base + ".poly", base + ".node", deadline);
         if (in.vertices.size() <= 300) {
+            // As the generator program does: map coordinates are meshed
+            // relative to an origin of the input's own and moved back after.
+            const tri::LocalOrigin origin = tri::chooseLocalOrigin(in);
+            tri::toLocal(in, origin);
             const tri::Options options = tri::parseOptions({"-pq25aAQ", base});
-            tri::Limits limits;
-            limits.maxAdded = 20'000;
-            limits.maxSeconds = 2;
             tri::MeshReport report;
-            tri::makeMesh(in, options, limits, report);
+            tri::MeshOutput mesh = tri::makeMesh(in, options, limits, deadline, report);
+            tri::fromLocal(mesh, origin);
         }
     } catch (const tri::Error&) {
     } catch (const CGAL::Failure_exception&) {

@@ -14,11 +14,19 @@ build="${KP_FUZZ_BUILD_DIR:-$root/build/fuzz}"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz_ProjectFile fuzz_ProjectXml fuzz_ProbeTypeXml fuzz_HeatpumpList
-                                   fuzz_TimeSeries fuzz_WorldFile fuzz_MeshFiles fuzz_TriangleInput)
+if [ ${#targets[@]} -eq 0 ]; then
+  # The loaders' targets as the build lists them, and the generator's.
+  for t in $(sed -n 's/^set(KP_FUZZ_MODEL_TARGETS \(.*\))$/\1/p' "$root/fuzz/FuzzTargets.cmake"); do
+    targets+=("fuzz_$t")
+  done
+  targets+=(fuzz_TriangleInput)
+fi
 
 command -v clang++ >/dev/null || { echo "clang++ missing: sudo apt-get install clang libclang-rt-14-dev" >&2; exit 2; }
-CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+# ccache speeds up a rebuild where it is installed; without it the build runs as well.
+launcher=""
+if command -v ccache >/dev/null; then launcher=ccache; fi
+CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" >/dev/null
 cmake --build "$build" --parallel "${KP_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}" fuzz_make_seeds
 
 if [ "${KP_FUZZ_SEEDS:-0}" = 1 ]; then

@@ -1,12 +1,10 @@
 #include "model/base/MVStreamList.h"
 
+#include "model/base/FileBounds.h"
 #include "model/base/KPError.h"
 #include "model/base/SafeFile.h"
 #include "model/base/StreamStrings.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -290,19 +288,20 @@ void TMVObjectList::WriteData(TStream& S)
     for (TObject* obj : FItems) WriteObjectToStream(obj, S);
 }
 
+void ReadFileStream(const QString& FileName, const TFileKind& Kind,
+                    const std::function<void(TStream&)>& Reader)
+{
+    TMemoryStream stream(ReadFileContent(FileName, Kind));
+    GuardFileMemory(FileName, [&] { Reader(stream); });
+}
+
 void ReadFileStream(const QString& FileName, const std::function<void(TStream&)>& Reader)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2")
-                             .arg(QDir::toNativeSeparators(FileName), file.errorString()));
-    TMemoryStream stream(file.readAll());
-    Reader(stream);
+    ReadFileStream(FileName, TFileKind{QStringLiteral("Datei"), MaxListFileBytes}, Reader);
 }
 
 void WriteFileStream(const QString& FileName, const std::function<void(TStream&)>& Writer)
 {
-    QDir().mkpath(QFileInfo(FileName).absolutePath());
     WriteFileWith(FileName, [&](QIODevice& Device) {
         TStream stream(&Device);
         Writer(stream);

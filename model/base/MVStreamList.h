@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QString>
+
+#include "model/base/FileRead.h"
 #include "model/base/Stream.h"
 
-#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -178,12 +180,16 @@ private:
     std::uint64_t FRevision = 0;
 };
 
-// Reads the whole file into memory and hands a stream over it to Reader;
-// raises EFileError when the file cannot be opened.
+// Reads the whole file into memory through the checks of FileRead.h (a
+// regular file, Kind's signature, Kind's size bound) and hands a stream over
+// it to Reader; an allocation failure inside Reader raises EReadError.
+void ReadFileStream(const QString& FileName, const TFileKind& Kind,
+                    const std::function<void(TStream&)>& Reader);
+// The same for a list file of no particular kind (bound MaxListFileBytes).
 void ReadFileStream(const QString& FileName, const std::function<void(TStream&)>& Reader);
 // Writes through the safe-write helper (SafeFile.h): FileName is replaced
 // only when Writer succeeded and every byte reached the disk; a failure
-// raises EFileError and keeps the old file. Creates the folder first.
+// raises EFileError and keeps the old file. The folder must exist.
 void WriteFileStream(const QString& FileName, const std::function<void(TStream&)>& Writer);
 
 [[noreturn]] void FailUnexpectedClass(const QString& AClassName, const char* What);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
 
 #include "model/base/KPError.h"
 
@@ -69,10 +70,42 @@ int WriteAll(int Fd, const QByteArray& Data)
     return 0;
 }
 
+QStringList& OwnFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+
+bool IsOwnFolder(const QString& Folder)
+{
+    const QString clean = QDir::cleanPath(Folder);
+    for (const QString& own : OwnFolders())
+        if (QDir::cleanPath(own) == clean) return true;
+    return false;
+}
+
+// The folder of FileName must be there: a save never leaves folders behind,
+// also not when it fails. Only the program's own data folder is made.
+void CheckFolder(const QString& FileName)
+{
+    const QString folder = QFileInfo(FileName).absolutePath();
+    const QFileInfo info(folder);
+    if (info.isDir()) return;
+    if (info.exists()) FailCreate(FileName, QStringLiteral("\"%1\" ist kein Ordner").arg(Native(folder)));
+    if (IsOwnFolder(folder) && QDir().mkpath(folder)) return;
+    FailCreate(FileName, QStringLiteral("der Ordner \"%1\" existiert nicht").arg(Native(folder)));
+}
+
 } // namespace
+
+void SetOwnDataFolders(const QStringList& Folders)
+{
+    OwnFolders() = Folders;
+}
 
 void WriteFileBytes(const QString& FileName, const QByteArray& Data)
 {
+    CheckFolder(FileName);
     const QFileInfo info(FileName);
     const bool existed = info.exists();
     QSaveFile file(FileName);

@@ -14,14 +14,22 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
 class QIODevice;
 
 // Data becomes the content of FileName. The folder must exist: a missing
-// one is an error like any other.
+// one is an error naming it, and nothing is created. The one exception are
+// the program's own data folders (SetOwnDataFolders), which a save into them
+// makes when they are missing.
 void WriteFileBytes(const QString& FileName, const QByteArray& Data);
+
+// The folders the program keeps its own files in (the list files' folder
+// below the user's data location); a missing one is made when a file is
+// saved into it. Any other folder a file is saved into must exist.
+void SetOwnDataFolders(const QStringList& Folders);
 
 // Writer writes the content to the device (an in-memory buffer); an error it
 // raises is passed on and nothing is written.

@@ -236,7 +236,7 @@ bool T2DTriangleModel::GetFMinMax(double& fmin, double& fmax, bool DeltaT0, bool
 
 bool T2DTriangleModel::ReadFCustomFromFile(const QString& AFilename)
 {
-    const QStringList lines = Nodes::LoadLinesFromFile(AFilename);
+    const QStringList lines = Nodes::LoadLinesFromFile(AFilename, QStringLiteral("Feld-Datei"));
     if (lines.size() != NodeCount()) return false;
     // Every line is checked before any node takes a value.
     std::vector<double> values(static_cast<size_t>(NodeCount()));

@@ -1,15 +1,16 @@
 // Reading the mesh generator's ".node" and ".ele" files.
 
-#include "model/fe/NumModel.h"
+#include <QDir>
+#include <QFileInfo>
 
+#include "model/base/FileRead.h"
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/base/Rounding.h"
 #include "model/base/Utilities.h"
+#include "model/fe/NumModel.h"
 #include "model/meshfiles/Nodes.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <cmath>
 #include <cstdint>
 
@@ -44,11 +45,11 @@ QString ChangeFileExt(const QString& FileName, const QString& Ext)
     return (dot > slash ? FileName.left(dot) : FileName) + Ext;
 }
 
-TMeshFile LoadMeshFile(const QString& FileName)
+TMeshFile LoadMeshFile(const QString& FileName, const QString& What)
 {
     TMeshFile file;
     file.Name = QDir::toNativeSeparators(FileName);
-    const QStringList lines = Nodes::LoadLinesFromFile(FileName);
+    const QStringList lines = Nodes::LoadLinesFromFile(FileName, What);
     file.Lines.reserve(static_cast<size_t>(lines.size()));
     for (qsizetype i = 0; i < lines.size(); ++i)
         if (!TrimControl(lines[i]).startsWith(QLatin1Char('#')))
@@ -183,47 +184,54 @@ void T2DTriangleModel::GenerateGridFromTriangle(const QString& AFilename)
 
     // Everything goes into fresh lists; the model's mesh is replaced only at the end.
     TMeshParts parts;
-    std::vector<double> values;
-    {
-        const TMeshFile file = LoadMeshFile(nodeFileName);
-        const THeader header = ReadHeader(file, QStringLiteral("Die Anzahl der Knoten"));
-        for (int k = 0; k < header.Count; ++k)
-            parts.Nodes->Add(ReadNodeLine(file, file.Lines[static_cast<size_t>(k) + 1], header.Attributes, values));
-    }
-    const TMeshFile file = LoadMeshFile(elementFileName);
-    const THeader header = ReadHeader(file, QStringLiteral("Die Anzahl der Dreiecke"));
-    const int pointsPerTriangle = FitsInt(header.Second) ? RoundEven(header.Second) : -1;
-    if (pointsPerTriangle != 3)
-        Fail(file, header.Line,
-             QStringLiteral("Die Anzahl der Punkte im Dreieck ist %1. Sie muss 3 betragen.").arg(pointsPerTriangle));
-    const int n = parts.Nodes->Count();
-    for (int e = 0; e < header.Count; ++e) {
-        const TDataLine& line = file.Lines[static_cast<size_t>(e) + 1];
-        const int numbers = ParseLine(file, line, values, header.Attributes + 3);
-        if (numbers < 4)
-            Fail(file, line.Number, QStringLiteral("Die Zeile enthält %1 Zahlen, ein Dreieck braucht 4.").arg(numbers));
-        int index[3];
-        TNode* node[3];
-        for (int i = 0; i < 3; ++i) {
-            const double ref = values[static_cast<size_t>(i) + 1];
-            if (!(ref >= 1 && ref <= n && ref == std::floor(ref)))
+    // A mesh too large for the memory is an error like any other.
+    GuardFileMemory(nodeFileName, [&] {
+        std::vector<double> values;
+        {
+            const TMeshFile file = LoadMeshFile(nodeFileName, QStringLiteral("Knotendatei"));
+            const THeader header = ReadHeader(file, QStringLiteral("Die Anzahl der Knoten"));
+            for (int k = 0; k < header.Count; ++k)
+                parts.Nodes->Add(
+                    ReadNodeLine(file, file.Lines[static_cast<size_t>(k) + 1], header.Attributes, values));
+        }
+        const TMeshFile file = LoadMeshFile(elementFileName, QStringLiteral("Elementdatei"));
+        const THeader header = ReadHeader(file, QStringLiteral("Die Anzahl der Dreiecke"));
+        const int pointsPerTriangle = FitsInt(header.Second) ? RoundEven(header.Second) : -1;
+        if (pointsPerTriangle != 3)
+            Fail(file, header.Line,
+                 QStringLiteral("Die Anzahl der Punkte im Dreieck ist %1. Sie muss 3 betragen.")
+                     .arg(pointsPerTriangle));
+        const int n = parts.Nodes->Count();
+        for (int e = 0; e < header.Count; ++e) {
+            const TDataLine& line = file.Lines[static_cast<size_t>(e) + 1];
+            const int numbers = ParseLine(file, line, values, header.Attributes + 3);
+            if (numbers < 4)
                 Fail(file, line.Number,
-                     QStringLiteral("Das Dreieck verweist auf den Knoten %1; es gibt nur die Knoten 1 bis %2.")
-                         .arg(FloatToStrC(ref))
-                         .arg(n));
-            index[i] = RoundEven(ref) - 1;
-            node[i] = static_cast<TNode*>(parts.Nodes->Items(index[i]));
+                     QStringLiteral("Die Zeile enthält %1 Zahlen, ein Dreieck braucht 4.").arg(numbers));
+            int index[3];
+            TNode* node[3];
+            for (int i = 0; i < 3; ++i) {
+                const double ref = values[static_cast<size_t>(i) + 1];
+                if (!(ref >= 1 && ref <= n && ref == std::floor(ref)))
+                    Fail(file, line.Number,
+                         QStringLiteral(
+                             "Das Dreieck verweist auf den Knoten %1; es gibt nur die Knoten 1 bis %2.")
+                             .arg(FloatToStrC(ref))
+                             .arg(n));
+                index[i] = RoundEven(ref) - 1;
+                node[i] = static_cast<TNode*>(parts.Nodes->Items(index[i]));
+            }
+            std::unique_ptr<TElement> element;
+            try {
+                element = MakeMeshElement(node[0], node[1], node[2]);
+            } catch (const EKPError& error) {
+                Fail(file, line.Number, error.Message());
+            }
+            element->PresetNodeIndices(index);
+            element->UpdateNodeIndices(parts.Nodes.get());
+            parts.Elements->Add(std::move(element));
         }
-        std::unique_ptr<TElement> element;
-        try {
-            element = MakeMeshElement(node[0], node[1], node[2]);
-        } catch (const EKPError& error) {
-            Fail(file, line.Number, error.Message());
-        }
-        element->PresetNodeIndices(index);
-        element->UpdateNodeIndices(parts.Nodes.get());
-        parts.Elements->Add(std::move(element));
-    }
+    });
     CommitMesh(parts);
 }
 

@@ -1,5 +1,9 @@
 #include "model/loads/HeatpumpObj.h"
 
+#include <QDir>
+
+#include "model/base/FileBounds.h"
+#include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
 #include "model/base/StreamStrings.h"
@@ -9,6 +13,9 @@
 #include <cmath>
 
 namespace {
+
+// Longer than any registered class's name.
+constexpr std::int32_t MaxClassNameLength = 255;
 
 // Equal values, or both unset: a heat pump with an unset value must still
 // find its own copy in the library instead of adding another one each time.
@@ -29,6 +36,30 @@ std::unique_ptr<TCharline> ReadLine(TStream& S)
     auto line = std::make_unique<TCharline>(QString(), 0, 0, false);
     line->Read(S);
     return line;
+}
+
+// The list file has no header; its first bytes are the list's framing: the
+// ownership byte, a count and, for a list that is not empty, the length of
+// the first item's class name (which class it is, the list's reader checks).
+TFileKind HeatpumpListKind(const QString& FileName)
+{
+    TFileKind kind(QStringLiteral("Wärmepumpenliste"), MaxListFileBytes);
+    kind.HeadBytes = 1 + 4 + 4;
+    kind.CheckHead = [FileName](const QByteArray& Head) {
+        bool ok = false;
+        if (Head.size() >= 5) {
+            TMemoryStream s(Head);
+            const std::uint8_t owns = s.ReadByte();
+            const std::int32_t count = s.ReadInt32();
+            const std::int32_t nameLength = s.Remaining() >= 4 ? s.ReadInt32() : 0;
+            ok = owns <= 1 && count >= 0 &&
+                 (count == 0 || (nameLength > 0 && nameLength <= MaxClassNameLength));
+        }
+        if (!ok)
+            throw EReadError(QStringLiteral("Die Datei \"%1\" ist keine Wärmepumpenliste.")
+                                 .arg(QDir::toNativeSeparators(FileName)));
+    };
+    return kind;
 }
 
 }  // namespace
@@ -253,7 +284,7 @@ void THeatPumplist::ReadData(TStream& S)
 void THeatPumplist::LoadFromFile(const QString& FileName)
 {
     TFileVersionScope version(ProgramVersionMajor, ProgramVersionMinor);
-    TMVObjectList::LoadFromFile(FileName);
+    ReadFileStream(FileName, HeatpumpListKind(FileName), [this](TStream& S) { ReadData(S); });
 }
 
 std::unique_ptr<THeatPumplist> THeatPumplist::CreateFromFile(const QString& FileName)

@@ -1,12 +1,14 @@
 #include "model/loads/PowerSeriesFile.h"
 
+#include <QByteArray>
+#include <QDir>
+#include <QList>
+
+#include "model/base/FileBounds.h"
+#include "model/base/FileRead.h"
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QList>
 #include <cmath>
 #include <optional>
 
@@ -153,10 +155,8 @@ std::vector<TPowerSample> ParsePowerSeries(const QByteArray& Text, const QString
 
 std::vector<TPowerSample> ReadPowerSeriesFile(const QString& FileName)
 {
-    QFile file(FileName);
-    const QString shown = QDir::toNativeSeparators(FileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(
-            QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2").arg(shown, file.errorString()));
-    return ParsePowerSeries(file.readAll(), shown);
+    const QByteArray text = ReadFileContent(
+        FileName, TextFileKind(FileName, QStringLiteral("Zeitreihe"), MaxTimeSeriesFileBytes));
+    return GuardFileMemory(FileName,
+                           [&] { return ParsePowerSeries(text, QDir::toNativeSeparators(FileName)); });
 }

@@ -1,19 +1,19 @@
 #include "model/map/GeoTIFF.h"
 
+#include <QDir>
+#include <QRegularExpression>
+
+#include "model/base/FileBounds.h"
+#include "model/base/FileRead.h"
+#include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
 #include "model/map/PictureReader.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRegularExpression>
 #include <cmath>
 #include <optional>
 
 namespace {
-
-// A world file is six short lines; nothing beyond this is ever looked at.
-constexpr qint64 MaxWorldFileBytes = 64 * 1024;
 
 struct TWorldFile {
     double A = 0; // pixel width in x
@@ -29,9 +29,16 @@ QString Native(const QString& FileName) { return QDir::toNativeSeparators(FileNa
 // Empty when the file cannot be read.
 QStringList ReadLines(const QString& FileName)
 {
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    QString text = QString::fromUtf8(file.read(MaxWorldFileBytes));
+    // A world file is six short lines; nothing beyond its start is ever
+    // looked at, and a device or FIFO in its place is never opened.
+    QByteArray head;
+    try {
+        head = ReadFileHead(FileName, TFileKind{QStringLiteral("Weltdatei"), MaxWorldFileBytes},
+                            MaxWorldFileBytes);
+    } catch (const EKPError&) {
+        return {};
+    }
+    QString text = QString::fromUtf8(head);
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = text.split(lineBreak);

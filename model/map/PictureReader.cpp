@@ -1,10 +1,12 @@
 #include "model/map/PictureReader.h"
 
-#include "model/base/KPError.h"
-
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+
+#include "model/base/FileBounds.h"
+#include "model/base/FileRead.h"
+#include "model/base/KPError.h"
 
 namespace {
 
@@ -44,6 +46,11 @@ QImage ReadPictureFile(const QString& FileName)
 {
     if (QImageReader::allocationLimit() < MapPictureAllocationLimitMB)
         QImageReader::setAllocationLimit(MapPictureAllocationLimitMB);
+    // The reader opens the file itself: a device or FIFO is refused before it
+    // does (opening a FIFO waits for a writer), and so is a file larger than
+    // any picture the program loads.
+    if (QFileInfo::exists(FileName))
+        CheckFileToRead(FileName, TFileKind{QStringLiteral("Bilddatei"), MaxPictureFileBytes});
     QImageReader reader(FileName);
     // A world file counts in the stored pixel grid, so EXIF orientation is not applied.
     reader.setAutoTransform(false);

@@ -1,14 +1,16 @@
 #include "model/meshfiles/Nodes.h"
 
+#include <QDir>
+#include <QFileInfo>
+
+#include "model/base/FileBounds.h"
+#include "model/base/FileRead.h"
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/base/Rounding.h"
 #include "model/base/SafeFile.h"
 #include "model/base/Utilities.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QDir>
 #include <cmath>
 
 namespace Nodes {
@@ -282,25 +284,23 @@ void SaveLinesToFile(const QStringList& Lines, const QString& AFilename)
     WriteFileBytes(AFilename, data);
 }
 
-QStringList LoadLinesFromFile(const QString& AFilename)
+QStringList LoadLinesFromFile(const QString& AFilename, const QString& What)
 {
-    QFile file(AFilename);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Die Datei <%1> kann nicht gelesen werden: %2")
-                             .arg(QDir::toNativeSeparators(AFilename), file.errorString()));
-    const QByteArray data = file.readAll();
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = data.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = data[i];
-        if (c != '\r' && c != '\n') continue;
-        lines.append(QString::fromLatin1(data.constData() + start, i - start));
-        if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
-        start = i + 1;
-    }
-    if (start < n) lines.append(QString::fromLatin1(data.constData() + start, n - start));
-    return lines;
+    const QByteArray data = ReadFileContent(AFilename, TextFileKind(AFilename, What, MaxMeshTextFileBytes));
+    return GuardFileMemory(AFilename, [&] {
+        QStringList lines;
+        qsizetype start = 0;
+        const qsizetype n = data.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const char c = data[i];
+            if (c != '\r' && c != '\n') continue;
+            lines.append(QString::fromLatin1(data.constData() + start, i - start));
+            if (c == '\r' && i + 1 < n && data[i + 1] == '\n') ++i;
+            start = i + 1;
+        }
+        if (start < n) lines.append(QString::fromLatin1(data.constData() + start, n - start));
+        return lines;
+    });
 }
 
 }  // namespace Nodes

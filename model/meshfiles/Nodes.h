@@ -183,7 +183,9 @@ void WritePolyFile(const TNodesList& ANodes, const TSegmentList& ASegments, cons
 // temporary file so that a failed write keeps the old file.
 void SaveLinesToFile(const QStringList& Lines, const QString& AFilename);
 // A text file's lines (CR LF, LF or CR ends; no extra line for a final end).
-// Raises EFileError when the file cannot be read.
-QStringList LoadLinesFromFile(const QString& AFilename);
+// Raises EFileError when the file cannot be read, is no regular file or is
+// larger than MaxMeshTextFileBytes, EReadError when it holds NUL bytes near
+// its start or does not fit the memory; What names the kind of file.
+QStringList LoadLinesFromFile(const QString& AFilename, const QString& What = QStringLiteral("Textdatei"));
 
 }  // namespace Nodes

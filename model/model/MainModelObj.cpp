@@ -1,11 +1,12 @@
 #include "model/model/MainModelObj.h"
 
+#include <QFile>
+
+#include "model/base/FileBounds.h"
 #include "model/base/KPError.h"
 #include "model/model/ThermModelDialogs.h"
 #include "model/probes/ThermUtil.h"
 #include "model/settings/KPSettings.h"
-
-#include <QFile>
 
 namespace {
 
@@ -216,7 +217,8 @@ void TThermModel::SaveInitConditions(const QString& AFilename)
 
 void TThermModel::LoadInitConditons(const QString& AFilename)
 {
-    ReadFileStream(AFilename, [this](TStream& S) { FFieldModel->ReadTemperatures(S); });
+    ReadFileStream(AFilename, TFileKind{QStringLiteral("Knotentemperaturdatei"), MaxNodeTemperatureFileBytes},
+                   [this](TStream& S) { FFieldModel->ReadTemperatures(S); });
 }
 
 void TThermModel::StoreExtent()

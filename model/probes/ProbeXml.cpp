@@ -1,10 +1,13 @@
 #include "model/probes/ProbeXml.h"
 
+#include <QDir>
+
+#include "model/base/FileBounds.h"
+#include "model/base/FileRead.h"
 #include "model/base/KPError.h"
 #include "model/base/MVStreamList.h"
 #include "model/base/NumberText.h"
 
-#include <QDir>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -12,6 +15,30 @@
 namespace {
 
 QString TextOf(pugi::xml_node Child) { return QString::fromUtf8(Child.text().get()); }
+
+// An XML document begins with "<", after a byte-order mark and blanks; a
+// document in UTF-16 is left to the parser.
+bool LooksLikeXml(const QByteArray& Head)
+{
+    if (Head.startsWith("\xFF\xFE") || Head.startsWith("\xFE\xFF")) return true;
+    qsizetype i = Head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < Head.size() && (Head[i] == ' ' || Head[i] == '\t' || Head[i] == '\r' || Head[i] == '\n')) ++i;
+    return i == Head.size() || Head[i] == '<';
+}
+
+TFileKind XmlFileKind(const QString& FileName)
+{
+    TFileKind kind;
+    kind.What = QStringLiteral("XML-Datei");
+    kind.MaxBytes = MaxXmlFileBytes;
+    kind.HeadBytes = 4096;
+    kind.CheckHead = [FileName](const QByteArray& Head) {
+        if (!LooksLikeXml(Head))
+            throw EReadError(QStringLiteral("Die Datei \"%1\" ist keine XML-Datei.")
+                                 .arg(QDir::toNativeSeparators(FileName)));
+    };
+    return kind;
+}
 
 }  // namespace
 
@@ -78,9 +105,10 @@ void SaveXmlDocument(const pugi::xml_document& Doc, const QString& FileName)
 
 void LoadXmlDocument(pugi::xml_document& Doc, const QString& FileName)
 {
-    QByteArray bytes;
-    ReadFileStream(FileName, [&](TStream& S) { bytes = S.ReadBytes(S.Remaining(), "XML-Datei"); });
-    const pugi::xml_parse_result res = Doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const QByteArray bytes = ReadFileContent(FileName, XmlFileKind(FileName));
+    const pugi::xml_parse_result res = GuardFileMemory(
+        FileName, [&] { return Doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())); });
+    if (res.status == pugi::status_out_of_memory) FailFileOutOfMemory(FileName);
     if (!res)
         throw EReadError(QStringLiteral("Die XML-Datei \"%1\" ist fehlerhaft: %2 (Position %3).")
                              .arg(QDir::toNativeSeparators(FileName), QString::fromUtf8(res.description()))

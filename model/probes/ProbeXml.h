@@ -23,9 +23,11 @@ QString XmlAttributeText(pugi::xml_node Node, const char* Name);
 
 // A document with an UTF-8 declaration and one root element of the given name.
 pugi::xml_node NewXmlDocument(pugi::xml_document& Doc, const char* RootName);
-// Written through a temporary file into a folder created first; a failed save
+// Written through the file writer: the folder must exist, a failed save
 // keeps the old file.
 void SaveXmlDocument(const pugi::xml_document& Doc, const QString& FileName);
-// Raises EFileError when the file cannot be read and EReadError when it is no
-// well-formed XML; Doc is only meaningful after success.
+// Raises EFileError when the file cannot be read, is no regular file or is
+// larger than MaxXmlFileBytes, and EReadError when it does not begin as XML,
+// is no well-formed XML or does not fit the memory; Doc is only meaningful
+// after success.
 void LoadXmlDocument(pugi::xml_document& Doc, const QString& FileName);

@@ -1,5 +1,6 @@
 #include "model/project/ProjectObj.h"
 
+#include "model/base/FileBounds.h"
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/base/StreamStrings.h"
@@ -26,6 +27,27 @@ bool ReadSignature(TStream& S)
     if (count != TProject::Signature().size() || S.Remaining() < 2 * qint64(count)) return false;
     S.SetPosition(S.Position() - 4);
     return ReadStringFromStream(S) == TProject::Signature();
+}
+
+[[noreturn]] void FailNoProject(const QString& AFilename)
+{
+    throw EReadError(QStringLiteral("Die Datei \"%1\" ist keine Projektdatei (die Kennung \"%2\" fehlt).")
+                         .arg(AFilename, TProject::Signature()));
+}
+
+// The signature is checked on the first bytes alone, before the size bound
+// and before the body is read: any file that is no project is refused at once.
+TFileKind ProjectFileKind(const QString& AFilename)
+{
+    TFileKind kind;
+    kind.What = QStringLiteral("Projektdatei");
+    kind.MaxBytes = MaxProjectFileBytes;
+    kind.HeadBytes = 4 + 2 * qint64(TProject::Signature().size());
+    kind.CheckHead = [AFilename](const QByteArray& Head) {
+        TMemoryStream s(Head);
+        if (!ReadSignature(s)) FailNoProject(AFilename);
+    };
+    return kind;
 }
 
 void CheckVersion(std::int32_t Major, std::int32_t Minor)
@@ -126,10 +148,8 @@ void TProject::Load(const QString& AFilename)
 {
     TProject fresh;
     std::int32_t major = 0, minor = 0;
-    ReadFileStream(AFilename, [&](TStream& S) {
-        if (!ReadSignature(S))
-            throw EReadError(QStringLiteral("Die Datei \"%1\" ist keine Projektdatei (die Kennung \"%2\" fehlt).")
-                                 .arg(AFilename, Signature()));
+    ReadFileStream(AFilename, ProjectFileKind(AFilename), [&](TStream& S) {
+        if (!ReadSignature(S)) FailNoProject(AFilename);
         major = S.ReadInt32();
         minor = S.ReadInt32();
         CheckVersion(major, minor);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include "model/base/SafeFile.h"
+
 double DefaultLambda = DefaultLambda0;
 double DefaultRhoCP = DefaultRhoCP0;
 double NodeBHERadialDist = NodeBHERadialDist0;
@@ -15,7 +17,12 @@ QString BHETypesFile;
 QString DefaultListFileFolder()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    return QDir(data).filePath(QStringLiteral("Mirvatek"));
+    const QString folder = QDir(data).filePath(QStringLiteral("Mirvatek"));
+    // The program's own folder: the first save of a list makes it, wherever
+    // its name was taken from. A list the settings place elsewhere needs an
+    // existing folder.
+    SetOwnDataFolders({folder});
+    return folder;
 }
 
 void ResetModelDefaults()

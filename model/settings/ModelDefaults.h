@@ -29,7 +29,8 @@ extern QString HeatpumpsFile;
 extern QString BHETypesFile;
 
 // The folder of the two list files by default: "Mirvatek" in the user's data
-// folder. It is not created here; saving a list creates it.
+// folder. It is not created here; saving a list into it creates it (the
+// one folder the file writer makes, see SafeFile.h).
 QString DefaultListFileFolder();
 
 // Puts the values above back to the built-in defaults.

@@ -1,12 +1,10 @@
 // The load page in the real main window: the grid in its three layouts
 // copied into the profile and back, bad cells, "Alle löschen", the
 // spreadsheet import, the chart's series and the demand labels.
-#include <gtest/gtest.h>
-
-#include <QDir>
-
 #include <QAction>
 #include <QBarSet>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +16,7 @@
 
 #include "MainWindowFixture.h"
 #include "model/base/DateTime.h"
+#include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/loads/LoadObject.h"
 #include "ui/loads/XlsImport.h"
@@ -26,6 +25,8 @@
 #include "ui/mainwindow/LoadGrid.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -280,6 +281,30 @@ TEST_F(LoadPage, SpreadsheetReadsOnlyTheColumnsAskedFor)
     EXPECT_EQ(two[1][0].toDate(), QDate(2013, 1, 1));
     // More than the sheet has: the sheet's own width.
     for (const TXlsRow& row : ReadXlsFirstSheet(file, 1000)) EXPECT_EQ(row.size(), 3);
+}
+
+// The spreadsheet library opens the file itself: an endless device, a FIFO
+// (opening it would wait for a writer) and a file of gigabytes are refused
+// before it does.
+TEST_F(LoadPage, SpreadsheetThatIsNoRegularFileOrTooLargeIsRefused)
+{
+    const QString fifo = Path(QStringLiteral("fifo.xls"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString large = Path(QStringLiteral("gross.xls"));
+    QFile f(large);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(qint64(2) * 1024 * 1024 * 1024));
+    f.close();
+    for (const QString& file : {QStringLiteral("/dev/zero"), fifo, large}) {
+        try {
+            ReadXlsFirstSheet(file, 2);
+            ADD_FAILURE() << file.toStdString();
+        } catch (const EKPError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("keine gewöhnliche Datei")) ||
+                        e.Message().contains(QStringLiteral("zu groß")))
+                << e.what();
+        }
+    }
 }
 
 TEST_F(LoadPage, ChartSeriesAndDemandLabelsFollowTheKind)

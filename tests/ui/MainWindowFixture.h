@@ -4,9 +4,8 @@
 // folder, the scripted prompter reset, and project files made through the
 // controller as the program writes them.
 
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
+#include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -18,6 +17,7 @@
 #include "ui/mainwindow/FormLoad.h"
 #include "ui/mainwindow/SmallCommands.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 
 class MainWindowFixture : public ::testing::Test
@@ -28,6 +28,8 @@ public:
         ASSERT_TRUE(FDir.isValid());
         FOldHeatpumps = HeatpumpsFile;
         FOldBHETypes = BHETypesFile;
+        // Lists placed by the settings: their folder must exist.
+        ASSERT_TRUE(QDir(FDir.path()).mkpath(QStringLiteral("listen")));
         HeatpumpsFile = Path(QStringLiteral("listen/heatpumps.kph"));
         BHETypesFile = Path(QStringLiteral("listen/bhetypes.xml"));
         ClearRecent();

@@ -301,13 +301,26 @@ TEST_F(MainWindow, AnUnreadableHeatPumpListIsReportedAndKeptUntilTheUserAgrees)
     }
     EXPECT_NE(fileBytes(), QByteArray("kaputt"));
     EXPECT_NO_THROW(THeatPumplist::CreateFromFile(HeatpumpsFile));
-    // A readable (here: missing) list is written at close, its folder made first.
-    QDir(QFileInfo(HeatpumpsFile).path()).removeRecursively();
+    // A readable (here: missing) list is written at close.
+    ASSERT_TRUE(QFile::remove(HeatpumpsFile));
     {
         TFormLoad w;
         EXPECT_TRUE(w.close());
     }
     EXPECT_TRUE(QFileInfo(HeatpumpsFile).isFile());
+    // Its folder, which the settings chose, is not made: the close says so.
+    const QString folder = QFileInfo(HeatpumpsFile).path();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    ScriptedPrompter().Reset();
+    {
+        TFormLoad w;
+        EXPECT_TRUE(w.close());
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    ASSERT_EQ(ScriptedPrompter().Messages().size(), 1);
+    EXPECT_TRUE(ScriptedPrompter().Messages()[0].contains(
+        QStringLiteral("der Ordner \"%1\" existiert nicht").arg(QDir::toNativeSeparators(folder))))
+        << ScriptedPrompter().Messages()[0].toStdString();
 }
 
 // Fitting the view moves and scales only the view: the plan's items and

@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "model/base/FileBounds.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/common/QtFonts.h"
@@ -209,7 +210,9 @@ void TToolsOptionsDlg::EdtLogoFileExit()
 {
     // A file that cannot be read leaves the previous preview; no message.
     const QString name = EdtLogoFile->text();
-    if (name.isEmpty() || !QFileInfo::exists(name)) return;
+    // A regular file of a picture's size only: a FIFO would block the reader.
+    const QFileInfo info(name);
+    if (name.isEmpty() || !info.isFile() || info.size() > MaxPictureFileBytes) return;
     QImageReader reader(name);
     const QImage img = reader.read();
     if (img.isNull()) return;

@@ -5,11 +5,12 @@
 #include <QFile>
 #include <QTime>
 
-#include <freexl.h>
-
+#include "model/base/FileBounds.h"
+#include "model/base/FileRead.h"
 #include "model/base/KPError.h"
 
 #include <algorithm>
+#include <freexl.h>
 
 namespace {
 
@@ -63,6 +64,9 @@ QVariant CellValue(const FreeXL_CellValue& C)
 
 QList<TXlsRow> ReadXlsFirstSheet(const QString& FileName, int Columns)
 {
+    // The library opens the file itself: a device, a FIFO or an absurdly
+    // large file is refused before it does.
+    CheckFileToRead(FileName, TFileKind{QStringLiteral("Excel-Arbeitsmappe"), MaxSpreadsheetFileBytes});
     TXlsHandle xls(FileName);
     if (!xls.Get() || freexl_select_active_worksheet(xls.Get(), 0) != FREEXL_OK) Fail(FileName);
     unsigned int rows = 0;

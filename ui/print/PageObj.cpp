@@ -4,6 +4,7 @@
 #include <QImageReader>
 
 #include "gfx/Canvas.h"
+#include "model/base/FileBounds.h"
 #include "model/base/Rounding.h"
 #include "model/base/Utilities.h"
 #include "model/settings/KPSettings.h"
@@ -38,7 +39,9 @@ void TPageHeader::SetLogoFilename(const QString& V)
 {
     FLogoFilename = V;
     FLogo = QImage();
-    if (V.isEmpty() || !QFileInfo::exists(V)) return;
+    // A regular file of a picture's size only: a FIFO would block the reader.
+    const QFileInfo info(V);
+    if (V.isEmpty() || !info.isFile() || info.size() > MaxPictureFileBytes) return;
     QImageReader reader(V);
     const QImage img = reader.read();
     if (!img.isNull()) FLogo = img;

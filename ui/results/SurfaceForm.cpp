@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
@@ -14,6 +13,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "model/base/FileBounds.h"
+#include "model/base/FileRead.h"
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/run/RunDisplay.h"
@@ -135,22 +136,23 @@ void TSurfaceForm::FitFileList()
 
 void TSurfaceForm::ReadFieldFile(const QString& APath, std::vector<TSurfacePoint>& Points)
 {
-    QFile file(APath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                             .arg(QDir::toNativeSeparators(APath), file.errorString()));
-    const QString text = QString::fromUtf8(file.readAll());
-    const QList<QStringView> lines = QStringView(text).split(u'\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QStringView line = lines[i].trimmed();
-        if (line.isEmpty()) continue;
-        TSurfacePoint p;
-        if (!ParseLine(line, p))
-            throw EConvertError(QStringLiteral("Zeile %1 der Datei \"%2\" enthält keine drei Zahlen: \"%3\"")
-                                    .arg(i + 1)
-                                    .arg(QDir::toNativeSeparators(APath), line.left(80).toString()));
-        Points.push_back(p);
-    }
+    const QByteArray bytes =
+        ReadFileContent(APath, TextFileKind(APath, QStringLiteral("Feld-Datei"), MaxMeshTextFileBytes));
+    GuardFileMemory(APath, [&] {
+        const QString text = QString::fromUtf8(bytes);
+        const QList<QStringView> lines = QStringView(text).split(u'\n');
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QStringView line = lines[i].trimmed();
+            if (line.isEmpty()) continue;
+            TSurfacePoint p;
+            if (!ParseLine(line, p))
+                throw EConvertError(
+                    QStringLiteral("Zeile %1 der Datei \"%2\" enthält keine drei Zahlen: \"%3\"")
+                        .arg(i + 1)
+                        .arg(QDir::toNativeSeparators(APath), line.left(80).toString()));
+            Points.push_back(p);
+        }
+    });
 }
 
 void TSurfaceForm::LoadFile(const QString& AFilename)

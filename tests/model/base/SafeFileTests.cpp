@@ -49,8 +49,7 @@ void ExpectNamesFileAndReason(const QString& Message, const QString& File)
 TEST(SafeFile, WritesAndReplaces)
 {
     QTemporaryDir dir;
-    // The stream writer of the program's own files makes their folder.
-    const QString name = dir.filePath(QStringLiteral("neu/unter/datei.bin"));
+    const QString name = dir.filePath(QStringLiteral("datei.bin"));
     WriteFileStream(name, [](TStream& S) { S.WriteInt32(7); });
     EXPECT_EQ(FileBytes(name), QByteArray("\x07\x00\x00\x00", 4));
     WriteFileBytes(name, Bytes(100, 'a'));
@@ -87,6 +86,40 @@ TEST(SafeFile, FolderThatCannotBeWrittenNamesFileAndReason)
         ExpectNamesFileAndReason(message, name);
         EXPECT_FALSE(QFile::exists(name));
     }
+}
+
+// No writer makes a folder, also not the stream writer of the program's own
+// files: the error names the missing folder, and nothing is left behind.
+TEST(SafeFile, MissingFolderIsNamedAndNotMade)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("a/b/c/p.kpm"));
+    for (const auto& write : std::vector<std::function<void()>>{
+             [&] { WriteFileBytes(name, "abc"); },
+             [&] { WriteFileStream(name, [](TStream& S) { S.WriteInt32(7); }); }}) {
+        const QString message = FailureOf(write);
+        ExpectNamesFileAndReason(message, name);
+        EXPECT_TRUE(
+            message.contains(QStringLiteral("der Ordner \"%1\" existiert nicht")
+                                 .arg(QDir::toNativeSeparators(dir.filePath(QStringLiteral("a/b/c"))))))
+            << message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("a"))));
+    }
+}
+
+// The program's own data folder is the one exception: the first save of a
+// list into it makes it. A folder below it is not made.
+TEST(SafeFile, OwnDataFolderIsMadeWhenMissing)
+{
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("share/Mirvatek"));
+    SetOwnDataFolders({own});
+    WriteFileBytes(QDir(own).filePath(QStringLiteral("heatpumps.kph")), "x");
+    EXPECT_EQ(FileBytes(QDir(own).filePath(QStringLiteral("heatpumps.kph"))), QByteArray("x"));
+    EXPECT_FALSE(
+        FailureOf([&] { WriteFileBytes(QDir(own).filePath(QStringLiteral("unter/x.kph")), "x"); }).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(QDir(own).filePath(QStringLiteral("unter"))));
+    SetOwnDataFolders({});
 }
 
 // A full disk, wherever the write runs out of room: before the first byte,

@@ -220,7 +220,7 @@ TEST_F(StreamTest, CorruptInputRaisesAndLeavesListUnchanged)
 TEST_F(StreamTest, FilesAreReplacedOnlyBySuccessfulSaves)
 {
     QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("sub/list.bin"));
+    const QString file = dir.filePath(QStringLiteral("list.bin"));
     TMVObjectList list;
     list.Add(new TProbeItem(QStringLiteral("a"), 1));
     list.SaveToFile(file);

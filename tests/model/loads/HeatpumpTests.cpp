@@ -226,7 +226,7 @@ TEST_F(HeatpumpFileTest, ListFileRoundTrip)
     list.Add(CreateExampleHeatpump());
     list.AddHeatPump()->SetName(QStringLiteral("Sole/Wasser ÄÖÜ"));
     list.AddHeatPump()->SetWaterTemperature(NaN);
-    const QString file = FileIn("Mirvatek/neu/heatpumps.kph");
+    const QString file = FileIn("heatpumps.kph");
     list.SaveToFile(file);
 
     QFile raw(file);

@@ -367,7 +367,7 @@ TEST_F(ThermModelTest, InitialConditionsGoToAFileAndComeBack)
     TThermModel m;
     ImportFixtureMesh(m);
     for (int k = 0; k < m.FieldModel()->NodeCount(); ++k) m.FieldModel()->GetNodes(k)->SetF(k * 1.25);
-    const QString file = Work.filePath("init/InitTemperatures.kpt");
+    const QString file = Work.filePath("InitTemperatures.kpt");
     m.SaveInitConditions(file);
     EXPECT_EQ(QFileInfo(file).size(), 8 * 10);
     m.FieldModel()->InitTemperature(0);

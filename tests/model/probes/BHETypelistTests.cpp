@@ -58,10 +58,10 @@ TEST(BHETypelist, BuiltInTypes)
 TEST(BHETypelist, SaveAndLoadKeepsTypesAndUnsetValues)
 {
     QTemporaryDir dir;
-    const QString file = QDir(dir.path()).filePath(QStringLiteral("neu/tiefer/bhetypes.xml"));
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("bhetypes.xml"));
     TBHETypelist l;
     l.CreateDummy();
-    ASSERT_TRUE(l.SaveXML(file));  // creates the folders
+    ASSERT_TRUE(l.SaveXML(file));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
@@ -136,6 +136,7 @@ TEST(BHETypelist, LoadOrCreate)
 {
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("Mirvatek/bhetypes.xml"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Mirvatek")));
     {  // missing: the built-in types, and the file is written
         TBHETypelist l;
         l.SetFileName(file);
@@ -189,6 +190,7 @@ TEST(BHETypelist, ReadFromAndSavedToTheFileTheSettingNames)
     // The main window makes its list before the settings are read.
     TBHETypelist l;
     const QString own = QDir(dir.path()).filePath(QStringLiteral("eigene/typen.xml"));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("eigene")));
     BHETypesFile = own;
     EXPECT_EQ(l.FileName(), own);
     l.LoadOrCreate();

@@ -1,0 +1,216 @@
+#include "model/base/FileRead.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "model/base/KPError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+thread_local qint64 BytesRead = 0;
+
+constexpr qint64 MiB = 1024 * 1024;
+
+QString Native(const QString& FileName)
+{
+    return QDir::toNativeSeparators(FileName);
+}
+
+QString OpenReason(int Errno)
+{
+    switch (Errno) {
+    case ENOENT:
+        return QStringLiteral("die Datei ist nicht vorhanden");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("keine Berechtigung zum Lesen");
+    case ENOTDIR:
+        return QStringLiteral("ein Teil des Pfads ist kein Ordner");
+    case ENAMETOOLONG:
+        return QStringLiteral("der Name ist zu lang");
+    case ELOOP:
+        return QStringLiteral("zu viele symbolische Verknüpfungen");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("zu viele offene Dateien");
+    default:
+        return QStringLiteral("Systemfehler %1 (%2)").arg(Errno).arg(qt_error_string(Errno));
+    }
+}
+
+[[noreturn]] void FailOpen(const QString& FileName, int Errno)
+{
+    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2.")
+                         .arg(Native(FileName), OpenReason(Errno)));
+}
+
+[[noreturn]] void FailRead(const QString& FileName, int Errno)
+{
+    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: Systemfehler %2 (%3).")
+                         .arg(Native(FileName))
+                         .arg(Errno)
+                         .arg(qt_error_string(Errno)));
+}
+
+// Whole megabytes, rounded up, so that a file just above the bound never
+// reads as equal to it.
+QString Megabytes(qint64 Bytes)
+{
+    return QString::number((Bytes + MiB - 1) / MiB);
+}
+
+[[noreturn]] void FailTooLarge(const QString& FileName, const TFileKind& Kind, qint64 Size)
+{
+    throw EFileError(
+        QStringLiteral("Die Datei \"%1\" ist zu groß (%2 MB): als %3 werden höchstens %4 MB gelesen.")
+            .arg(Native(FileName), Megabytes(Size), Kind.What, Megabytes(Kind.MaxBytes)));
+}
+
+// A regular file is the only thing read: a device may never end and opening
+// a FIFO waits for a writer.
+void CheckRegular(const QString& FileName, const TFileKind& Kind, const struct stat& St)
+{
+    if (S_ISREG(St.st_mode)) return;
+    if (S_ISDIR(St.st_mode))
+        throw EFileError(
+            QStringLiteral("\"%1\" ist ein Ordner und keine %2.").arg(Native(FileName), Kind.What));
+    throw EFileError(
+        QStringLiteral("\"%1\" ist keine gewöhnliche Datei (sondern ein Gerät, eine Pipe oder ein "
+                       "Socket) und wird nicht als %2 gelesen.")
+            .arg(Native(FileName), Kind.What));
+}
+
+struct stat StatOrFail(const QString& FileName, const TFileKind& Kind)
+{
+    struct stat st {
+    };
+    if (::stat(QFile::encodeName(FileName).constData(), &st) != 0) FailOpen(FileName, errno);
+    CheckRegular(FileName, Kind, st);
+    return st;
+}
+
+// An open file, closed on every way out.
+class TReadFd
+{
+public:
+    TReadFd(const QString& FileName, const TFileKind& Kind) : FName(FileName)
+    {
+        // Nothing is opened before it is known to be a regular file; the
+        // check is repeated on what was opened, which may have been swapped.
+        StatOrFail(FileName, Kind);
+        FFd = ::open(QFile::encodeName(FileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (FFd < 0) FailOpen(FileName, errno);
+        if (::fstat(FFd, &FStat) != 0) FailOpen(FileName, errno);
+        CheckRegular(FileName, Kind, FStat);
+    }
+    ~TReadFd() { ::close(FFd); }
+    TReadFd(const TReadFd&) = delete;
+    TReadFd& operator=(const TReadFd&) = delete;
+
+    qint64 Size() const { return static_cast<qint64>(FStat.st_size); }
+
+    // Appends up to Count bytes to Data; fewer only at the end of the file.
+    void ReadInto(QByteArray& Data, qint64 Count)
+    {
+        const qsizetype start = Data.size();
+        Data.resize(start + static_cast<qsizetype>(Count));
+        qint64 got = 0;
+        while (got < Count) {
+            const ssize_t n = ::read(FFd, Data.data() + start + got, static_cast<size_t>(Count - got));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                FailRead(FName, errno);
+            }
+            if (n == 0) break;
+            got += n;
+            BytesRead += n;
+        }
+        Data.resize(start + static_cast<qsizetype>(got));
+    }
+
+private:
+    QString FName;
+    int FFd = -1;
+    struct stat FStat {
+    };
+};
+
+QByteArray ReadChecked(const QString& FileName, const TFileKind& Kind)
+{
+    TReadFd file(FileName, Kind);
+    QByteArray data;
+    if (Kind.HeadBytes > 0) {
+        file.ReadInto(data, Kind.HeadBytes);
+        if (Kind.CheckHead) Kind.CheckHead(data);
+    }
+    if (file.Size() > Kind.MaxBytes) FailTooLarge(FileName, Kind, file.Size());
+    // The size is what the file had when it was opened; one byte more is
+    // asked for, so that the end is seen, and the buffer grows only up to one
+    // byte beyond the bound, so that a file that grew beyond it is seen too.
+    const qint64 limit = Kind.MaxBytes + 1;
+    qint64 target = std::min(std::max<qint64>(file.Size() + 1, 64 * 1024), limit);
+    for (;;) {
+        const qint64 want = target - data.size();
+        const qsizetype before = data.size();
+        if (want > 0) file.ReadInto(data, want);
+        if (data.size() - before < want) return data;
+        if (data.size() >= limit) break;
+        target = std::min(2 * target, limit);
+    }
+    FailTooLarge(FileName, Kind, data.size());
+}
+
+} // namespace
+
+TFileKind TextFileKind(const QString& FileName, const QString& What, qint64 MaxBytes)
+{
+    TFileKind kind;
+    kind.What = What;
+    kind.MaxBytes = MaxBytes;
+    kind.HeadBytes = 4096;
+    kind.CheckHead = [FileName, What](const QByteArray& Head) {
+        if (Head.contains('\0'))
+            throw EReadError(
+                QStringLiteral("Die Datei \"%1\" ist keine Textdatei und wird nicht als %2 gelesen.")
+                    .arg(Native(FileName), What));
+    };
+    return kind;
+}
+
+QByteArray ReadFileContent(const QString& FileName, const TFileKind& Kind)
+{
+    return GuardFileMemory(FileName, [&] { return ReadChecked(FileName, Kind); });
+}
+
+QByteArray ReadFileHead(const QString& FileName, const TFileKind& Kind, qint64 Count)
+{
+    return GuardFileMemory(FileName, [&] {
+        TReadFd file(FileName, Kind);
+        QByteArray data;
+        file.ReadInto(data, Count);
+        return data;
+    });
+}
+
+void CheckFileToRead(const QString& FileName, const TFileKind& Kind)
+{
+    const struct stat st = StatOrFail(FileName, Kind);
+    if (static_cast<qint64>(st.st_size) > Kind.MaxBytes) FailTooLarge(FileName, Kind, st.st_size);
+}
+
+qint64 FileBytesRead()
+{
+    return BytesRead;
+}
+
+void FailFileOutOfMemory(const QString& FileName)
+{
+    throw EReadError(QStringLiteral("Für das Lesen der Datei \"%1\" reicht der Arbeitsspeicher nicht.")
+                         .arg(Native(FileName)));
+}
