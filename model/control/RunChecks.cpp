@@ -4,7 +4,9 @@
 
 #include "model/base/NumberText.h"
 #include "model/fe/NumModel.h"
+#include "model/groundwater/GWGrid.h"
 #include "model/model/MainModelObj.h"
+#include "model/run/MainLoopObj.h"
 #include "model/settings/KPSettings.h"
 
 #include <cmath>
@@ -100,6 +102,22 @@ TRunCheck CheckTimes(const TRunSettings& S)
     return {};
 }
 
+TRunCheck CheckGroundwater(const TThermModel& M, const TRunSettings& S)
+{
+    // Groundwater settings whose transport grows without bound on this mesh
+    // and with this time step would end in absurd temperatures or an abort.
+    if (!M.MainLoop()->UseGW() || !M.GW()) return {};
+    double minutes = 0;
+    ParseRunNumber(S.DeltaTime, minutes);
+    const double water = std::isfinite(M.DefFA()) && M.DefFA() >= 0 && M.DefFA() <= 100 ? M.DefFA() : 10;
+    const TGWRefusal r = M.GW()->StabilityRefusal(water, minutes * 60);
+    if (!r.Refused()) return {};
+    TRunCheck c = Information(r.Message);
+    // A period shorter than the solver's step can also be mended on the run page.
+    if (r.Field == TGWRefusal::TimeForGrid && M.GW()->TimeForGrid() < minutes * 60) c.Field = TRunField::DeltaTime;
+    return c;
+}
+
 } // namespace
 
 TRunCheck CheckSaving(const TRunSettings& S)
@@ -129,7 +147,7 @@ TRunCheck CheckSaving(const TRunSettings& S)
 TRunCheck CheckFreshRun(const TThermModel& Model, int LoadProfileCount, const TRunSettings& Settings)
 {
     for (const TRunCheck& c : {CheckDuration(Settings), CheckModel(Model, LoadProfileCount),
-                               CheckTimes(Settings), CheckSaving(Settings)})
+                               CheckTimes(Settings), CheckGroundwater(Model, Settings), CheckSaving(Settings)})
         if (!c.Ok()) return c;
     return {};
 }

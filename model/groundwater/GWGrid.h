@@ -1,15 +1,18 @@
 #pragma once
 
+#include <QString>
+#include <QStringList>
+#include <QTransform>
+
 #include "gfx/GeometrySink.h"
 #include "model/base/DateTime.h"
 #include "model/base/MVStreamList.h"
 #include "model/base/Stream.h"
 #include "model/base/Utilities.h"
+#include "model/groundwater/GWStability.h"
 #include "model/probes/ThermUtil.h"
 
-#include <QString>
-#include <QStringList>
-#include <QTransform>
+#include <functional>
 #include <vector>
 
 class TElement;
@@ -18,7 +21,8 @@ class TNumModel;
 using TGWFigure = std::vector<TPointD>;
 
 // The part of one mesh element inside one groundwater cell.
-class TGWArea : public TObject {
+class TGWArea : public TObject
+{
     KP_CLASS(TGWArea)
 public:
     TGWArea(TElement* AElement, double AArea, std::vector<TGWFigure> AIntersection);
@@ -60,7 +64,8 @@ private:
 
 // One groundwater cell: its water temperature and the overlaps (TGWArea)
 // with the mesh elements under it.
-class TGWElement : public TMVObjectList {
+class TGWElement : public TMVObjectList
+{
     KP_CLASS(TGWElement)
 public:
     TGWElement() = default;
@@ -85,16 +90,21 @@ private:
 
 // Values the groundwater dialog shows and returns, as the texts of its edits.
 struct TGWEditData {
-    QString Direction;  // degrees
+    QString Direction; // degrees
     QString Gradient;
     QString Porosity;
-    QString Kf;         // m/s
-    QString Thickness;  // m
-    QString GridTime;   // days
+    QString Kf;        // m/s
+    QString Thickness; // m
+    QString GridTime;  // days
+    // Empty when the model's mesh and solver keep the transport of these
+    // values bounded, otherwise why not (the water's heat capacity is filled
+    // in by the check); unset without a mesh.
+    std::function<TGWRefusal(TGWSettings)> Check;
 };
 
 // The groundwater dialog. Headless: cancelled.
-class TGWGridDialogs {
+class TGWGridDialogs
+{
 public:
     virtual ~TGWGridDialogs() = default;
     virtual bool EditGWGrid(TGWEditData& Data)
@@ -116,7 +126,8 @@ public:
 // is turned clockwise by Direction about the rectangle's centre, so the grid's
 // "up" points Direction clockwise from north. Everything is double precision
 // in world metres, so georeferenced coordinates keep their centimetres.
-class TGWGrid : public TMVObjectList {
+class TGWGrid : public TMVObjectList
+{
     KP_CLASS(TGWGrid)
 public:
     TGWGrid();
@@ -170,6 +181,11 @@ public:
 
     // The groundwater dialog; True on OK.
     virtual bool Edit();
+    // The values the stability check needs, the water at Temperature.
+    TGWSettings Settings(double Temperature) const;
+    // No refusal when these settings keep the transport bounded on the
+    // model's mesh with the solver's time step SolveStep (s).
+    TGWRefusal StabilityRefusal(double Temperature, double SolveStep) const;
     virtual void InitTemperatures(double ATemperature);
     // Rebuilds the cells over ThermRect (world metres). False, and no cells,
     // without a model. Raises EKPError when the parameters give no usable

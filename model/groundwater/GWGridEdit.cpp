@@ -1,6 +1,7 @@
 #include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
+#include "model/fe/NumModel.h"
 #include "model/groundwater/GWGrid.h"
 
 #include <cmath>
@@ -16,7 +17,21 @@ double Taken(const QString& Shown, const QString& Returned, double Stored, doubl
     return Returned == Shown ? Stored : StrToFloat(Returned) * Scale;
 }
 
-}  // namespace
+// The water's heat capacity is taken at the cells' temperature (the model's
+// start temperature once the grid lies over the mesh).
+double ReferenceTemperature(const TGWGrid& G)
+{
+    const double t = G.Count() > 0 ? G.Cells(0)->Temperature() : 10;
+    return std::isfinite(t) && t >= 0 && t <= 100 ? t : 10;
+}
+
+double SolveStepOf(const TNumModel* M)
+{
+    const auto* transient = dynamic_cast<const T2DTriangleTransient*>(M);
+    return transient ? transient->DeltaTime() : 0;
+}
+
+} // namespace
 
 bool TGWGrid::Edit()
 {
@@ -29,6 +44,13 @@ bool TGWGrid::Edit()
     shown.Kf = FormatFloat(QStringLiteral("0.##E+0"), FKF);
     shown.GridTime = FloatToStr(FTimeForGrid / 86400.0);
     TGWEditData data = shown;
+    const double waterTemperature = ReferenceTemperature(*this);
+    const double solveStep = SolveStepOf(FModel);
+    if (FModel && FModel->ElementCount() > 0)
+        data.Check = [this, waterTemperature, solveStep](TGWSettings S) {
+            S.WaterHeatCapacity = VolumetricHeatCapacity(FFluid, waterTemperature);
+            return GWStabilityRefusal(S, *FModel, solveStep);
+        };
     if (!ModelUI<TGWGridDialogs>().EditGWGrid(data)) return false;
     // All six texts are converted before anything is assigned, so a text the
     // dialog let through that is no number changes nothing.
@@ -47,6 +69,19 @@ bool TGWGrid::Edit()
         throw EKPError(QStringLiteral("Aus diesen Grundwasserwerten ergeben sich keine endlichen "
                                       "Geschwindigkeiten; die Porosität darf nicht 0 sein."));
     if (!(gridTime > 0)) throw EKPError(QStringLiteral("Der Transportschritt muss größer als 0 sein."));
+    // Settings whose transport would grow without bound are not taken, also
+    // when no dialog refused them.
+    if (FModel) {
+        TGWSettings s{direction,
+                      kf,
+                      gradient,
+                      porosity,
+                      thickness,
+                      gridTime,
+                      VolumetricHeatCapacity(FFluid, waterTemperature)};
+        if (const TGWRefusal refusal = GWStabilityRefusal(s, *FModel, solveStep); refusal.Refused())
+            throw EKPError(refusal.Message);
+    }
     FDirection = direction;
     FGradient = gradient;
     FPorosity = porosity;
@@ -54,4 +89,21 @@ bool TGWGrid::Edit()
     FThickness = thickness;
     FTimeForGrid = gridTime;
     return true;
+}
+
+TGWSettings TGWGrid::Settings(double Temperature) const
+{
+    return TGWSettings{FDirection,
+                       FKF,
+                       FGradient,
+                       FPorosity,
+                       FThickness,
+                       FTimeForGrid,
+                       VolumetricHeatCapacity(FFluid, Temperature)};
+}
+
+TGWRefusal TGWGrid::StabilityRefusal(double Temperature, double SolveStep) const
+{
+    if (!FModel) return {};
+    return GWStabilityRefusal(Settings(Temperature), *FModel, SolveStep);
 }

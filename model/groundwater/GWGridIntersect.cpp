@@ -1,7 +1,5 @@
-#include "gfx/PolygonGeometry.h"
 #include "model/base/Rounding.h"
 #include "model/fe/NumModel.h"
-#include "model/geom/MVSpecialSink.h"
 #include "model/groundwater/GWGrid.h"
 
 #include <algorithm>
@@ -20,14 +18,42 @@ double FigureArea(const TGWFigure& F)
     return std::abs(twice) / 2;
 }
 
-double FiguresArea(const std::vector<TGWFigure>& Figures)
+// The part of a convex polygon (grid metres) on the side Keep of one line:
+// one pass of Sutherland-Hodgman clipping. Keep is positive inside.
+template <class TKeep> TGWFigure ClipBy(const TGWFigure& Polygon, TKeep Keep)
 {
-    double sum = 0;
-    for (const TGWFigure& f : Figures) sum += FigureArea(f);
-    return sum;
+    TGWFigure out;
+    for (size_t i = 0; i < Polygon.size(); ++i) {
+        const TPointD a = Polygon[i], b = Polygon[(i + 1) % Polygon.size()];
+        const double ka = Keep(a), kb = Keep(b);
+        if (ka >= 0) out.push_back(a);
+        if ((ka >= 0) != (kb >= 0)) {
+            const double t = ka / (ka - kb);
+            out.push_back(TPointD{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)});
+        }
+    }
+    return out;
 }
 
-}  // namespace
+// The element (convex, grid metres) inside the square [X0, X1] × [Y0, Y1].
+// Triangle and cell are both convex, so clipping by the four sides is exact,
+// also where an element's corner or edge lies on a cell's edge or corner.
+TGWFigure ClipToCell(TGWFigure Polygon, double X0, double Y0, double X1, double Y1)
+{
+    Polygon = ClipBy(Polygon, [X0](TPointD p) { return p.x - X0; });
+    Polygon = ClipBy(Polygon, [X1](TPointD p) { return X1 - p.x; });
+    Polygon = ClipBy(Polygon, [Y0](TPointD p) { return p.y - Y0; });
+    Polygon = ClipBy(Polygon, [Y1](TPointD p) { return Y1 - p.y; });
+    // Corners met twice (a vertex on a cell edge) count once.
+    TGWFigure unique;
+    for (const TPointD& p : Polygon)
+        if (unique.empty() || p.x != unique.back().x || p.y != unique.back().y) unique.push_back(p);
+    while (unique.size() > 1 && unique.front().x == unique.back().x && unique.front().y == unique.back().y)
+        unique.pop_back();
+    return unique;
+}
+
+} // namespace
 
 void TGWGrid::IntersectElement(TElement& AElement)
 {
@@ -56,16 +82,19 @@ void TGWGrid::IntersectElement(TElement& AElement)
         a->ThePoints() = outline;
         return;
     }
-    const TPolygonGeometry element(outline);
+    TGWFigure inGrid;
+    for (const TPointD& p : outline) inGrid.push_back(WorldToGrid(p.x, p.y));
     for (int r = r0; r <= r1; ++r)
         for (int c = c0; c <= c1; ++c) {
-            TSpecializedSink sink;
-            TPolygonGeometry(CellPolygon(r, c)).CombineWithGeometry(element, TCombineMode::Intersect, sink);
-            sink.Close();
-            const double area = FiguresArea(sink.Figures());
-            if (sink.ThePoints().empty() || area <= 0) continue;
-            TGWArea* a = Cell(r, c)->AddElement(&AElement, area, sink.Figures());
-            a->ThePoints() = sink.ThePoints();
+            const TGWFigure part = ClipToCell(inGrid, c * size, r * size, (c + 1) * size, (r + 1) * size);
+            if (part.size() < 3) continue;
+            TGWFigure world;
+            for (const TPointD& p : part) world.push_back(GridToWorld(p.x, p.y));
+            // Rotation and shift keep areas; grid metres keep their precision.
+            const double area = FigureArea(part);
+            if (!(area > 0)) continue;
+            TGWArea* a = Cell(r, c)->AddElement(&AElement, area, {world});
+            a->ThePoints() = world;
         }
 }
 

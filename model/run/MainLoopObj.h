@@ -201,6 +201,8 @@ private:
     void CheckProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckYearProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckGroundwater() const;
+    // A groundwater period shorter than the solver's step is refused.
+    void CheckGroundwaterPeriod() const;
     void CheckSolverTimeStep() const;
     // Calendar times of the run's start and end.
     TDateTime RunStart() const;

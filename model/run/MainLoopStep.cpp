@@ -38,6 +38,11 @@ void TMainLoop::DoNextTimeStep(TObject* Sender)
         FTimer.start();
         FTimerStep = e.NumTimeStep();
     }
+    // Before anything of the step is changed.
+    if (FUseGW) {
+        CheckGroundwater();
+        CheckGroundwaterPeriod();
+    }
     // Asked once per step: the answer only decides what is shown. The last
     // step fills the gauges in any case: the window shows the finished run.
     const bool gauges = display.IsGaugeWindowVisible() || !(e.Endtime() > e.CurrentTime());
@@ -45,7 +50,6 @@ void TMainLoop::DoNextTimeStep(TObject* Sender)
     ApplyLoads(gauges);
     if (gauges) display.ShowGauges(FGauges);
     if (FUseGW) {
-        CheckGroundwater();
         const int k = FloorInt(e.CurrentTime() / FGWModel->TimeForGrid());
         if (k != FAdvekCounter) {
             AdvanceGroundwater();
@@ -64,6 +68,21 @@ void TMainLoop::DoNextTimeStep(TObject* Sender)
     RefreshDashboard();
     FIsDirty = true;
     display.ProcessMessages();
+}
+
+void TMainLoop::CheckGroundwaterPeriod() const
+{
+    // The grid reads the ground's temperatures, which only a solve changes.
+    // Two periods between solves would read the same ground twice and hand
+    // it the exchange twice; and one advance per step for several periods
+    // would slow the water down. So every period must span a solve.
+    const double period = FGWModel->TimeForGrid(), solve = FFieldModel->DeltaTime();
+    if (period >= solve) return;
+    throw EKPError(QStringLiteral("Der Transportschritt des Grundwassers (%1 d) ist kürzer als der Zeitschritt des "
+                                  "Untergrundmodells (%2 min). Bitte einen Transportschritt von mindestens %3 d "
+                                  "oder einen kürzeren Zeitschritt wählen.")
+                       .arg(FloatToStr(period / 86400), FloatToStr(solve / 60),
+                            FloatToStr(std::ceil(solve / 86400 * 1e4) / 1e4)));
 }
 
 void TMainLoop::StepLabels(bool GaugesVisible)

@@ -71,6 +71,36 @@ TEST_F(TPlanPaintTest, LegendStaysAndScaleBarShowsTenMetreSegments)
     }
 }
 
+// The layer draws each node's condition as the node holds it now: a
+// condition set or cleared after the plan was built shows at the next paint.
+TEST_F(TPlanPaintTest, BoundaryConditionLayerShowsTheNodesConditions)
+{
+    SquareMesh(0, 0, 10);
+    FE().GetNodes(0)->SetBorderCondition(bc2FixedFlow);
+    FE().GetNodes(2)->SetBorderCondition(bc1FixedValue);
+    Bind();
+    View->SetLayer(plBC, true);
+    View->SetLayer(plGrid, false);
+    const auto blue = [](QRgb C) { return qBlue(C) > 180 && qRed(C) < 120; };
+    const auto red = [](QRgb C) { return qRed(C) > 180 && qBlue(C) < 120; };
+    // Screen points of the nodes (0, 0), (10, 0), (10, 10), (0, 10) m.
+    const QPoint at[] = {{100, 300}, {200, 300}, {200, 200}, {100, 200}};
+    QImage image = Paint();
+    EXPECT_TRUE(blue(image.pixel(at[0])));
+    EXPECT_TRUE(White(image.pixel(at[1])));
+    EXPECT_TRUE(red(image.pixel(at[2])));
+    EXPECT_TRUE(White(image.pixel(at[3])));
+
+    FE().GetNodes(0)->SetBorderCondition(bc0None);
+    FE().GetNodes(1)->SetBorderCondition(bc2FixedFlow);
+    FE().GetNodes(3)->SetBorderCondition(bc2FixedFlow);
+    image = Paint();
+    EXPECT_TRUE(White(image.pixel(at[0])));
+    EXPECT_TRUE(blue(image.pixel(at[1])));
+    EXPECT_TRUE(red(image.pixel(at[2])));
+    EXPECT_TRUE(blue(image.pixel(at[3])));
+}
+
 TEST_F(TPlanPaintTest, GroundwaterCellsOnlyWithAGridAndTheHoveredCellsLines)
 {
     for (int i = 0; i < 4; ++i)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -110,6 +111,49 @@ TEST_F(GWFlowDlg, OKIsRefusedForValuesTheGridCannotUseCancelAlwaysCloses)
         EXPECT_FALSE(dlg.isVisible());
         EXPECT_EQ(dlg.result(), QDialog::Rejected);
     }
+}
+
+// With a mesh the dialog also refuses values whose transport the mesh would
+// not keep bounded: it says so while the user types, refuses OK with the
+// same words and puts the focus on the value to change.
+TEST_F(GWFlowDlg, ValuesTheMeshCannotCarryAreRefusedWithWhatWouldDo)
+{
+    TGWEditData d = Values(QStringLiteral("1E-2"), QStringLiteral("0,01"), QStringLiteral("0,15"),
+                           QStringLiteral("0,05"));
+    std::vector<TGWSettings> asked;
+    d.Check = [&](TGWSettings S) {
+        asked.push_back(S);
+        if (S.Thickness > 100) return TGWRefusal{TGWRefusal::Thickness, QStringLiteral("Höchstens 100 m.")};
+        if (S.TimeForGrid < 0.5 * 86400) return TGWRefusal{TGWRefusal::TimeForGrid, QStringLiteral("Mindestens 0,5 d.")};
+        return TGWRefusal{};
+    };
+    TDialogGWFlow dlg;
+    dlg.SetData(d);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_NEAR(asked.back().Direction, 45 * std::numbers::pi / 180, 1e-12);
+    EXPECT_DOUBLE_EQ(asked.back().KF, 1e-2);
+    EXPECT_DOUBLE_EQ(asked.back().TimeForGrid, 0.05 * 86400);
+    EXPECT_EQ(dlg.LblRefusal->text(), QStringLiteral("Mindestens 0,5 d."));
+    dlg.show();
+    dlg.FrameOKCancel1->BtnOK->click();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.focusWidget(), dlg.EdtGridTime);
+    EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{QStringLiteral("Mindestens 0,5 d.")});
+
+    dlg.EdtGridTime->setText(QStringLiteral("0,5"));
+    EXPECT_TRUE(dlg.LblRefusal->text().isEmpty());
+    dlg.EdtThickness->setText(QStringLiteral("200"));
+    EXPECT_EQ(dlg.LblRefusal->text(), QStringLiteral("Höchstens 100 m."));
+    EXPECT_EQ(Labels(dlg)[2], QStringLiteral("Gittergröße: 28,8 m"));
+    ScriptedPrompter().Reset();
+    dlg.FrameOKCancel1->BtnOK->click();
+    EXPECT_EQ(dlg.focusWidget(), dlg.EdtThickness);
+    EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{QStringLiteral("Höchstens 100 m.")});
+
+    dlg.EdtThickness->setText(QStringLiteral("50"));
+    dlg.FrameOKCancel1->BtnOK->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
 TEST_F(GWFlowDlg, TheGridTakesTheValuesOnOKAndNothingOnCancel)

@@ -170,9 +170,10 @@ TEST_F(MeshCommands, GroundwaterNeedsAMeshAndIsLaidOverItOnOK)
     EXPECT_TRUE(w.PlanView()->D2GWGrid().empty());
     EXPECT_FALSE(w.IsChanged());
 
-    // Ten days of transport give cells of 5,76 m over the 40 m square.
+    // A step of 200 days gives one cell of 115,2 m over the 40 m square
+    // (shorter ones are refused: the two triangles are too long for them).
     ScriptedPrompter().QueueDialog([](QDialog& d) {
-        d.findChild<QLineEdit*>(QStringLiteral("EdtGridTime"))->setText(QStringLiteral("10"));
+        d.findChild<QLineEdit*>(QStringLiteral("EdtGridTime"))->setText(QStringLiteral("200"));
         return int(QDialog::Accepted);
     });
     w.MeshCommands()->ModelAddGW->trigger();

@@ -13,6 +13,7 @@
 #include "model/model/ThermModelDialogs.h"
 #include "ui/contours/ContourLinesGrid.h"
 #include "ui/contours/ContoursDialog.h"
+#include "model/fe/NumModel.h"
 #include "ui/groundwater/DlgGWFlow.h"
 #include "ui/mesh/DlgInitParams.h"
 #include "ui/mesh/TriangleDlg.h"
@@ -85,6 +86,31 @@ TEST(Screenshots, DialogGWFlow)
     d.GridTime = QStringLiteral("0,25");
     dlg.SetData(d);
     SaveScreenshot(dlg, QStringLiteral("dlg_groundwater.png"));
+}
+
+// The fast flow of a field whose border elements are 10 m long: the step
+// typed is too short for them, and the dialog says which one would do.
+TEST(Screenshots, DialogGWFlowRefusesAGrowingTransport)
+{
+    SkipWithoutScreenshotDir();
+    T2DTriangleTransient mesh;
+    for (int k = 0; k < 4; ++k) mesh.NodesList().Add(new TNode(k == 1 || k == 2 ? 10 : 0, k >= 2 ? 10 : 0));
+    mesh.ElementsList().Add(new TTransientTriangle(mesh.Nodes(0), mesh.Nodes(1), mesh.Nodes(2), 200, 0, 1e30, 2e8));
+    mesh.ElementsList().Add(new TTransientTriangle(mesh.Nodes(0), mesh.Nodes(2), mesh.Nodes(3), 200, 0, 1e30, 2e8));
+    TDialogGWFlow dlg;
+    TGWEditData d;
+    d.Direction = QStringLiteral("90");
+    d.Kf = QStringLiteral("1E-2");
+    d.Gradient = QStringLiteral("0,01");
+    d.Porosity = QStringLiteral("0,15");
+    d.Thickness = QStringLiteral("80");
+    d.GridTime = QStringLiteral("0,05");
+    d.Check = [&mesh](TGWSettings S) {
+        S.WaterHeatCapacity = VolumetricHeatCapacity(flWasser, 10);
+        return GWStabilityRefusal(S, mesh, 3600);
+    };
+    dlg.SetData(d);
+    SaveScreenshot(dlg, QStringLiteral("dlg_groundwater_refused.png"));
 }
 
 TEST(Screenshots, ContoursDlg)

@@ -95,6 +95,9 @@ TDialogGWFlow::TDialogGWFlow(QWidget* Parent) : QDialog(Parent)
     EdtGridTime = AddEdit(form, QStringLiteral("EdtGridTime"), QStringLiteral("Transportschritt d"),
                           QStringLiteral("typ. 0,05 bis 0,25"));
     LblGridSize = AddLabel(form, QStringLiteral("LblGridSize"), QStringLiteral("Gittergröße: yy,yy m"));
+    LblRefusal = AddLabel(form, QStringLiteral("LblRefusal"), QString());
+    LblRefusal->setWordWrap(true);
+    LblRefusal->setStyleSheet(QStringLiteral("color: #b00000;"));
     layout->addWidget(panel, 1);
 
     FrameOKCancel1 = new TFrameOKCancel(this);
@@ -103,6 +106,9 @@ TDialogGWFlow::TDialogGWFlow(QWidget* Parent) : QDialog(Parent)
 
     for (QLineEdit* e : {EdtKf, EdtGradient, EdtPorosity, EdtGridTime})
         connect(e, &QLineEdit::textChanged, this, [this] { UpdateLabels(); });
+    // Thickness and direction change no label, but what the mesh allows.
+    for (QLineEdit* e : {EdtThickness, EdtDirection})
+        connect(e, &QLineEdit::textChanged, this, [this] { ShowRefusal(CheckValues(false)); });
 }
 
 void TDialogGWFlow::SetData(const TGWEditData& D)
@@ -113,6 +119,7 @@ void TDialogGWFlow::SetData(const TGWEditData& D)
     EdtPorosity->setText(D.Porosity);
     EdtThickness->setText(D.Thickness);
     EdtGridTime->setText(D.GridTime);
+    FCheck = D.Check;
     UpdateLabels();
 }
 
@@ -125,10 +132,24 @@ TGWEditData TDialogGWFlow::Data() const
     d.Kf = EdtKf->text();
     d.Thickness = EdtThickness->text();
     d.GridTime = EdtGridTime->text();
+    d.Check = FCheck;
     return d;
 }
 
 bool TDialogGWFlow::UpdateLabels()
+{
+    return ShowRefusal(CheckValues(true));
+}
+
+bool TDialogGWFlow::ShowRefusal(bool Ok)
+{
+    // Only the refusals of values that are numbers are shown while typing:
+    // a half-typed number needs no message.
+    LblRefusal->setText(Ok || FRefusal.startsWith(QStringLiteral("Bitte für")) ? QString() : FRefusal);
+    return Ok;
+}
+
+bool TDialogGWFlow::CheckValues(bool ShowLabels)
 {
     FRefusal.clear();
     FRefusedEdit = nullptr;
@@ -138,9 +159,11 @@ bool TDialogGWFlow::UpdateLabels()
         {EdtGridTime, &d}, {EdtThickness, &thickness}, {EdtDirection, &direction}};
     for (const auto& [edit, value] : fields) {
         if (TryStrToFloat(edit->text(), *value) && std::isfinite(*value)) continue;
-        LblVFilter->setText(SFilter + QStringLiteral(": -"));
-        LblVDistance->setText(SDistance + QStringLiteral(": -"));
-        LblGridSize->setText(SGridSize + QStringLiteral(": -"));
+        if (ShowLabels) {
+            LblVFilter->setText(SFilter + QStringLiteral(": -"));
+            LblVDistance->setText(SDistance + QStringLiteral(": -"));
+            LblGridSize->setText(SGridSize + QStringLiteral(": -"));
+        }
         FRefusal = QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(LabelOf(edit));
         FRefusedEdit = edit;
         return false;
@@ -148,9 +171,12 @@ bool TDialogGWFlow::UpdateLabels()
     const double vFilter = kf * i;
     const double vDistance = vFilter / n * 86400;
     const double gridSize = vDistance * d;
-    LblVFilter->setText(LabelText(SFilter, QStringLiteral("0.##E+0"), vFilter, QStringLiteral(" m/s")));
-    LblVDistance->setText(LabelText(SDistance, QStringLiteral("0.####"), vDistance, QStringLiteral(" m/d")));
-    LblGridSize->setText(LabelText(SGridSize, QStringLiteral("0.##"), gridSize, QStringLiteral(" m")));
+    if (ShowLabels) {
+        LblVFilter->setText(LabelText(SFilter, QStringLiteral("0.##E+0"), vFilter, QStringLiteral(" m/s")));
+        LblVDistance->setText(
+            LabelText(SDistance, QStringLiteral("0.####"), vDistance, QStringLiteral(" m/d")));
+        LblGridSize->setText(LabelText(SGridSize, QStringLiteral("0.##"), gridSize, QStringLiteral(" m")));
+    }
     // Infinite or undefined velocities would give the grid no usable cell
     // size, and a transport step of 0 or less would move nothing (or move
     // heat upstream).
@@ -164,9 +190,9 @@ bool TDialogGWFlow::UpdateLabels()
     }
     // Values no aquifer can have: a porosity outside (0, 1], a negative
     // conductivity or an aquifer without thickness.
-    for (const TNumberField& f : {TNumberField{EdtPorosity, TNumberRange::Fraction},
-                                  TNumberField{EdtKf, TNumberRange::NotNegative},
-                                  TNumberField{EdtThickness, TNumberRange::Positive}}) {
+    for (const TNumberField& f :
+         {TNumberField{EdtPorosity, TNumberRange::Fraction}, TNumberField{EdtKf, TNumberRange::NotNegative},
+          TNumberField{EdtThickness, TNumberRange::Positive}}) {
         FRefusal = NumberFieldError(f);
         if (FRefusal.isEmpty()) continue;
         FRefusedEdit = f.Edit;
@@ -176,6 +202,15 @@ bool TDialogGWFlow::UpdateLabels()
         FRefusal = QStringLiteral("Der Transportschritt muss größer als 0 sein.");
         FRefusedEdit = EdtGridTime;
         return false;
+    }
+    if (FCheck) {
+        constexpr double Degree = 3.14159265358979323846 / 180;
+        const TGWRefusal r = FCheck(TGWSettings{direction * Degree, kf, i, n, thickness, d * 86400, 0});
+        if (r.Refused()) {
+            FRefusal = r.Message;
+            FRefusedEdit = r.Field == TGWRefusal::Thickness ? EdtThickness : EdtGridTime;
+            return false;
+        }
     }
     return true;
 }

@@ -2,17 +2,20 @@
 
 #include <QDialog>
 
+#include "model/groundwater/GWGrid.h"
+
 class QLabel;
 class QLineEdit;
 class TFrameOKCancel;
-struct TGWEditData;
 
 // "Grundwasser": the groundwater grid's flow direction, hydraulic
 // conductivity, gradient, porosity, saturated thickness and transport step.
 // While the user types it shows the filter velocity, the pore velocity and
 // the cell size the grid will get. OK is refused while a text is no number,
 // a derived value is not finite (porosity 0) or the transport step is not
-// positive: the grid would get no usable cells from them.
+// positive: the grid would get no usable cells from them. With a mesh it also
+// refuses values whose transport would grow without bound on it, saying
+// which thickness or step would do.
 class TDialogGWFlow : public QDialog
 {
     Q_OBJECT
@@ -38,12 +41,21 @@ public:
     QLabel* LblVDistance = nullptr;
     QLineEdit* EdtGridTime = nullptr;
     QLabel* LblGridSize = nullptr;
+    // Why OK would be refused, shown while the user types; empty otherwise.
+    QLabel* LblRefusal = nullptr;
     TFrameOKCancel* FrameOKCancel1 = nullptr;
 
 protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
+    // The checks of UpdateLabels; the three labels only when ShowLabels.
+    bool CheckValues(bool ShowLabels);
+    // LblRefusal for the outcome Ok of a check; returns Ok.
+    bool ShowRefusal(bool Ok);
+
+    // The model's stability check (unset without a mesh).
+    std::function<TGWRefusal(TGWSettings)> FCheck;
     // Why the last UpdateLabels refused, and the edit to fix.
     QString FRefusal;
     QLineEdit* FRefusedEdit = nullptr;

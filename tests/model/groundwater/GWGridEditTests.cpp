@@ -1,19 +1,21 @@
 // What the groundwater dialog's OK does to the grid: untouched fields keep
 // their exact values, and values that give the grid no usable cells are
 // refused before anything changes.
+#include "GWTestMesh.h"
 #include "TestLocale.h"
 #include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
+#include "model/fe/NumModel.h"
 #include "model/groundwater/GWGrid.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <numbers>
 
 namespace {
 
-class TEditingDialog : public TGWGridDialogs {
+class TEditingDialog : public TGWGridDialogs
+{
 public:
     bool EditGWGrid(TGWEditData& Data) override
     {
@@ -25,7 +27,8 @@ public:
     std::function<void(TGWEditData&)> Work;
 };
 
-class GWGridEdit : public ::testing::Test {
+class GWGridEdit : public ::testing::Test
+{
 protected:
     TLocaleScope FGerman{QLocale::German};
     TEditingDialog FDialog;
@@ -74,4 +77,34 @@ TEST_F(GWGridEdit, ValuesWithoutUsableCellsAreRefusedAndChangeNothing)
     }
 }
 
-}  // namespace
+// With a mesh the dialog gets the mesh's check, and values it refuses are
+// not taken even when a dialog lets them through.
+TEST_F(GWGridEdit, ValuesTheMeshCannotCarryAreRefusedAndChangeNothing)
+{
+    T2DTriangleTransient mesh;
+    BuildRectMesh(mesh, 0, 0, 4, 4, 10, 2e8);
+    mesh.SetDeltaTime(3600);
+    FGrid.SetModel(&mesh);
+    FDialog.Work = [](TGWEditData& D) {
+        D.Kf = QStringLiteral("1E-2");
+        D.Gradient = QStringLiteral("0,01");
+        D.GridTime = QStringLiteral("0,05");
+    };
+    try {
+        FGrid.Edit();
+        ADD_FAILURE() << "taken";
+    } catch (const EKPError& e) {
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Mit einem Transportschritt von 0,05 d")))
+            << e.Message().toStdString();
+    }
+    ASSERT_TRUE(FDialog.Shown.Check);
+    EXPECT_TRUE(FDialog.Shown.Check(FGrid.Settings(10)).Message.isEmpty());
+    EXPECT_DOUBLE_EQ(FGrid.KF(), 0.001);
+    EXPECT_DOUBLE_EQ(FGrid.TimeForGrid(), 8640000);
+
+    FDialog.Work = [](TGWEditData& D) { D.GridTime = QStringLiteral("60"); };
+    EXPECT_TRUE(FGrid.Edit());
+    EXPECT_DOUBLE_EQ(FGrid.TimeForGrid(), 60 * 86400.0);
+}
+
+} // namespace

@@ -25,10 +25,11 @@ protected:
     // Every overlap is a piece of the cell and of its element: its outline
     // arrives figure by figure, start points included, and its element is
     // one of the model's.
-    void CheckCells() const
+    void CheckCells() const { CheckCellsOf(Model); }
+    void CheckCellsOf(const T2DTriangleTransient& M) const
     {
         std::set<const TElement*> elements;
-        for (int e = 0; e < Model.ElementCount(); ++e) elements.insert(Model.Elements(e));
+        for (int e = 0; e < M.ElementCount(); ++e) elements.insert(M.Elements(e));
         const double cellArea = Grid.GridSize() * Grid.GridSize();
         for (int i = 0; i < Grid.Count(); ++i) {
             const TGWElement* cell = Grid.Cells(i);
@@ -82,6 +83,40 @@ TEST_F(GWIntersectTest, OverlapsAddUpToTheMeshArea)
             elements += pieces;
         }
         EXPECT_NEAR(elements, 9600, 1e-6);
+        Grid.SetModel(&Model);
+        Grid.DropCells();
+    }
+}
+
+// Cells whose corners lie on an element's edge, or whose edges run along
+// element edges or through nodes: each element is cut into its own pieces
+// only, and no corner is counted twice.
+TEST_F(GWIntersectTest, CellCornersOnElementEdgesCutOnlyTheElement)
+{
+    const struct {
+        const char* Name;
+        double Direction, Size;
+    } cases[] = {{"corners on the squares' diagonals", 0, 7.5},
+                 {"corners on the nodes", 0, 10},
+                 {"edges along the element edges", 0, 5},
+                 {"edges along the diagonals", 45, 10 * std::numbers::sqrt2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        T2DTriangleTransient model;
+        BuildRectMesh(model, 0, 0, 2, 2, 10, Storage);
+        Grid.SetModel(&model);
+        Grid.SetDirection(c.Direction * Deg);
+        Grid.SetTimeForGrid(c.Size / Grid.VDistance());
+        ASSERT_TRUE(Grid.GenerateOverMesh(10));
+        ASSERT_NEAR(Grid.GridSize(), c.Size, 1e-9);
+        for (int e = 0; e < model.ElementCount(); ++e) {
+            double pieces = 0;
+            for (int i = 0; i < Grid.Count(); ++i)
+                for (int a = 0; a < Grid.Cells(i)->Count(); ++a)
+                    if (Grid.Cells(i)->Areas(a)->Element() == model.Elements(e)) pieces += Grid.Cells(i)->Areas(a)->Area();
+            EXPECT_NEAR(pieces, 50, 1e-9) << e;
+        }
+        CheckCellsOf(model);
         Grid.SetModel(&Model);
         Grid.DropCells();
     }

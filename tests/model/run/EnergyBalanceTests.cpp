@@ -148,7 +148,8 @@ TEST(EnergyBalance, RunsThatDoNotEndOnASolve)
         {"7 steps, multiplier 3, stopped after step 4", 3600, 7 * 3600, 3, 0, 4, -48},
         {"4 steps, multiplier 3, groundwater moves in step 4", 3600, 4 * 3600, 3, 4 * 3600, 0, -48},
         {"cut last step with a groundwater move", 3600, 10000, 1, 10000, 0, -12 * 10000 / 3600.0},
-        {"cut last step, multiplier 3, groundwater", 3600, 10000, 3, 5000, 0, -12 * 10000 / 3600.0},
+        // Two moves, the second one in the steps after the last solve.
+        {"cut last step, multiplier 3, groundwater", 1200, 10000, 3, 4000, 0, -12 * 10000 / 3600.0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

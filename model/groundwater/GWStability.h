@@ -1,0 +1,75 @@
+#pragma once
+
+// When the groundwater transport, as it is coupled to the finite-element
+// model, stays bounded.
+//
+// One period of the grid is an explicit update of the ground: the cells take
+// the temperature under them, move one row downstream and give each overlap
+// hc·A·(T_upstream − T_ground), with hc the water column's heat capacity per
+// area; the element shares it equally among its nodes and the next solve
+// turns it into temperature through the element's storage S. Per period the
+// ground under a cell therefore becomes
+//     G_r ← (1 − γ)·G_r + γ·G_(r−1),  γ = hc / S = n·ρc_water·M / (ρc·thickness),
+// an upwind step with the Courant number γ (the equal share and the
+// consistent storage matrix give no mode a larger response than γ). Its
+// amplification |1 − γ + γ·e^(−iθ)| stays at most 1 only for γ ≤ 1: above,
+// a ripple from cell to cell grows while it travels with the water, and above
+// 2 it grows in place.
+//
+// Where an element is longer along the flow than the cells, the water passes
+// several cells inside it: what the element's upstream part gives the water
+// comes back to the whole element, shared equally, and at the upstream edge
+// of the mesh, where the inflowing water is the ground's own temperature, this
+// feeds on itself and grows by a share of γ every period. Conduction in the
+// element damps it by about a·τ/h² per period (a = T/S, h the element's
+// length along the flow); cells at least twice as long as the elements let it
+// die out. So every element needs
+//     v·τ ≥ 2·h   or   a·τ / h² ≥ DiffusionMargin·γ.
+// Finally each period's exchange must have reached the ground through a solve
+// before the next period reads the ground: τ ≥ the solver's time step.
+
+#include <QString>
+
+class TNumModel;
+
+// The groundwater values the check needs (SI units: radians, m/s, m, s).
+struct TGWSettings {
+    double Direction = 0;
+    double KF = 0;
+    double Gradient = 0;
+    double Porosity = 0;
+    double Thickness = 0;
+    double TimeForGrid = 0;
+    double WaterHeatCapacity = 0; // J/(m³·K)
+};
+
+struct TGWStabilityLimits {
+    // Largest γ of any element (0 without elements).
+    double Courant = 0;
+    // The largest saturated thickness that keeps γ ≤ 1 (m; infinite without elements).
+    double MaxThickness = 0;
+    // The shortest transport step the mesh and the solver allow (s).
+    double MinTimeForGrid = 0;
+};
+
+// Damping per period against growth per period, with a margin of three over
+// the smallest ratio seen to stay bounded.
+inline constexpr double GWDiffusionMargin = 0.02;
+// Cells at least this many element lengths long let the feedback die out.
+inline constexpr double GWCellsPerElement = 2;
+
+// The limits for these settings over the model's elements; SolveStep is the
+// finite-element time step (s).
+TGWStabilityLimits GWStabilityLimits(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
+
+// Why settings are refused: a German message saying which value to change
+// and to what, and that value.
+struct TGWRefusal {
+    enum TField { None, Thickness, TimeForGrid };
+    TField Field = None;
+    QString Message;
+    bool Refused() const { return Field != None; }
+};
+
+// No refusal when the settings keep the transport bounded.
+TGWRefusal GWStabilityRefusal(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);

@@ -1,0 +1,180 @@
+// The stability limits of the groundwater transport as it is coupled to the
+// finite-element model: the limits by hand on a mesh of squares, and the
+// coupled update itself on both sides of them.
+
+#include "GWTestMesh.h"
+#include "TestLocale.h"
+#include "model/fe/NumModel.h"
+#include "model/groundwater/GWGrid.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+#include <random>
+
+namespace {
+
+constexpr double Deg = std::numbers::pi / 180.0;
+constexpr double Storage = 2e8;        // J/(m²·K): 2 MJ/(m³·K) over 100 m
+constexpr double Transmissivity = 200; // W/K: 2 W/(m·K) over 100 m
+
+// A fast flow: kf 1E-2, gradient 0,01, porosity 0,15 (pore velocity 57,6 m/d)
+// to the east over a field of 10 m squares, the solver stepping hourly.
+class GWStabilityTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // The field starts 3 m into the first row of cells, as meshes do.
+        BuildRectMesh(Model, 3, 0, 20, 12, 10, Storage);
+        for (int e = 0; e < Model.ElementCount(); ++e)
+            Model.Elements(e)->UpdateNodeIndices(&Model.NodesList());
+        Model.InitElementParams(Transmissivity, 0, 1e30, Storage, 100);
+        Model.InitNodeParams(10, 10);
+        Model.SetDeltaTime(3600);
+        Grid.SetModel(&Model);
+        Grid.SetDirection(90 * Deg);
+        Grid.SetKF(1e-2);
+        Grid.SetGradient(0.01);
+        Grid.SetPorosity(0.15);
+        Grid.SetThickness(80);
+    }
+
+    double Gamma() const { return VolumetricHeatCapacity(flWasser, 10) * 0.15 * Grid.Thickness() / Storage; }
+
+    // The largest deviation from 10 °C over Periods periods of the coupled
+    // update, relative to the millikelvin the field starts with: at random,
+    // or alternating from cell row to cell row.
+    double PeakGrowth(int Periods, bool Alternating)
+    {
+        EXPECT_TRUE(Grid.GenerateOverMesh(10));
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> ripple(-1e-3, 1e-3);
+        for (int k = 0; k < Model.NodeCount(); ++k) {
+            TNode* n = Model.GetNodes(k);
+            const int row =
+                static_cast<int>(std::floor(Grid.WorldToGrid(n->X(), n->Y()).y / Grid.GridSize()));
+            n->SetF(10 + (Alternating ? (row % 2 ? 1e-3 : -1e-3) : ripple(random)));
+            n->SetFA(n->F());
+        }
+        const int solves = std::max(1, static_cast<int>(std::lround(Grid.TimeForGrid() / Model.DeltaTime())));
+        double peak = 0;
+        for (int p = 0; p < Periods && peak < 1e4; ++p) {
+            // The main loop's advance, then the solves of the period.
+            Grid.UpdateTemperature();
+            Grid.MoveCells();
+            Grid.CalculateHCapacity();
+            Grid.TransferEnergy(false, Model.DeltaTime());
+            for (int s = 0; s < solves; ++s) {
+                Model.Solve();
+                Model.ResetQGWload();
+            }
+            for (int k = 0; k < Model.NodeCount(); ++k)
+                peak = std::max(peak, std::abs(Model.GetNodes(k)->F() - 10) / 1e-3);
+        }
+        return peak;
+    }
+
+    T2DTriangleTransient Model;
+    TGWGrid Grid;
+};
+
+} // namespace
+
+// γ = n·ρc_water·thickness / storage; each element needs cells of two
+// element lengths along the flow or conduction over a period of 2 % of γ·h²/a;
+// the period must span a solve.
+TEST_F(GWStabilityTest, LimitsByHand)
+{
+    const double v = 1e-2 * 0.01 / 0.15, a = Transmissivity / Storage;
+    const struct {
+        double Direction;
+        double Length; // of the squares' triangles along the flow, m
+    } cases[] = {{90, 10},
+                 {0, 10},
+                 {45, 10 * std::numbers::sqrt2},
+                 {200, 10 * (std::cos(20 * Deg) + std::sin(20 * Deg))}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Direction);
+        Grid.SetDirection(c.Direction * Deg);
+        const TGWStabilityLimits l = GWStabilityLimits(Grid.Settings(10), Model, 3600);
+        EXPECT_NEAR(l.Courant, Gamma(), 1e-12);
+        EXPECT_NEAR(l.MaxThickness, 80 / Gamma(), 1e-9);
+        EXPECT_NEAR(l.MinTimeForGrid, std::min(2 * c.Length / v, 0.02 * Gamma() * c.Length * c.Length / a),
+                    1e-6);
+    }
+    // A slow flow: conduction over the period damps what the cells feed back.
+    Grid.SetDirection(90 * Deg);
+    Grid.SetKF(1e-5);
+    EXPECT_NEAR(GWStabilityLimits(Grid.Settings(10), Model, 3600).MinTimeForGrid, 0.02 * Gamma() * 100 / a,
+                1e-6);
+    // The solver's step is the floor.
+    EXPECT_DOUBLE_EQ(GWStabilityLimits(Grid.Settings(10), T2DTriangleTransient(), 7200).MinTimeForGrid, 7200);
+}
+
+TEST_F(GWStabilityTest, RefusalsSayWhatToChange)
+{
+    TLocaleScope german(QLocale::German);
+    const TGWStabilityLimits l = GWStabilityLimits(Grid.Settings(10), Model, 3600);
+    Grid.SetTimeForGrid(0.05 * 86400);
+    TGWRefusal r = Grid.StabilityRefusal(10, 3600);
+    EXPECT_EQ(r.Field, TGWRefusal::TimeForGrid);
+    EXPECT_EQ(r.Message,
+              QStringLiteral("Mit einem Transportschritt von 0,05 d sind die Grundwasserzellen (2,88 m) für "
+                             "die Elemente des Netzes zu klein; die Temperaturen am Zustromrand würden sich "
+                             "aufschaukeln. Bitte einen Transportschritt von mindestens 0,348 d eingeben."));
+    EXPECT_LT(0.347 * 86400, l.MinTimeForGrid);
+    Grid.SetTimeForGrid(0.348 * 86400);
+    EXPECT_FALSE(Grid.StabilityRefusal(10, 3600).Refused());
+
+    Grid.SetThickness(400);
+    r = Grid.StabilityRefusal(10, 3600);
+    EXPECT_EQ(r.Field, TGWRefusal::Thickness);
+    EXPECT_EQ(r.Message,
+              QStringLiteral("Mit einer wasserdurchströmten Mächtigkeit von 400 m nimmt das Grundwasser mehr "
+                             "Wärme auf, als der Untergrund darunter speichert (Verhältnis 1,26); die "
+                             "Temperaturen würden sich aufschaukeln. Bitte höchstens 318,1 m eingeben."));
+    Grid.SetThickness(318.1);
+    EXPECT_FALSE(Grid.StabilityRefusal(10, 3600).Refused());
+
+    // A period the cells allow but shorter than a solver step of a day.
+    Grid.SetThickness(80);
+    Grid.SetTimeForGrid(0.5 * 86400);
+    r = Grid.StabilityRefusal(10, 86400);
+    EXPECT_EQ(r.Field, TGWRefusal::TimeForGrid);
+    EXPECT_EQ(r.Message,
+              QStringLiteral("Der Transportschritt (0,5 d) ist kürzer als der Zeitschritt des "
+                             "Untergrundmodells (1440 min); jede Grundwasserperiode muss eine Berechnung "
+                             "des Untergrunds erreichen. Bitte einen Transportschritt von mindestens 1 d "
+                             "eingeben."));
+}
+
+// The coupled update itself: settings outside the limits make a millikelvin
+// ripple grow by orders of magnitude, settings inside keep it.
+TEST_F(GWStabilityTest, RefusedSettingsGrowAndAllowedOnesStayBounded)
+{
+    const struct {
+        const char* Name;
+        double Days;
+        double Thickness;
+        bool Alternating;
+        bool Refused;
+    } cases[] = {
+        {"cells shorter than the elements (0,05 d)", 0.05, 80, false, true},
+        {"at the shortest step allowed", 0.348, 80, false, false},
+        {"at the largest thickness allowed", 0.348, 318.1, true, false},
+        // Growing in place.
+        {"water column holding 2,5 times the ground's heat (800 m)", 0.348, 800, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Grid.SetTimeForGrid(c.Days * 86400);
+        Grid.SetThickness(c.Thickness);
+        EXPECT_EQ(Grid.StabilityRefusal(10, 3600).Refused(), c.Refused);
+        const double growth = PeakGrowth(c.Days < 0.1 ? 600 : 100, c.Alternating);
+        if (c.Refused)
+            EXPECT_GT(growth, 100);
+        else
+            EXPECT_LT(growth, 5);
+    }
+}
