@@ -168,8 +168,9 @@ TEST(RunGauges, LoadsWithoutHeatPumpShowTheProbesAndTheGroundNotZeros)
                   g.LEDDisplayAnnualCooling})
                 EXPECT_TRUE(t.isEmpty()) << t.toStdString();
             EXPECT_EQ(g.StatusHeatpumpColor, 0xC0C0C0u);
-            if (open)
+            if (open) {
                 EXPECT_EQ(display.Gauges[0].LEDDisplayGeothermalAnnualHeating, QStringLiteral("12 kWh"));
+            }
         }
     }
 }
