@@ -154,21 +154,6 @@ QPointF FirstPoint(const QPainterPath& a, const QPainterPath& b)
     return QPointF();
 }
 
-double RingsArea(const std::vector<PolygonBoolean::TRing>& rings)
-{
-    double area = 0;
-    for (const PolygonBoolean::TRing& ring : rings) {
-        double twice = 0;
-        for (size_t i = 0; i < ring.size(); ++i) {
-            const QPointF& p = ring[i];
-            const QPointF& q = ring[(i + 1) % ring.size()];
-            twice += p.x() * q.y() - p.y() * q.x();
-        }
-        area += twice / 2; // holes run clockwise and take their area off
-    }
-    return std::max(0.0, area);
-}
-
 } // namespace
 
 unsigned TFigureList::SegmentCount() const
@@ -252,8 +237,8 @@ TGeometryRelation Compare(const QPainterPath& a, const QPainterPath& b)
     const QPointF origin = FirstPoint(a, b);
     const PolygonBoolean::TRegion la = RegionOf(Flattened(a).translated(-origin));
     const PolygonBoolean::TRegion lb = RegionOf(Flattened(b).translated(-origin));
-    const double areaA = PolygonBoolean::Area(la), areaB = PolygonBoolean::Area(lb);
-    const double common = RingsArea(PolygonBoolean::Combine(la, lb, TCombineMode::Intersect));
+    const PolygonBoolean::TAreas areas = PolygonBoolean::Areas(la, lb);
+    const double areaA = areas.A, areaB = areas.B, common = areas.Common;
     const double eps = 1e-9 * std::max(areaA, areaB);
     if (common <= eps) return TGeometryRelation::Disjoint;
     if (areaA - common <= eps) return TGeometryRelation::IsContained;

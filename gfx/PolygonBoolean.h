@@ -12,9 +12,9 @@
 //
 // The rings of both regions are cut at every point where they meet, so that two
 // pieces of boundary either coincide or meet only at their ends. For every piece the
-// winding number of each region is taken just left of it (a ray from its midpoint),
-// and just right of it from the piece's net multiplicity; a piece is a boundary of
-// the result where the mode puts one side in and the other out. Points closer than a
+// winding number of each region is taken on one side of it (a ray from its
+// midpoint), and on the other side from the piece's net multiplicity; a piece is a
+// boundary of the result where the mode puts one side in and the other out. Points closer than a
 // tolerance (a few units in the 1e-10th of the regions' extent) are one point.
 namespace PolygonBoolean {
 
@@ -31,5 +31,11 @@ std::vector<TRing> Combine(const TRegion& a, const TRegion& b, TCombineMode mode
 
 // The area a region fills under its fill rule (overlaps counted once, holes left out).
 double Area(const TRegion& region);
+
+// The areas of a, of b and of their intersection, from one cutting of both.
+struct TAreas {
+    double A = 0, B = 0, Common = 0;
+};
+TAreas Areas(const TRegion& a, const TRegion& b);
 
 } // namespace PolygonBoolean
