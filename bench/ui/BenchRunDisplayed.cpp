@@ -2,9 +2,11 @@
 // hourly steps, the thermal model's default mesh by our generator) run from
 // the main window with the run page, its counter grid and surface and the
 // status window shown, beside the same project run headless. Their ratio is
-// the cost of the display; BM_RunYear/25 of kp_bench is the model alone.
-
-#include <benchmark/benchmark.h>
+// the cost of the display, meant to stay at most 1.3 (the displays refresh at
+// a bounded rate, not per step); BM_RunYear/25 of kp_bench is the model alone.
+// On a busy machine compare the pair run back to back several times, or count
+// instructions (valgrind --tool=callgrind --toggle-collect=... on
+// TRunControl::ModelRunExecute and TProjectControl::Start).
 
 #include <QApplication>
 #include <QLineEdit>
@@ -27,6 +29,7 @@
 #include "ui/results/FormConceptAndValues.h"
 #include "ui/results/ResultWindows.h"
 
+#include <benchmark/benchmark.h>
 #include <clocale>
 #include <cmath>
 #include <memory>
@@ -104,8 +107,14 @@ void BM_RunYearHeadless(benchmark::State& State)
 
 } // namespace
 
-BENCHMARK(BM_RunYearDisplayed)->Arg(25)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RunYearHeadless)->Arg(25)->Unit(benchmark::kMillisecond)->Iterations(3);
+// CPU is the whole process's: helper threads of the solve and of the window
+// count as much as the loop's own.
+BENCHMARK(BM_RunYearDisplayed)
+    ->Arg(25)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->MeasureProcessCPUTime();
+BENCHMARK(BM_RunYearHeadless)->Arg(25)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {

@@ -197,6 +197,42 @@ TEST_F(ProbeCommands, TypeListIsGroupedAndEveryChangeIsSaved)
     EXPECT_EQ(probe->TubeType(), ttDoubleU);
 }
 
+// A type added in the type dialog leaves its radii unset (NaN); a probe made
+// from it stood in no group of the overview.
+TEST_F(ProbeCommands, AProbeOfANewlyAddedTypeStandsInItsGroup)
+{
+    TFormLoad& w = ProjectWindow();
+    ScriptedPrompter().QueueDialog([](QDialog& d) {
+        auto& dlg = dynamic_cast<TDlgBHEType&>(d);
+        dlg.EdtName->setText(QStringLiteral("Koax 80"));
+        dlg.EdtRB->setText(QStringLiteral("0,12"));
+        dlg.EdtLength->setText(QStringLiteral("80"));
+        dlg.RBCoax->setChecked(true);
+        return QDialog::Accepted;
+    });
+    Commands().BHETypeAdd->trigger();
+    ASSERT_EQ(w.BHETypelist().Count(), 3);
+    const TBHE* type = w.BHETypelist().Items(2);
+    w.Actions()->BHEOverview->trigger();
+    TBHE* probe = w.Control().AddProbe(type, 5, 5, QStringLiteral("EWS 1"));
+    w.Control().AddProbe(w.BHETypelist().Items(0), 15, 5, QStringLiteral("EWS 2"));
+    Commands().RefreshBHEOverview();
+    TFormBHEs& overview = *Commands().FormBHEs();
+    QStringList grouped;
+    for (int g = 0; g < overview.ListViewBHE->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = overview.ListViewBHE->topLevelItem(g);
+        for (int r = 0; r < group->childCount(); ++r)
+            grouped << group->text(0) + QStringLiteral(": ") + group->child(r)->text(0);
+    }
+    EXPECT_EQ(grouped, (QStringList{QStringLiteral("STD 2U: EWS 2"), QStringLiteral("Koax 80: EWS 1")}));
+    // Another value than the type's: no group.
+    probe->SetRB(0.2);
+    Commands().RefreshBHEOverview();
+    ASSERT_EQ(overview.ListViewBHE->topLevelItemCount(), 2);
+    EXPECT_EQ(overview.ListViewBHE->topLevelItem(1)->text(0), QStringLiteral("EWS 1"));
+    EXPECT_EQ(overview.ListViewBHE->topLevelItem(1)->childCount(), 0);
+}
+
 // A probe-type file that cannot be read still holds the user's types: it is
 // reported at start and stays byte for byte through changes of the list
 // until the user agrees, asked once, to replace it.

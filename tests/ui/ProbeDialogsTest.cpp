@@ -266,7 +266,6 @@ TEST_F(ProbeDialogs, FieldDialogShowsBothMessagesAndTakesADecimalComma)
     dlg.show();
     EXPECT_EQ(dlg.EdtBHEDist->text(), QStringLiteral("10"));
     ASSERT_NE(dlg.SelectedType(), nullptr);
-    EXPECT_EQ(dlg.SelectedType(), types.Items(0));
     EXPECT_EQ(dlg.LoadProfileIndex(), 1);
 
     dlg.EdtBHEDist->setText(QStringLiteral("0"));
@@ -299,6 +298,34 @@ TEST_F(ProbeDialogs, FieldDialogShowsBothMessagesAndTakesADecimalComma)
     EXPECT_EQ(dlg.Prefix(), QStringLiteral("EWS"));
     ASSERT_NE(dlg.SelectedType(), nullptr);
     EXPECT_EQ(dlg.SelectedType()->TubeType(), ttSingleU);
+}
+
+// The list shows the types grouped by tube layout ("U-Sonden" before
+// "Doppel-U-Sonden"): the row at its top is chosen, STD 1U, although STD 2U
+// comes first in the type list; each row shows its type's symbol.
+TEST_F(ProbeDialogs, FieldDialogChoosesTheTopRowAndShowsTheSymbols)
+{
+    TBHETypelist types;
+    types.CreateDummy();
+    ASSERT_EQ(types.Items(0)->Name(), QStringLiteral("STD 2U"));
+    types.Items(0)->SetImageIndex(1);
+    types.Items(1)->SetImageIndex(0);
+    QPixmap red(16, 16), blue(16, 16);
+    red.fill(Qt::red);
+    blue.fill(Qt::blue);
+    TDlgCreateBHEField dlg;
+    dlg.SetBHETypes(types, {QIcon(red), QIcon(blue)});
+    dlg.show();
+    ASSERT_NE(dlg.SelectedType(), nullptr);
+    EXPECT_EQ(dlg.SelectedType()->Name(), QStringLiteral("STD 1U"));
+    const QTreeWidgetItem* top = dlg.LV_BHETypes->itemAt(dlg.LV_BHETypes->visualItemRect(
+                                                             dlg.LV_BHETypes->topLevelItem(0)->child(0)).center());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->text(0), QStringLiteral("STD 1U"));
+    EXPECT_TRUE(top->isSelected());
+    const QTreeWidgetItem* second = dlg.LV_BHETypes->topLevelItem(1)->child(0);
+    EXPECT_EQ(top->icon(0).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_EQ(second->icon(0).pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::blue));
 }
 
 TEST_F(ProbeDialogs, FieldDialogCancelNeedsNothing)

@@ -60,9 +60,12 @@ TEST(Screenshots, ProbeDialogs)
 
     TBHETypelist types;
     types.CreateDummy();
+    // Symbols as the user picks them in the type dialog.
+    types.Items(0)->SetImageIndex(1);
+    types.Items(1)->SetImageIndex(0);
     TDlgCreateBHEField field;
     field.SetSpacing(7.5);
-    field.SetBHETypes(types);
+    field.SetBHETypes(types, symbols);
     field.SetLoadProfiles({QStringLiteral("Wohnhaus"), QStringLiteral("Bürogebäude")}, 0);
     field.EdtPrefix->setText(QStringLiteral("EWS"));
     SaveScreenshot(field, QStringLiteral("probe_field_dialog.png"));

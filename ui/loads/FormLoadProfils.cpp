@@ -55,7 +55,9 @@ TFormLoadProfils::TFormLoadProfils(QWidget* Parent) : QDialog(Parent)
     });
     connect(BtnSelect, &QPushButton::clicked, this, &QDialog::accept);
     connect(LBLoadProfils, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
-    resize(342, 279);
+    // A fixed dialog border: window managers draw no resize handle along
+    // its bottom.
+    setFixedSize(342, 279);
 }
 
 void TFormLoadProfils::SetData(const TLoadProfilsEditData& Data)

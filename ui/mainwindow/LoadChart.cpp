@@ -5,9 +5,10 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QDateTime>
-#include <QLocale>
 #include <QDateTimeAxis>
+#include <QFontMetrics>
 #include <QLineSeries>
+#include <QLocale>
 #include <QValueAxis>
 
 #include "model/base/DateTime.h"
@@ -44,11 +45,19 @@ QValueAxis* ValueAxis(const QString& Title)
 
 } // namespace
 
+namespace {
+
+constexpr int MinimumWidth = 320;
+// Room Qt Charts leaves between a category's label and its neighbours'.
+constexpr int LabelPadding = 12;
+
+} // namespace
+
 TLoadChart::TLoadChart(QWidget* Parent) : QChartView(Parent)
 {
     setObjectName(QStringLiteral("ChartLoad"));
     setRenderHint(QPainter::Antialiasing);
-    setMinimumSize(320, 240);
+    setMinimumSize(MinimumWidth, 240);
 }
 
 void TLoadChart::Clear()
@@ -64,6 +73,15 @@ void TLoadChart::Clear()
     delete old;
     FHeat = FCool = nullptr;
     FLine = nullptr;
+    FMonthPlotWidth = 0;
+    setMinimumWidth(MinimumWidth);
+    connect(c, &QChart::plotAreaChanged, this, [this] { FitMonthLabels(); });
+}
+
+void TLoadChart::FitMonthLabels()
+{
+    const int missing = FMonthPlotWidth - int(chart()->plotArea().width());
+    if (FMonthPlotWidth > 0 && missing > 0) setMinimumWidth(width() + missing);
 }
 
 QBarSeries* TLoadChart::NewBars()
@@ -79,10 +97,17 @@ QBarSeries* TLoadChart::NewBars()
 void TLoadChart::RefreshLoadChart(const TLoadObj& Load)
 {
     switch (Load.LoadType()) {
-    case ltConstant: return;
-    case ltYearProfile: ShowYear(Load); break;
-    case ltFile: ShowSeries(Load); break;
-    case ltMonthProfile: ShowMonths(Load); break;
+    case ltConstant:
+        return;
+    case ltYearProfile:
+        ShowYear(Load);
+        break;
+    case ltFile:
+        ShowSeries(Load);
+        break;
+    case ltMonthProfile:
+        ShowMonths(Load);
+        break;
     }
 }
 
@@ -143,6 +168,8 @@ void TLoadChart::ShowMonths(const TLoadObj& Load)
     x->append(months);
     chart()->addAxis(x, Qt::AlignBottom);
     bars->attachAxis(x);
+    FMonthPlotWidth =
+        12 * (QFontMetrics(x->labelsFont()).horizontalAdvance(QStringLiteral("12")) + LabelPadding);
     QValueAxis* y = ValueAxis(QStringLiteral("Energie [kWh]"));
     chart()->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(y);
@@ -173,7 +200,8 @@ void TLoadChart::ShowSeries(const TLoadObj& Load)
     FLine->attachAxis(x);
     if (Load.Count() == 0) {
         const qint64 from = AxisTime(EncodeDate(2013, 1, 1));
-        x->setRange(QDateTime::fromMSecsSinceEpoch(from), QDateTime::fromMSecsSinceEpoch(from + 365LL * 86400000));
+        x->setRange(QDateTime::fromMSecsSinceEpoch(from),
+                    QDateTime::fromMSecsSinceEpoch(from + 365LL * 86400000));
     }
     x->setTickCount(5);
     QValueAxis* y = ValueAxis(QStringLiteral("Leistung [kW]"));

@@ -31,8 +31,13 @@ private:
     void ShowMonths(const TLoadObj& Load);
     void ShowSeries(const TLoadObj& Load);
     QBarSeries* NewBars();
+    // A month chart grows until every month's number fits under its bars:
+    // Qt Charts cuts a label wider than its category to "…".
+    void FitMonthLabels();
 
     QBarSet* FHeat = nullptr;
     QBarSet* FCool = nullptr;
     QLineSeries* FLine = nullptr;
+    // The plot width the twelve month numbers need; 0 for other charts.
+    int FMonthPlotWidth = 0;
 };

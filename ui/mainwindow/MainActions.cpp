@@ -42,7 +42,8 @@ TActionRules ActionRules(const TActionInputs& In)
 
 TMainActions::TMainActions(TFormLoad& Window) : QObject(&Window), FWindow(Window)
 {
-    FileNew = Make(QStringLiteral("FileNew"), QStringLiteral("Neu"), QStringLiteral("Neu|Neues Projekt anlegen"), iiNew);
+    FileNew = Make(QStringLiteral("FileNew"), QStringLiteral("Neu"),
+                   QStringLiteral("Neu|Neues Projekt anlegen"), iiNew);
     FileOpenModel = Make(QStringLiteral("FileOpenModel"), QStringLiteral("Ö&ffnen..."),
                          QStringLiteral("Öffnen|Vorhandene Datei öffnen"), iiOpen);
     FileOpenModel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
@@ -53,21 +54,26 @@ TMainActions::TMainActions(TFormLoad& Window) : QObject(&Window), FWindow(Window
     FileSaveAsModel = Make(QStringLiteral("FileSaveAsModel"), QStringLiteral("Speichern &unter..."),
                            QStringLiteral("Speichern unter|Aktive Datei unter einem neuen Namen speichern"));
     FileExit1 = Make(QStringLiteral("FileExit1"), QStringLiteral("&Beenden"));
-    BHEOverview = Make(QStringLiteral("BHEOverview"), QStringLiteral("Sondenübersicht"), QString(), iiTable);
+    BHEOverview = Make(QStringLiteral("BHEOverview"), QStringLiteral("Sondenübersicht"),
+                       QStringLiteral("Liste der Sonden anzeigen"), iiTable);
     Parameterstze1 = Make(QStringLiteral("Parameterstze1"), QStringLiteral("Parametersätze"));
-    emperaturfelder1 = Make(QStringLiteral("emperaturfelder1"), QStringLiteral("Temperaturfelder"), QString(),
-                            iiSurface);
+    emperaturfelder1 =
+        Make(QStringLiteral("emperaturfelder1"), QStringLiteral("Temperaturfelder"), QString(), iiSurface);
     Zhler1 = Make(QStringLiteral("Zhler1"), QStringLiteral("Zähler"));
     ToolsOptions = Make(QStringLiteral("ToolsOptions"), QStringLiteral("Optionen"), QString(), iiOptions);
-    TriSettings = Make(QStringLiteral("TriSettings"), QStringLiteral("Triangle Einstellungen..."), QString(), iiMesh);
+    TriSettings =
+        Make(QStringLiteral("TriSettings"), QStringLiteral("Triangle Einstellungen..."), QString(), iiMesh);
     FluidEingeschaften1 = Make(QStringLiteral("FluidEingeschaften1"), QStringLiteral("Fluid-Eigenschaften"));
     Inhalt1 = Make(QStringLiteral("Inhalt1"), QStringLiteral("Inhalt"), QString(), iiHelp);
     Info1 = Make(QStringLiteral("Info1"), QStringLiteral("Info"), QString(), iiInfo);
-    ActionShowDashboard = Make(QStringLiteral("ActionShowDashboard"), QStringLiteral("Konzeptmodell anzeigen"),
-                               QString(), iiDashboard);
-    MapCreatePDF = Make(QStringLiteral("MapCreatePDF"), QStringLiteral("Karte als PDF speichern..."), QString(), iiPdf);
-    BHETypeEdit = Make(QStringLiteral("BHETypeEdit"), QStringLiteral("Sondentyp bearbeiten"), QString(), iiEdit);
-    BHETypeDelete = Make(QStringLiteral("BHETypeDelete"), QStringLiteral("Sondentyp löschen"), QString(), iiDelete);
+    ActionShowDashboard = Make(QStringLiteral("ActionShowDashboard"),
+                               QStringLiteral("Konzeptmodell anzeigen"), QString(), iiDashboard);
+    MapCreatePDF =
+        Make(QStringLiteral("MapCreatePDF"), QStringLiteral("Karte als PDF speichern..."), QString(), iiPdf);
+    BHETypeEdit =
+        Make(QStringLiteral("BHETypeEdit"), QStringLiteral("Sondentyp bearbeiten"), QString(), iiEdit);
+    BHETypeDelete =
+        Make(QStringLiteral("BHETypeDelete"), QStringLiteral("Sondentyp löschen"), QString(), iiDelete);
     BuildMenu();
     BuildToolBar();
     auto* idle = new QTimer(this);
@@ -191,8 +197,8 @@ void TMainActions::UpdateActions()
     set(MapCreatePDF, r.MapCreatePDF);
     set(BHETypeEdit, r.BHETypeEdit);
     set(BHETypeDelete, r.BHETypeDelete);
-    for (QAction* a : {FileExit1, BHEOverview, Parameterstze1, emperaturfelder1, Zhler1, ToolsOptions, TriSettings,
-                       FluidEingeschaften1, Inhalt1, Info1})
+    for (QAction* a : {FileExit1, BHEOverview, Parameterstze1, emperaturfelder1, Zhler1, ToolsOptions,
+                       TriSettings, FluidEingeschaften1, Inhalt1, Info1})
         a->setEnabled(HasCommand(a));
     // The plan's commands act on the plan as its page shows it.
     const bool planPage = FWindow.ActiveCard() == mcMap;

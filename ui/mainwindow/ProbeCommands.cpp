@@ -24,7 +24,32 @@
 #include "ui/probes/BHEsOverview.h"
 #include "ui/probes/FluidPropertiesWnd.h"
 
+#include <cmath>
 #include <vector>
+
+namespace {
+
+bool SameValue(double A, double B)
+{
+    return A == B || (std::isnan(A) && std::isnan(B));
+}
+
+// The overview's grouping: the probe carries the type's data, where a value
+// the type leaves unset (NaN, as the radii of a type added in the type
+// dialog) is unset in the probe too. The model's exact IsType never matches
+// such a type, whose probes would stand in no group.
+bool HasTypeData(const TBHE& Probe, const TBHE& Type)
+{
+    return Probe.IsType(Type) ||
+           (SameValue(Probe.BoringRadius(), Type.BoringRadius()) &&
+            SameValue(Probe.CasingRadius(), Type.CasingRadius()) && SameValue(Probe.TubeX(), Type.TubeX()) &&
+            SameValue(Probe.TubeY(), Type.TubeY()) && Probe.TubeType() == Type.TubeType() &&
+            SameValue(Probe.S10A(), Type.S10A()) && SameValue(Probe.S10B(), Type.S10B()) &&
+            SameValue(Probe.S20A(), Type.S20A()) && SameValue(Probe.S20B(), Type.S20B()) &&
+            SameValue(Probe.RB(), Type.RB()));
+}
+
+} // namespace
 
 TProbeCommands::TProbeCommands(TFormLoad& Window) : QObject(&Window), FWindow(Window)
 {
@@ -37,7 +62,8 @@ TProbeCommands::TProbeCommands(TFormLoad& Window) : QObject(&Window), FWindow(Wi
     MakeActions();
     // The plan draws each probe with the symbol of its type.
     std::vector<QImage> bullets;
-    for (const QIcon& icon : FWindow.ProbesCard()->BHESymbols()) bullets.push_back(icon.pixmap(16, 16).toImage());
+    for (const QIcon& icon : FWindow.ProbesCard()->BHESymbols())
+        bullets.push_back(icon.pixmap(16, 16).toImage());
     FWindow.PlanView()->SetBullets(bullets);
 }
 
@@ -103,12 +129,13 @@ void TProbeCommands::BuildBHETypeGroups()
     QList<TFormBHEs::TGroup> groups;
     for (int i = 0; i < types.Count(); ++i) {
         const int image = types.Items(i)->ImageIndex();
-        groups.push_back({types.Items(i)->Name(), image >= 0 && image < symbols.size() ? symbols[image] : QIcon()});
+        groups.push_back(
+            {types.Items(i)->Name(), image >= 0 && image < symbols.size() ? symbols[image] : QIcon()});
     }
     FFormBHEs->SetGroups(groups, [this](const TBHE* B) {
         const TBHETypelist& list = FWindow.BHETypelist();
         for (int i = 0; i < list.Count(); ++i)
-            if (B->IsType(*list.Items(i))) return i;
+            if (HasTypeData(*B, *list.Items(i))) return i;
         return -1;
     });
 }
@@ -167,14 +194,15 @@ void TProbeCommands::BHECreateFieldExecute()
     FWindow.Control().CheckRunInactive(QStringLiteral("Das Setzen von Sonden"));
     TDlgCreateBHEField dlg(&FWindow);
     dlg.SetSpacing(plan->BHEDistance());
-    dlg.SetBHETypes(FWindow.BHETypelist());
+    dlg.SetBHETypes(FWindow.BHETypelist(), FWindow.ProbesCard()->BHESymbols());
     QStringList names;
     for (int i = 0; i < project->LoadProfils().Count(); ++i) names << project->LoadProfil(i)->Name();
     dlg.SetLoadProfiles(names, project->LoadProfils().IndexOf(project->LoadProfile()));
     if (Prompter().ExecDialog(dlg) != QDialog::Accepted) return;
     plan->SetBHEDistance(dlg.Spacing(plan->BHEDistance()));
     const TMVPaintBoxD2D* box = FWindow.ProbesCard()->MVPaintBoxD2;
-    plan->StartBHEField(dlg.SelectedType(), dlg.Prefix(), dlg.LoadProfileIndex(), box->width(), box->height());
+    plan->StartBHEField(dlg.SelectedType(), dlg.Prefix(), dlg.LoadProfileIndex(), box->width(),
+                        box->height());
 }
 
 // ---- fluid table

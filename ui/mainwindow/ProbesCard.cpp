@@ -1,17 +1,20 @@
 #include "ui/mainwindow/ProbesCard.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollArea>
-#include <QStyle>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include "model/base/Rounding.h"
 #include "model/fe/NumModel.h"
@@ -29,7 +32,30 @@
 #include <cmath>
 #include <limits>
 
-TProbesCard::TProbesCard(TPlanHost* Host, QWidget* Parent) : QWidget(Parent), FBHESymbols(DefaultProbeSymbols())
+namespace {
+
+// A slider of the scrolled side panel takes the wheel only while it has the
+// focus: a wheel turned to scroll the panel would otherwise change an
+// opacity as soon as the slider passes under the mouse.
+class TPanelSlider : public QSlider
+{
+public:
+    using QSlider::QSlider;
+
+protected:
+    void wheelEvent(QWheelEvent* Event) override
+    {
+        if (hasFocus())
+            QSlider::wheelEvent(Event);
+        else
+            Event->ignore();
+    }
+};
+
+} // namespace
+
+TProbesCard::TProbesCard(TPlanHost* Host, QWidget* Parent)
+    : QWidget(Parent), FBHESymbols(DefaultProbeSymbols())
 {
     setObjectName(QStringLiteral("CardMap"));
     auto* outer = new QHBoxLayout(this);
@@ -37,7 +63,7 @@ TProbesCard::TProbesCard(TPlanHost* Host, QWidget* Parent) : QWidget(Parent), FB
     auto* split = new QSplitter(this);
     // The side panel scrolls: its lists and panels together are taller than
     // a small screen, and the plan must not be pushed off it.
-    auto* sideScroll = new QScrollArea(split);
+    auto* sideScroll = FSideScroll = new QScrollArea(split);
     sideScroll->setObjectName(QStringLiteral("SidePanelScroll"));
     sideScroll->setFrameShape(QFrame::NoFrame);
     sideScroll->setWidgetResizable(true);
@@ -64,7 +90,8 @@ TProbesCard::TProbesCard(TPlanHost* Host, QWidget* Parent) : QWidget(Parent), FB
             }));
     connect(TBGridOpacity, &QSlider::valueChanged, this,
             Guarded([this](int V) { FPlanView->TBGridOpacityChange(V); }));
-    connect(TBMapOpacity, &QSlider::valueChanged, this, Guarded([this](int V) { FPlanView->TBMapOpacityChange(V); }));
+    connect(TBMapOpacity, &QSlider::valueChanged, this,
+            Guarded([this](int V) { FPlanView->TBMapOpacityChange(V); }));
 }
 
 TProbesCard::~TProbesCard()
@@ -97,8 +124,9 @@ QWidget* TProbesCard::MakeSidePanel()
     }
     l->addWidget(ListViewMap, 1);
     auto slider = [&](const QString& Name, const QString& Caption) {
-        auto* s = new QSlider(Qt::Horizontal, side);
+        auto* s = new TPanelSlider(Qt::Horizontal, side);
         s->setObjectName(Name);
+        s->setFocusPolicy(Qt::StrongFocus);
         s->setRange(0, 10);
         l->addWidget(new QLabel(Caption, side));
         l->addWidget(s);
@@ -119,6 +147,11 @@ void TProbesCard::AddSidePanel(const QString& Caption, QWidget* Panel, int Stret
     auto* l = static_cast<QVBoxLayout*>(FSidePanel->layout());
     l->addWidget(new QLabel(Caption, FSidePanel));
     Panel->setParent(FSidePanel);
+    // The side is narrow: a list there shows its first column whole (the
+    // saved fields' file names, the inspector's captions) and scrolls
+    // sideways, rather than cutting "walk_2027_03_01_00_00.txt" to "walk_2…".
+    if (auto* tree = qobject_cast<QTreeView*>(Panel))
+        tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     l->addWidget(Panel, Stretch);
     FitSideScroll();
 }
@@ -127,10 +160,15 @@ void TProbesCard::FitSideScroll()
 {
     // As wide as the panel needs with room for the scroll bar: the splitter
     // never squeezes it into a clipped strip.
-    auto* scroll = qobject_cast<QScrollArea*>(FSidePanel->parentWidget()->parentWidget());
-    if (!scroll) return;
-    scroll->setMinimumWidth(FSidePanel->minimumSizeHint().width() +
-                            scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll));
+    if (!FSideScroll) return;
+    FSideScroll->setMinimumWidth(
+        FSidePanel->minimumSizeHint().width() +
+        FSideScroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, FSideScroll));
+}
+
+void TProbesCard::ScrollSidePanelToTop()
+{
+    FSideScroll->verticalScrollBar()->setValue(FSideScroll->verticalScrollBar()->minimum());
 }
 
 void TProbesCard::RefreshBHETypeList(const TBHETypelist& List)

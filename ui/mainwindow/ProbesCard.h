@@ -10,6 +10,7 @@
 
 class QListWidget;
 class QPlainTextEdit;
+class QScrollArea;
 class QSlider;
 class QToolBar;
 class TBHETypelist;
@@ -42,8 +43,11 @@ public:
     // Shows the whole model (probes and mesh) in the plan control.
     void FitToScreen();
     // A panel of another command group (inspector, isotherms) under the
-    // side panel's own, with its caption.
+    // side panel's own, with its caption. A list's first column is sized to
+    // its contents.
     void AddSidePanel(const QString& Caption, QWidget* Panel, int Stretch = 0);
+    // The side panel from its top ("Sondentypen"), as a project starts.
+    void ScrollSidePanelToTop();
 
     QToolBar* ToolBarBHETypes = nullptr;
     TBHETypeListView* ListViewBHETypes = nullptr;
@@ -59,6 +63,7 @@ private:
     void FitSideScroll();
 
     QWidget* FSidePanel = nullptr;
+    QScrollArea* FSideScroll = nullptr;
     QList<QIcon> FBHESymbols;
 
     TPlanView* FPlanView = nullptr;

@@ -131,6 +131,9 @@ void TProjectCommands::BindProjectToView()
     FWindow.RefreshLoadPage();
     FWindow.RefreshRunPage();
     FWindow.PlanView()->BuildBHEItems();
+    // A panel left scrolled down by the previous project would hide the
+    // probe types, the first thing a new one needs.
+    FWindow.ProbesCard()->ScrollSidePanelToTop();
     // The saved fields of the bound model; the list is otherwise filled only
     // when the probe page is switched to, which a reopened project may skip.
     if (FWindow.RunControl()) FWindow.RunControl()->ResultCommands().RefreshDataFileList();

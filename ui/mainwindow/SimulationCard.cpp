@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -44,6 +45,26 @@ QDate ToQDate(TDateTime D)
     DecodeDate(D, y, m, d);
     return QDate(y, m, d);
 }
+
+// The end-of-run note: its icon, then its text (the text stays the label's
+// plain text).
+class TSmartMessageLabel : public QLabel
+{
+public:
+    static constexpr int IconLeft = 14;
+    static constexpr int IconSize = 24;
+    static constexpr int TextLeft = IconLeft + IconSize + 12;
+
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* Event) override
+    {
+        QLabel::paintEvent(Event);
+        QPainter p(this);
+        KPIcon(iiInfo).paint(&p, QRect(IconLeft, (height() - IconSize) / 2, IconSize, IconSize));
+    }
+};
 
 } // namespace
 
@@ -174,10 +195,11 @@ QWidget* TSimulationCard::MakeRunBar()
     RzProgressBarRun->setObjectName(QStringLiteral("RzProgressBarRun"));
     LblCalcDuration = new QLabel(box);
     LblCalcDuration->setObjectName(QStringLiteral("LblCalcDuration"));
-    LblSmartMessage = new QLabel(box);
+    LblSmartMessage = new TSmartMessageLabel(box);
     LblSmartMessage->setObjectName(QStringLiteral("LblSmartMessage"));
-    LblSmartMessage->setStyleSheet(
-        QStringLiteral("QLabel { background: #fff8d0; border: 1px solid #c0a000; padding: 15px 30px; }"));
+    LblSmartMessage->setStyleSheet(QStringLiteral("QLabel { background: #fff8d0; border: 1px solid #c0a000; "
+                                                  "padding: 15px 30px 15px %1px; }")
+                                       .arg(TSmartMessageLabel::TextLeft));
     for (QWidget* w : std::initializer_list<QWidget*>{LblCurrentDate, RzProgressBarRun, LblCalcDuration,
                                                       LblSmartMessage}) {
         v->addWidget(w);
@@ -194,10 +216,28 @@ QWidget* TSimulationCard::MakeResults()
     GridCounter->setContextMenuPolicy(Qt::CustomContextMenu);
     GridCounter->verticalHeader()->hide();
     GridCounter->verticalHeader()->setDefaultSectionSize(GridCounter->fontMetrics().height() + 6);
+    // Columns are sized to their contents at the start and the end of every
+    // run: from the rows in view and a few dozen more, not all 365 (every row
+    // of a column holds numbers of like width, and the caption is wider),
+    // which cost a year's run more than its displays.
+    GridCounter->horizontalHeader()->setResizeContentsPrecision(48);
     auto* lower = new QSplitter(Qt::Horizontal, split);
-    ChartSurface = new TSurfaceView(lower);
+    // The surface under its chart title.
+    auto* surface = new QWidget(lower);
+    auto* surfaceBox = new QVBoxLayout(surface);
+    surfaceBox->setContentsMargins(0, 0, 0, 0);
+    surfaceBox->setSpacing(2);
+    LblSurfaceTitle = new QLabel(QStringLiteral("Temperaturfeld"), surface);
+    LblSurfaceTitle->setObjectName(QStringLiteral("LblSurfaceTitle"));
+    LblSurfaceTitle->setAlignment(Qt::AlignCenter);
+    QFont titleFont = LblSurfaceTitle->font();
+    titleFont.setBold(true);
+    LblSurfaceTitle->setFont(titleFont);
+    surfaceBox->addWidget(LblSurfaceTitle);
+    ChartSurface = new TSurfaceView(surface);
     ChartSurface->setObjectName(QStringLiteral("ChartSurface"));
     ChartSurface->setContextMenuPolicy(Qt::CustomContextMenu);
+    surfaceBox->addWidget(ChartSurface, 1);
     MemoLog = new QPlainTextEdit(lower);
     MemoLog->setObjectName(QStringLiteral("MemoLog"));
     MemoLog->setReadOnly(true);
@@ -215,9 +255,11 @@ void TSimulationCard::Connect()
     connect(EdtDeltaTime, &QLineEdit::textEdited, this, Guarded([this] { SpinEditTimeMultiChange(); }));
     connect(SpinEditTimeMulti, &QSpinBox::valueChanged, this, Guarded([this] { SpinEditTimeMultiChange(); }));
     connect(CBoxUseGW, &QCheckBox::clicked, this, Guarded([this](bool On) { CBoxUseGWClick(On); }));
-    connect(EdtDataDir, &QLineEdit::textEdited, this, Guarded([this](const QString& T) { EdtDataDirChange(T); }));
+    connect(EdtDataDir, &QLineEdit::textEdited, this,
+            Guarded([this](const QString& T) { EdtDataDirChange(T); }));
     connect(BtnDataDir, &QToolButton::clicked, this, Guarded([this] { BtnDataDirClick(); }));
-    connect(EdtDataFile, &QLineEdit::textEdited, this, Guarded([this](const QString& T) { EdtDataFileChange(T); }));
+    connect(EdtDataFile, &QLineEdit::textEdited, this,
+            Guarded([this](const QString& T) { EdtDataFileChange(T); }));
     connect(Button7, &QPushButton::clicked, this, Guarded([this] { Button7Click(); }));
 }
 
@@ -346,7 +388,8 @@ void TSimulationCard::EdtDataDirChange(const QString& Text)
 void TSimulationCard::BtnDataDirClick()
 {
     if (!FControl || !FControl->Model()) return;
-    const QString folder = Prompter().ExistingDirectory(QStringLiteral("Verzeichnis auswählen"), EdtDataDir->text());
+    const QString folder =
+        Prompter().ExistingDirectory(QStringLiteral("Verzeichnis auswählen"), EdtDataDir->text());
     if (folder.isEmpty()) return;
     EdtDataDir->setText(QDir::toNativeSeparators(folder));
     EdtDataDirChange(EdtDataDir->text());

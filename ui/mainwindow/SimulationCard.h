@@ -86,6 +86,7 @@ public:
     QLabel* LblSmartMessage = nullptr;
     QTableView* GridCounter = nullptr;
     TSurfaceView* ChartSurface = nullptr;
+    QLabel* LblSurfaceTitle = nullptr; // "Temperaturfeld" above the surface
     QPlainTextEdit* MemoLog = nullptr;
 
 private:

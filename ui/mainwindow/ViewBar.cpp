@@ -1,6 +1,9 @@
 #include "ui/mainwindow/ViewBar.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
 #include <QToolButton>
 
 #include "ui/common/CommandGuard.h"
@@ -48,6 +51,8 @@ TViewBar::TViewBar(QWidget* Parent) : QToolBar(Parent)
         addWidget(b);
     }
     Button(0)->setChecked(true);
+    // Every widget's enter event: the mouse has moved somewhere new.
+    QCoreApplication::instance()->installEventFilter(this);
     connect(FGroup, &QButtonGroup::idClicked, this, Guarded([this](int Tag) {
                 if (OnViewClick) OnViewClick(Tag);
             }));
@@ -61,6 +66,22 @@ QToolButton* TViewBar::Button(int Tag) const
 void TViewBar::SetDown(int Tag)
 {
     if (QToolButton* b = Button(Tag)) b->setChecked(true);
+    ClearStaleHover();
+}
+
+void TViewBar::ClearStaleHover()
+{
+    for (QAbstractButton* b : FGroup->buttons())
+        if (b->testAttribute(Qt::WA_UnderMouse) && !b->rect().contains(b->mapFromGlobal(QCursor::pos()))) {
+            b->setAttribute(Qt::WA_UnderMouse, false);
+            b->update();
+        }
+}
+
+bool TViewBar::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::Enter && isVisible()) ClearStaleHover();
+    return QToolBar::eventFilter(Watched, Event);
 }
 
 int TViewBar::DownTag() const

@@ -22,9 +22,18 @@ public:
     void SetDown(int Tag);
     // The tag of the button that is down, -1 for none.
     int DownTag() const;
+    // A button is drawn hovered only while the mouse is over it. Qt misses
+    // the leave event when a menu entry over the button opened a modal
+    // dialog (Datei > Öffnen lies over "Projekt"): the button kept its hover
+    // look beside the page really shown, until the mouse came back. Run
+    // whenever the mouse enters any widget and when a page is shown.
+    void ClearStaleHover();
 
     // BtnViewProjectClick: the user clicked the button of Tag.
     std::function<void(int Tag)> OnViewClick;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     QButtonGroup* FGroup = nullptr;

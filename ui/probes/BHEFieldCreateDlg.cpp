@@ -1,10 +1,12 @@
 #include "ui/probes/BHEFieldCreateDlg.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,9 +22,9 @@
 
 namespace {
 
-const QString SHeader = QStringLiteral(
-    "Geben Sie hier Sondenabstand und Sondentyp an.<BR><BR>Zum Anlegen der Sonden drücken Sie "
-    "<B>EINGABE</B> oder klicken erneut auf <B>Feld erstellen</B>, zum Abbrechen <B>ESC</B>.");
+const QString SHeader =
+    QStringLiteral("Geben Sie hier Sondenabstand und Sondentyp an.<BR><BR>Zum Anlegen der Sonden drücken Sie "
+                   "<B>EINGABE</B> oder klicken erneut auf <B>Feld erstellen</B>, zum Abbrechen <B>ESC</B>.");
 
 // Rows hold their type as a pointer into the type list; group rows hold none.
 constexpr int TypeRole = Qt::UserRole;
@@ -79,6 +81,12 @@ TDlgCreateBHEField::TDlgCreateBHEField(QWidget* Parent) : QDialog(Parent)
     LV_BHETypes->setRootIsDecorated(false);
     LV_BHETypes->setItemsExpandable(false);
     LV_BHETypes->setMinimumHeight(150);
+    // Wide enough for its three columns: the dialog's fixed size follows it.
+    const int rbWidth =
+        QFontMetrics(LV_BHETypes->header()->font()).horizontalAdvance(QStringLiteral("RB [m×K/W]"));
+    LV_BHETypes->setMinimumWidth(140 + 70 + rbWidth + 24 + 2 * LV_BHETypes->frameWidth() +
+                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, LV_BHETypes));
+    LV_BHETypes->setIconSize(QSize(16, 16));
     form->addRow(LV_BHETypes);
 
     ComboLoadProfile = new QComboBox(panel);
@@ -88,7 +96,9 @@ TDlgCreateBHEField::TDlgCreateBHEField(QWidget* Parent) : QDialog(Parent)
 
     FrameOKCancel1 = new TFrameOKCancel(this);
     layout->addWidget(FrameOKCancel1);
-    setMinimumWidth(360);
+    // A fixed dialog border: window managers draw no resize handle along
+    // its bottom.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 void TDlgCreateBHEField::SetSpacing(double Spacing)
@@ -96,7 +106,7 @@ void TDlgCreateBHEField::SetSpacing(double Spacing)
     EdtBHEDist->setText(FloatToStr(Spacing));
 }
 
-void TDlgCreateBHEField::SetBHETypes(const TBHETypelist& Types)
+void TDlgCreateBHEField::SetBHETypes(const TBHETypelist& Types, const QList<QIcon>& Symbols)
 {
     LV_BHETypes->clear();
     const QString groupNames[] = {QStringLiteral("U-Sonden"), QStringLiteral("Doppel-U-Sonden"),
@@ -110,25 +120,33 @@ void TDlgCreateBHEField::SetBHETypes(const TBHETypelist& Types)
         bold.setBold(true);
         groups[g]->setFont(0, bold);
     }
-    QTreeWidgetItem* first = nullptr;
     for (int i = 0; i < Types.Count(); ++i) {
         const TBHE* t = Types.Items(i);
-        const int g = std::min<int>(t->TubeType(), 2);
-        auto* row = new QTreeWidgetItem(groups[g], {t->Name(), FormatFloat(QStringLiteral("0.##"), t->CasingLength()),
-                                                    FormatFloat(QStringLiteral("0.###"), t->RB())});
+        const int g = std::clamp<int>(t->TubeType(), 0, 2);
+        auto* row =
+            new QTreeWidgetItem(groups[g], {t->Name(), FormatFloat(QStringLiteral("0.##"), t->CasingLength()),
+                                            FormatFloat(QStringLiteral("0.###"), t->RB())});
         row->setData(0, TypeRole, QVariant::fromValue(const_cast<void*>(static_cast<const void*>(t))));
-        if (!first) first = row;
+        const int image = t->ImageIndex();
+        if (image >= 0 && image < Symbols.size()) row->setIcon(0, Symbols[image]);
     }
     for (QTreeWidgetItem* g : groups) g->setHidden(g->childCount() == 0);
     LV_BHETypes->expandAll();
-    if (first) LV_BHETypes->setCurrentItem(first);
+    // The first row as the list shows it (grouped by tube layout), not the
+    // first of the type list: the user expects the top one chosen.
+    for (QTreeWidgetItem* g : groups)
+        if (g->childCount() > 0) {
+            LV_BHETypes->setCurrentItem(g->child(0));
+            break;
+        }
 }
 
 void TDlgCreateBHEField::SetLoadProfiles(const QStringList& Names, int Current)
 {
     ComboLoadProfile->clear();
     ComboLoadProfile->addItems(Names);
-    ComboLoadProfile->setCurrentIndex(Current >= 0 && Current < Names.size() ? Current : (Names.isEmpty() ? -1 : 0));
+    ComboLoadProfile->setCurrentIndex(Current >= 0 && Current < Names.size() ? Current
+                                                                             : (Names.isEmpty() ? -1 : 0));
 }
 
 double TDlgCreateBHEField::Spacing(double Previous) const

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
+#include <QList>
 #include <QStringList>
 
 class QComboBox;
@@ -23,9 +25,10 @@ public:
 
     // Spacing shown at the start (m).
     void SetSpacing(double Spacing);
-    // One row per type, in list order, below the group of its tube layout;
-    // the first row selected. The list must outlive the dialog.
-    void SetBHETypes(const TBHETypelist& Types);
+    // One row per type, in list order, below the group of its tube layout,
+    // with its symbol from Symbols (by the type's image index); the first
+    // row shown is selected. The list must outlive the dialog.
+    void SetBHETypes(const TBHETypelist& Types, const QList<QIcon>& Symbols = {});
     void SetLoadProfiles(const QStringList& Names, int Current);
 
     // The spacing typed, or Previous when the text is no usable number.

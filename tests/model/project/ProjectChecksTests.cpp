@@ -1,5 +1,6 @@
 // The demonstration project and the two solver checks, with our generator.
 
+#include "LineSource.h"
 #include "ProjectTestUtil.h"
 
 #if defined(KP_TRIANGLE_EXE)
@@ -16,17 +17,6 @@
 
 namespace {
 
-// The exponential integral E1 by its series; enough for x below 2.
-double E1(double x)
-{
-    double sum = 0, term = 1;
-    for (int k = 1; k < 60; ++k) {
-        term *= -x / k;
-        sum += term / k;
-    }
-    return -std::numbers::egamma - std::log(x) - sum;
-}
-
 // Hantush's well function of the leaky aquifer, W(u, β) = ∫_u^∞ exp(−y − β²/(4y)) / y dy,
 // by Simpson's rule over ln y.
 double Hantush(double u, double beta)
@@ -42,12 +32,6 @@ double Hantush(double u, double beta)
     double sum = f(a) + f(b);
     for (int i = 1; i < n; ++i) sum += (i % 2 ? 4 : 2) * f(a + i * h);
     return sum * h / 3;
-}
-
-// Temperature rise of the infinite line source at distance r after t seconds.
-double LineSource(double PowerPerMetre, double Lambda, double RhoCP, double r, double t)
-{
-    return PowerPerMetre / (4 * std::numbers::pi * Lambda) * E1(r * r * RhoCP / (4 * Lambda * t));
 }
 
 class ProjectChecksTest : public TProjectTestBase {

@@ -107,25 +107,6 @@ TEST(EnergyBalance, HeatContentChangeEqualsCountedEnergy)
     }
 }
 
-namespace {
-
-// Groundwater cells of 30 m over the 80 m mesh, warmer than the ground, so
-// that every move puts heat into the field.
-void AddWarmGroundwater(TRunFixture& F, TGWGrid& GW, double Period)
-{
-    GW.SetModel(F.Model.get());
-    GW.SetTimeForGrid(Period);
-    GW.SetGradient(1);
-    GW.SetPorosity(0.2);
-    GW.SetKF(30 / Period * 0.2);
-    GW.SetThickness(100);
-    GW.SetFluid(flWasser);
-    ASSERT_TRUE(GW.GenerateOverMesh(10));
-    F.Loop.SetGWModel(&GW);
-    F.Loop.SetUseGW(true);
-}
-
-}  // namespace
 
 TEST(EnergyBalance, RunsThatDoNotEndOnASolve)
 {
@@ -157,7 +138,7 @@ TEST(EnergyBalance, RunsThatDoNotEndOnASolve)
         f.SetTimes(EncodeDate(2021, 1, 30), c.Step, c.Duration, c.Multiplier);
         f.AddConstant(12);
         TGWGrid gw;
-        if (c.GWPeriod > 0) AddWarmGroundwater(f, gw, c.GWPeriod);
+        if (c.GWPeriod > 0) AddGroundwater(f, gw, c.GWPeriod);
         f.InitRun();
         if (c.GWPeriod > 0) gw.InitTemperatures(20);
         TFakeDisplay display;
@@ -210,7 +191,7 @@ TEST(EnergyBalance, FreshRunCountsGroundwaterPeriodsFromItsStart)
     f.SetTimes(EncodeDate(2021, 1, 1), 3600, 24 * 3600.0, 1);
     f.AddConstant(12);
     TGWGrid gw;
-    AddWarmGroundwater(f, gw, 8.64e6);
+    AddGroundwater(f, gw, 8.64e6);
     f.InitRun();
     f.Loop.SetAdvekCounter(7);
     f.Loop.Run();

@@ -9,24 +9,6 @@
 
 using namespace runtest;
 
-namespace {
-
-// Cells of 30 m moved every Period seconds over the 80 m mesh.
-void AddGroundwater(TRunFixture& F, TGWGrid& GW, double Period)
-{
-    GW.SetModel(F.Model.get());
-    GW.SetTimeForGrid(Period);
-    GW.SetGradient(1);
-    GW.SetPorosity(0.2);
-    GW.SetKF(30 / Period * 0.2);
-    GW.SetThickness(100);
-    ASSERT_TRUE(GW.GenerateOverMesh(10));
-    F.Loop.SetGWModel(&GW);
-    F.Loop.SetUseGW(true);
-}
-
-} // namespace
-
 TEST(GroundwaterPeriod, PeriodsShorterThanTheSolverStepAreRefusedBeforeTheFirstStep)
 {
     const struct {

@@ -39,23 +39,6 @@ TLoadObj* AddJanuary(TRunFixture& F, double KW)
     return p;
 }
 
-// Groundwater cells of 30 m over the 80 m mesh: the outer cells reach past
-// the mesh and keep their own water temperature there.
-void AddGroundwater(TRunFixture& F, TGWGrid& GW, double Period, double WaterTemperature)
-{
-    GW.SetModel(F.Model.get());
-    GW.SetTimeForGrid(Period);
-    GW.SetGradient(1);
-    GW.SetPorosity(0.2);
-    GW.SetKF(30 / Period * 0.2);
-    GW.SetThickness(100);
-    GW.SetFluid(flWasser);
-    ASSERT_TRUE(GW.GenerateOverMesh(10));
-    GW.InitTemperatures(WaterTemperature);
-    F.Loop.SetGWModel(&GW);
-    F.Loop.SetUseGW(true);
-}
-
 }  // namespace
 
 TEST(MainLoopStep, LoadsByProfileKind)

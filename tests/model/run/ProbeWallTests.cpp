@@ -2,6 +2,7 @@
 // radius the probe's mesh node stands for, against a hand calculation and
 // against the infinite line source at the borehole radius.
 
+#include "LineSource.h"
 #include "RunFixture.h"
 
 #include "model/run/BoreholeWall.h"
@@ -25,36 +26,6 @@ using namespace runtest;
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-
-// Exponential integral E1(x), x > 0: power series below 1, continued fraction above.
-double E1(double x)
-{
-    if (x < 1) {
-        double sum = 0, term = 1;
-        for (int k = 1; k < 60; ++k) {
-            term *= -x / k;
-            sum -= term / k;
-        }
-        return -std::numbers::egamma - std::log(x) + sum;
-    }
-    double b = x + 1, c = 1e300, d = 1 / b, h = d;
-    for (int i = 1; i < 200; ++i) {
-        const double a = -double(i) * i;
-        b += 2;
-        d = 1 / (a * d + b);
-        c = b + a / c;
-        const double delta = c * d;
-        h *= delta;
-        if (std::fabs(delta - 1) < 1e-16) break;
-    }
-    return h * std::exp(-x);
-}
-
-// Temperature change at radius r after t seconds of a line source of q' W/m.
-double LineSource(double PerMetre, double Lambda, double RhoC, double r, double t)
-{
-    return PerMetre / (4 * Pi * Lambda) * E1(r * r * RhoC / (4 * Lambda * t));
-}
 
 // A centre node, a ring of Sectors nodes at R and one at Outer (beyond the
 // patch), joined by triangles; transmissivity T.

@@ -8,6 +8,7 @@
 #include "model/base/DateTime.h"
 #include "model/base/ModelUI.h"
 #include "model/fe/NumModel.h"
+#include "model/groundwater/GWGrid.h"
 #include "model/loads/HeatpumpObj.h"
 #include "model/loads/LoadObject.h"
 #include "model/monitoring/MonitoringList.h"
@@ -18,6 +19,10 @@
 #include "model/run/RunDisplay.h"
 
 #include <QPointF>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -232,5 +237,23 @@ struct TFakeDisplay : TRunDisplay {
         if (OnProcess) OnProcess(Step());
     }
 };
+
+// Groundwater cells of 30 m over the fixture's 80 m mesh, the water moving one
+// cell per period; NaN leaves the water at the grid's own start temperature.
+inline void AddGroundwater(TRunFixture& F, TGWGrid& GW, double Period,
+                           double WaterTemperature = std::numeric_limits<double>::quiet_NaN())
+{
+    GW.SetModel(F.Model.get());
+    GW.SetTimeForGrid(Period);
+    GW.SetGradient(1);
+    GW.SetPorosity(0.2);
+    GW.SetKF(30 / Period * 0.2);
+    GW.SetThickness(100);
+    GW.SetFluid(flWasser);
+    ASSERT_TRUE(GW.GenerateOverMesh(10));
+    if (!std::isnan(WaterTemperature)) GW.InitTemperatures(WaterTemperature);
+    F.Loop.SetGWModel(&GW);
+    F.Loop.SetUseGW(true);
+}
 
 }  // namespace runtest
