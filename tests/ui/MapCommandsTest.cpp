@@ -1,22 +1,28 @@
 // The map, zoom, export and print commands in the main window: a TIFF placed
-// by its world file, the zoom buttons, the PDF path without a printer, and
-// the rules that enable the commands.
+// by its world file, a map georeferenced anew carrying the plan's origin, the
+// zoom buttons, the PDF path without a printer, and the rules that enable the
+// commands.
 #include "MainWindowFixture.h"
 
 #include <QAction>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
+#include <QPushButton>
 #include <QTextStream>
 
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
 #include "plan/D2DPaintbox.h"
 #include "plan/PlanView.h"
+#include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/MapCommands.h"
 #include "ui/mainwindow/PlanZoom.h"
 #include "ui/mainwindow/ProbesCard.h"
+#include "ui/map/GeoRefDlg.h"
+
+#include <cmath>
 
 namespace {
 
@@ -119,6 +125,56 @@ TEST_F(MapCommands, GeoTIFFIsDrawnAtItsWorldPlace)
     m.MapDelete->trigger();
     EXPECT_TRUE(map.Filename().isEmpty());
     EXPECT_FALSE(map.HasPicture());
+    w.Control().SetIsChanged(false);
+}
+
+// Georeferencing places the map anew, and the plan's origin goes with it as when
+// a map is opened: the map's corner stays where the view shows it, the plan keeps
+// to small coordinates and the node items are made at the new origin.
+TEST_F(MapCommands, GeoreferencingCarriesThePlanOriginWithTheMap)
+{
+    TFormLoad& w = Shown();
+    TMapCommands& m = *w.MapCommands();
+    TPlanView& plan = *w.PlanView();
+    ScriptedPrompter().QueueText(GeoTIFF());
+    w.Actions()->UpdateActions();
+    m.MapOpenImage->trigger();
+    const QPointF node(32512400.5, 5812270.25);
+    AddNodes(w, {node});
+    plan.RebuildPlanItems();
+    const QPointF cornerBefore = plan.Mapping().PlanToScreen(plan.WorldToPlan(QPointF(1000, 1950)));
+    ScriptedPrompter().QueueDialog([](QDialog& d) {
+        auto& dlg = dynamic_cast<TGeoRefDlg&>(d);
+        dlg.edtllx->setText(QStringLiteral("32512345,67"));
+        dlg.edtlly->setText(QStringLiteral("5812245,67"));
+        dlg.edturx->setText(QStringLiteral("32512445,67"));
+        dlg.edtury->setText(QStringLiteral("5812295,67"));
+        dlg.FrameOKCancel1->BtnOK->click();
+        return dlg.result();
+    });
+    w.Control().SetIsChanged(false);
+    m.MapGeoreference->trigger();
+    const QPointF corner(32512345.67, 5812245.67);
+    EXPECT_EQ(plan.D2WorldOrg(), corner);
+    const QPointF cornerAfter = plan.Mapping().PlanToScreen(plan.WorldToPlan(corner));
+    EXPECT_NEAR(cornerAfter.x(), cornerBefore.x(), 1e-9);
+    EXPECT_NEAR(cornerAfter.y(), cornerBefore.y(), 1e-9);
+    ASSERT_EQ(plan.D2NodesList().size(), 1u);
+    const QPointF centre = plan.D2NodesList()[0]->PlanCenter(), expected = plan.WorldToPlan(node);
+    EXPECT_NEAR(centre.x(), expected.x(), 1e-6);
+    EXPECT_NEAR(centre.y(), expected.y(), 1e-6);
+    EXPECT_LT(std::abs(centre.x()) + std::abs(centre.y()), 2000);
+    EXPECT_TRUE(w.IsChanged());
+
+    // Cancelled, nothing moves.
+    ScriptedPrompter().QueueDialog([](QDialog& d) {
+        auto& dlg = dynamic_cast<TGeoRefDlg&>(d);
+        dlg.edtllx->setText(QStringLiteral("0"));
+        dlg.FrameOKCancel1->BtnCancel->click();
+        return dlg.result();
+    });
+    m.MapGeoreference->trigger();
+    EXPECT_EQ(plan.D2WorldOrg(), corner);
     w.Control().SetIsChanged(false);
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,6 +31,7 @@
 #include "ui/mainwindow/LoadGrid.h"
 #include "ui/mainwindow/RunLock.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,6 +53,26 @@ QString DemandText(const QString& Pattern, double X)
     const QString v = FloatToFixedOrEmpty(X, 0);
     return Pattern.arg(v.isEmpty() ? QStringLiteral("–") : v);
 }
+
+// A label that breaks its text into lines only where its column is too
+// narrow for one: it asks for the one line's width.
+class TOneLineLabel : public QLabel
+{
+public:
+    TOneLineLabel(const QString& Text, QWidget* Parent) : QLabel(Text, Parent) { setWordWrap(true); }
+
+    QSize sizeHint() const override
+    {
+        const QSize wrapped = QLabel::sizeHint();
+        const int line = fontMetrics().horizontalAdvance(text()) + 2 * margin() + 2 * frameWidth() + 1;
+        return {std::max(wrapped.width(), line), wrapped.height()};
+    }
+};
+
+// The least width of the grid and the chart together, the same for every
+// kind of profile: the page, and with it the main window, never grows when
+// the kind changes.
+constexpr int GridAndChartWidth = 660;
 
 } // namespace
 
@@ -75,6 +97,22 @@ TLoadCard::TLoadCard(QWidget* Parent) : QWidget(Parent)
     body->addWidget(CreateChartPanel(), 1);
     outer->addLayout(body, 1);
     WireEdits();
+    connect(ChartLoad, &TLoadChart::NeededWidthChanged, this, [this] { FitGridAndChart(); });
+    FitGridAndChart();
+}
+
+void TLoadCard::FitGridAndChart()
+{
+    // The month labels come first; the grid gives way (it scrolls sideways)
+    // down to the width of the buttons under it. Room the grid does not
+    // need for its columns goes to the chart.
+    const int gridLeast = FGridButtons->minimumSize().width();
+    const int chartLeast =
+        std::clamp(ChartLoad->NeededWidth(), TLoadChart::MinimumWidth, GridAndChartWidth - gridLeast);
+    const int grid =
+        std::max(gridLeast, std::min(LoadGrid->sizeHint().width(), GridAndChartWidth - chartLeast));
+    LoadGrid->setMinimumWidth(grid);
+    ChartLoad->setMinimumWidth(GridAndChartWidth - grid);
 }
 
 QWidget* TLoadCard::CreateSettings()
@@ -92,6 +130,11 @@ QWidget* TLoadCard::CreateSettings()
         auto* e = new QLineEdit(panel);
         e->setObjectName(Name);
         e->setPlaceholderText(Placeholder);
+        // Room for the hint and a number such as "-1234,5" in the narrowest window.
+        const QFontMetrics fm(e->font());
+        e->setMinimumWidth(std::max(fm.horizontalAdvance(QStringLiteral("z.B. 15")),
+                                    fm.horizontalAdvance(QStringLiteral("-1234,5"))) +
+                           16);
         e->setMaximumWidth(90);
         return e;
     };
@@ -113,7 +156,8 @@ QWidget* TLoadCard::CreateSettings()
     grid->addWidget(RBLoadYearly, 1, 0, 1, 3);
     grid->addWidget(RBLoadMonthPower, 2, 0, 1, 3);
     grid->addWidget(RBloadVariable, 3, 0, 1, 3);
-    LblCoolingTemp = new QLabel(QStringLiteral("Kühlung: Fluidtemperatur [°C]"), panel);
+    // In two lines in the narrowest window rather than widening it.
+    LblCoolingTemp = new TOneLineLabel(QStringLiteral("Kühlung: Fluidtemperatur [°C]"), panel);
     EdtCoolingTemp = edit(QStringLiteral("EdtCoolingTemp"), QStringLiteral("z.B. 15"));
     EdtCoolingTemp->setToolTip(QStringLiteral("mit dieser Temperatur wird das Fluid in die Sonden injiziert"));
     LblCoolingTemp->setToolTip(EdtCoolingTemp->toolTip());
@@ -144,10 +188,12 @@ QWidget* TLoadCard::CreateSettings()
     CBoxEndDate = new QCheckBox(QStringLiteral("Enddatum verwenden"), GBoxStartEndDate);
     CBoxEndDate->setObjectName(QStringLiteral("CBoxEndDate"));
     DateTimeLoadEnd = dateEdit(QStringLiteral("DateTimeLoadEnd"));
+    // Each date under its check box: side by side they made this column,
+    // and with it the smallest window, some 70 pixels wider.
     dates->addWidget(CBoxStartDate, 0, 0);
-    dates->addWidget(DateTimeLoadStart, 0, 1);
-    dates->addWidget(CBoxEndDate, 1, 0);
-    dates->addWidget(DateTimeLoadEnd, 1, 1);
+    dates->addWidget(DateTimeLoadStart, 1, 0);
+    dates->addWidget(CBoxEndDate, 2, 0);
+    dates->addWidget(DateTimeLoadEnd, 3, 0);
     box->addWidget(GBoxStartEndDate);
     box->addStretch(1);
     return panel;
@@ -160,7 +206,6 @@ QWidget* TLoadCard::CreateGridPanel()
     box->setContentsMargins(0, 0, 0, 0);
     LoadGrid = new TLoadGrid(panel);
     LoadGrid->setObjectName(QStringLiteral("LoadGrid"));
-    LoadGrid->setMinimumWidth(290);
     LoadGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
     FClearAll = new QAction(QStringLiteral("Alle löschen"), LoadGrid);
     FClearAll->setObjectName(QStringLiteral("Allelschen1"));
@@ -168,6 +213,7 @@ QWidget* TLoadCard::CreateGridPanel()
     connect(FClearAll, &QAction::triggered, this, Guarded([this] { Allelschen1Click(); }));
     box->addWidget(LoadGrid, 1);
     auto* buttons = new QHBoxLayout;
+    FGridButtons = buttons;
     BtnGetLoadData = new QPushButton(QStringLiteral("Daten übernehmen"), panel);
     BtnGetLoadData->setObjectName(QStringLiteral("BtnGetLoadData"));
     BtnImportLoadProfil = new QPushButton(QStringLiteral("Importieren..."), panel);
@@ -350,6 +396,7 @@ void TLoadCard::FillLoadGrid()
     const TLoadObj* load = Load();
     if (!load) return;
     LoadGrid->FillLoadGrid(*load);
+    FitGridAndChart();
     RefreshLoadChart();
 }
 

@@ -18,6 +18,7 @@ class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -102,9 +103,12 @@ private:
     void NumberEdited(const QString& Text, TLoadNumber Field);
     void Changed();
     void ApplyLock();
+    // Shares the page's width between the grid and the chart (see the .cpp).
+    void FitGridAndChart();
 
     TProject* FProject = nullptr;
     TProjectControl* FControl = nullptr;
     QAction* FClearAll = nullptr;
+    QLayout* FGridButtons = nullptr;
     bool FRunLocked = false;
 };

@@ -1,11 +1,9 @@
 #include "ui/mainwindow/LoadChart.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QFontMetrics>
 #include <QLineSeries>
 #include <QLocale>
@@ -15,7 +13,9 @@
 #include "model/loads/LoadObject.h"
 #include "ui/common/ChartAxis.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -47,9 +47,27 @@ QValueAxis* ValueAxis(const QString& Title)
 
 namespace {
 
-constexpr int MinimumWidth = 320;
-// Room Qt Charts leaves between a category's label and its neighbours'.
-constexpr int LabelPadding = 12;
+// Qt Charts gives each category label the axis' width divided by its number
+// of categories plus one, less 4 pixels of padding on either side; 2 more for
+// the label's own frame and rounding.
+constexpr int LabelRoom = 2 * 4 + 2;
+
+QStringList MonthLabels(bool Names)
+{
+    QStringList labels;
+    for (int m = 1; m <= 12; ++m)
+        labels << (Names ? QLocale().standaloneMonthName(m, QLocale::ShortFormat) : QString::number(m));
+    return labels;
+}
+
+// The plot width at which Labels, one per category, all show whole.
+int CategoryPlotWidth(const QFont& Font, const QStringList& Labels)
+{
+    const QFontMetrics fm(Font);
+    int widest = 0;
+    for (const QString& l : Labels) widest = std::max(widest, fm.horizontalAdvance(l));
+    return (int(Labels.size()) + 1) * (widest + LabelRoom);
+}
 
 } // namespace
 
@@ -58,6 +76,11 @@ TLoadChart::TLoadChart(QWidget* Parent) : QChartView(Parent)
     setObjectName(QStringLiteral("ChartLoad"));
     setRenderHint(QPainter::Antialiasing);
     setMinimumSize(MinimumWidth, 240);
+}
+
+QSize TLoadChart::sizeHint() const
+{
+    return minimumSize().expandedTo(QSize(MinimumWidth, 240));
 }
 
 void TLoadChart::Clear()
@@ -73,15 +96,68 @@ void TLoadChart::Clear()
     delete old;
     FHeat = FCool = nullptr;
     FLine = nullptr;
-    FMonthPlotWidth = 0;
-    setMinimumWidth(MinimumWidth);
-    connect(c, &QChart::plotAreaChanged, this, [this] { FitMonthLabels(); });
+    FMonthAxis = FDateAxis = nullptr;
+    FDatePlotWidth = -1;
+    SetNeededWidth(MinimumWidth);
+    connect(c, &QChart::plotAreaChanged, this, [this] { FitLabels(); });
 }
 
-void TLoadChart::FitMonthLabels()
+void TLoadChart::SetNeededWidth(int Width)
 {
-    const int missing = FMonthPlotWidth - int(chart()->plotArea().width());
-    if (FMonthPlotWidth > 0 && missing > 0) setMinimumWidth(width() + missing);
+    if (Width == FNeededWidth) return;
+    FNeededWidth = Width;
+    emit NeededWidthChanged(Width);
+}
+
+void TLoadChart::FitLabels()
+{
+    const QRectF plot = chart()->plotArea();
+    if (!(plot.width() > 0)) return;
+    if (FMonthAxis) {
+        const QFont font = FMonthAxis->labelsFont();
+        const bool names = plot.width() >= CategoryPlotWidth(font, MonthLabels(true));
+        if (names != FMonthNames) {
+            const QStringList from = MonthLabels(FMonthNames), to = MonthLabels(names);
+            for (int i = 0; i < 12; ++i) FMonthAxis->replaceLabel(from[i], to[i]);
+            FMonthNames = names;
+        }
+        // What lies beside the plot (value labels, titles, margins, frame)
+        // stays when the chart grows.
+        const double beside = chart()->size().width() - plot.width() + (width() - viewport()->width());
+        SetNeededWidth(CategoryPlotWidth(font, MonthLabels(false)) + int(std::ceil(beside)));
+    }
+    if (FDateAxis && int(plot.width()) != FDatePlotWidth) {
+        FDatePlotWidth = int(plot.width());
+        SetDateTicks(FDateAxis, FDatePlotWidth);
+        DropDateCutAtTheEdge(plot);
+    }
+}
+
+void TLoadChart::DropDateCutAtTheEdge(const QRectF& Plot)
+{
+    // A tick on the range's last moment (the empty profile's New Year)
+    // would write half its date past the chart's right edge.
+    const QStringList labels = FDateAxis->categoriesLabels();
+    const double range = FDateAxis->max() - FDateAxis->min();
+    if (labels.isEmpty() || !(range > 0)) return;
+    const QString last = labels.last();
+    const double x = Plot.left() + (FDateAxis->endValue(last) - FDateAxis->min()) / range * Plot.width();
+    const double half = QFontMetrics(FDateAxis->labelsFont()).horizontalAdvance(last) / 2.0;
+    if (x + half > chart()->size().width()) FDateAxis->remove(last);
+}
+
+void TLoadChart::AddMonthAxis(QBarSeries* Bars, const QString& Title, const std::vector<double>& Ends)
+{
+    FMonthAxis = new QCategoryAxis;
+    FMonthAxis->setTitleText(Title);
+    FMonthAxis->setStartValue(Ends.front());
+    // Numbers until the first layout tells whether the names fit.
+    FMonthNames = false;
+    const QStringList labels = MonthLabels(false);
+    for (int m = 1; m <= 12; ++m) FMonthAxis->append(labels[m - 1], Ends[m]);
+    FMonthAxis->setRange(Ends.front(), Ends.back());
+    chart()->addAxis(FMonthAxis, Qt::AlignBottom);
+    Bars->attachAxis(FMonthAxis);
 }
 
 QBarSeries* TLoadChart::NewBars()
@@ -125,17 +201,10 @@ void TLoadChart::ShowYear(const TLoadObj& Load)
     }
     chart()->addSeries(bars);
     chart()->legend()->hide();
-    // The bars stand at their day's index; the axis names the months.
-    auto* x = new QCategoryAxis;
-    x->setTitleText(QStringLiteral("Tag"));
-    int start = 0;
-    for (int m = 1; m <= 12; ++m) {
-        start += DaysInAMonth(2013, m);
-        x->append(QLocale().standaloneMonthName(m, QLocale::ShortFormat), start - 0.5);
-    }
-    x->setRange(-0.5, 364.5);
-    chart()->addAxis(x, Qt::AlignBottom);
-    bars->attachAxis(x);
+    // The bars stand at their day's index.
+    std::vector<double> ends = {-0.5};
+    for (int m = 1; m <= 12; ++m) ends.push_back(ends.back() + DaysInAMonth(2013, m));
+    AddMonthAxis(bars, QStringLiteral("Tag"), ends);
     QValueAxis* y = ValueAxis(QStringLiteral("Energie [kWh/d]"));
     chart()->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(y);
@@ -154,22 +223,17 @@ void TLoadChart::ShowMonths(const TLoadObj& Load)
     FCool->setBorderColor(CoolColor);
     bars->append(FCool);
     bars->setBarWidth(0.9);
-    QStringList months;
     for (int m = 1; m <= 12; ++m) {
         const THeatCoolLoad* e = Load.MonthEntry(m);
         FHeat->append(e ? Finite(e->HeatEff()) : 0);
         FCool->append(e ? -Finite(e->CoolEff()) : 0);
-        // Numbers fit under narrow bars where month names would be cut.
-        months << QString::number(m);
     }
     chart()->addSeries(bars);
     chart()->legend()->show();
-    auto* x = new QBarCategoryAxis;
-    x->append(months);
-    chart()->addAxis(x, Qt::AlignBottom);
-    bars->attachAxis(x);
-    FMonthPlotWidth =
-        12 * (QFontMetrics(x->labelsFont()).horizontalAdvance(QStringLiteral("12")) + LabelPadding);
+    // The bars of month m stand at m - 1.
+    std::vector<double> ends;
+    for (int m = 0; m <= 12; ++m) ends.push_back(m - 0.5);
+    AddMonthAxis(bars, QString(), ends);
     QValueAxis* y = ValueAxis(QStringLiteral("Energie [kWh]"));
     chart()->addAxis(y, Qt::AlignLeft);
     bars->attachAxis(y);
@@ -193,17 +257,20 @@ void TLoadChart::ShowSeries(const TLoadObj& Load)
     }
     chart()->addSeries(FLine);
     chart()->legend()->hide();
-    auto* x = new QDateTimeAxis;
-    x->setFormat(QStringLiteral("dd.MM.yyyy"));
-    x->setTitleText(QStringLiteral("Datum"));
-    chart()->addAxis(x, Qt::AlignBottom);
-    FLine->attachAxis(x);
-    if (Load.Count() == 0) {
-        const qint64 from = AxisTime(EncodeDate(2013, 1, 1));
-        x->setRange(QDateTime::fromMSecsSinceEpoch(from),
-                    QDateTime::fromMSecsSinceEpoch(from + 365LL * 86400000));
+    // Date ticks on whole days, months or years, as many as fit side by side.
+    FDateAxis = new QCategoryAxis;
+    FDateAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    FDateAxis->setTitleText(QStringLiteral("Datum"));
+    chart()->addAxis(FDateAxis, Qt::AlignBottom);
+    FLine->attachAxis(FDateAxis);
+    qint64 from = AxisTime(EncodeDate(2013, 1, 1)), to = from + 365LL * 86400000;
+    if (Load.Count() > 0) {
+        from = AxisTime(Load.PowerPoint(0)->PointOfTime());
+        to = std::max(AxisTime(Load.PowerPoint(Load.Count() - 1)->PointOfTime()), from + 86400000LL);
     }
-    x->setTickCount(5);
+    FDateAxis->setRange(double(from), double(to));
+    // Before the first layout the plot has no width: a guess from the chart's.
+    SetDateTicks(FDateAxis, std::max(MinimumWidth, width()) - 100);
     QValueAxis* y = ValueAxis(QStringLiteral("Leistung [kW]"));
     chart()->addAxis(y, Qt::AlignLeft);
     FLine->attachAxis(y);

@@ -202,11 +202,19 @@ void TLoadGrid::SizeColumns()
             horizontalHeaderItem(c) && horizontalHeaderItem(c)->data(Qt::UserRole).toInt() == ckDate;
         setColumnWidth(c, std::max({columnWidth(c) + 4, c < 3 ? widths[c] : 0, date ? dateWidth : 0}));
     }
-    // Wide enough for every column: the month layout shows seven.
+    // Wide enough for every column where there is room: the month layout
+    // shows seven. Beyond that the grid scrolls, so the chart keeps its room.
     int width = verticalHeader()->sizeHint().width() + verticalScrollBar()->sizeHint().width() + 2 * frameWidth() + 2;
     for (int c = 0; c < columnCount(); ++c) width += columnWidth(c);
-    // Beyond that the grid scrolls, so the chart keeps its room.
-    setMinimumWidth(std::min(width, 560));
+    FWantedWidth = std::min(width, 560);
+    updateGeometry();
+}
+
+QSize TLoadGrid::sizeHint() const
+{
+    QSize s = QTableWidget::sizeHint();
+    if (FWantedWidth > 0) s.setWidth(FWantedWidth);
+    return s;
 }
 
 void TLoadGrid::FillLoadGrid(const TLoadObj& Load)

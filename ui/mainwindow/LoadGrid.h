@@ -37,6 +37,9 @@ public:
     // Sheet rows (column A on) into a time-series layout, one grid row each;
     // the rows are taken as they stand (no header).
     void SetSeriesRows(const QList<QList<QVariant>>& Rows);
+    // Wide enough to show every column, up to a bound; the page may give
+    // less, down to the grid's minimum width, and the grid scrolls.
+    QSize sizeHint() const override;
 
 private:
     void Layout(const QStringList& Headers, int DataRows, int FixedLeft, int FixedRight);
@@ -49,6 +52,7 @@ private:
 
     int FFixedLeft = 0;
     int FFixedRight = 0;
+    int FWantedWidth = 0;
 };
 
 // Shows typed values (dates "dd.MM.yyyy", times "hh:mm", numbers in the

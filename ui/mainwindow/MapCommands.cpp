@@ -228,7 +228,18 @@ void TMapCommands::PlanOriginChanged()
 void TMapCommands::MapGeoreferenceExecute()
 {
     TProject* project = FWindow.Project();
-    if (project && project->GeoreferenceMap()) FWindow.RefreshAndChanged();
+    if (!project || !project->GeoreferenceMap()) return;
+    // The plan's origin follows the map as when a map is opened, so the map stays
+    // where the view shows it. Left at the former corner, a map placed at a UTM
+    // easting with its zone (32 million metres) would put the plan at hundreds of
+    // millions of DIPs, where the single-precision drawing (view matrix, node dots,
+    // probe symbols, the map's rectangle) steps by 32 DIPs: the boundary-condition
+    // dots and the probes land metres off their nodes until the project is opened
+    // again.
+    const TBackgroundPict& map = *project->MapImage;
+    FWindow.PlanView()->Mapping().SetWorldOrg(QPointF(map.X1(), map.Y1()));
+    PlanOriginChanged();
+    FWindow.RefreshAndChanged();
 }
 
 void TMapCommands::MapDeleteExecute()
