@@ -7,6 +7,7 @@
 #include "model/base/KPError.h"
 #include "model/base/MVStreamList.h"
 #include "model/base/NumberText.h"
+#include "model/base/XmlErrorText.h"
 
 #include <cmath>
 #include <limits>
@@ -110,7 +111,6 @@ void LoadXmlDocument(pugi::xml_document& Doc, const QString& FileName)
         FileName, [&] { return Doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size())); });
     if (res.status == pugi::status_out_of_memory) FailFileOutOfMemory(FileName);
     if (!res)
-        throw EReadError(QStringLiteral("Die XML-Datei \"%1\" ist fehlerhaft: %2 (Position %3).")
-                             .arg(QDir::toNativeSeparators(FileName), QString::fromUtf8(res.description()))
-                             .arg(res.offset));
+        throw EReadError(QStringLiteral("Die XML-Datei \"%1\" ist fehlerhaft: %2.")
+                             .arg(QDir::toNativeSeparators(FileName), XmlParseErrorText(res, bytes)));
 }

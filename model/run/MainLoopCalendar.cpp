@@ -33,6 +33,7 @@ void TMainLoop::ResetCounters()
     FYearElectricEnergy->Reset();
     FYearGeothermalEnergy->Reset();
     FYearOutputEnergy->Reset();
+    FYearPowerEnergy.Reset();
     FCircuit.YearOpsTime = 0;
     FGWlog.clear();
     FOtherCircuits.clear();
@@ -76,17 +77,6 @@ void TMainLoop::CompleteLastDay()
     if (!FDayPending) return;
     FDayPending = false;
     FillCounterRow(FTimeEngine->RealCurrentTime());
-}
-
-void TMainLoop::FinishGauges()
-{
-    // Whether or not the gauge window was open during the run, it shows the
-    // run's last state afterwards.
-    const TTimeEngine& e = *FTimeEngine;
-    FGauges.LblDateTime = GaugeDateText(e.RealCurrentTime());
-    FGauges.LblDuration = TimeSpanText(e.CurrentTime());
-    FillLEDTexts(FGauges, FCircuit, *FYearOutputEnergy, *FYearGeothermalEnergy, *FYearElectricEnergy);
-    ModelUI<TRunDisplay>().ShowGauges(FGauges);
 }
 
 void TMainLoop::FillCounterRow(TDateTime T)
@@ -152,6 +142,7 @@ void TMainLoop::BeginYear()
     FYearElectricEnergy->Reset();
     FYearOutputEnergy->Reset();
     FYearGeothermalEnergy->Reset();
+    FYearPowerEnergy.Reset();
     FCircuit.YearOpsTime = 0;
     for (auto& [p, c] : FOtherCircuits) c.YearOpsTime = 0;
 }

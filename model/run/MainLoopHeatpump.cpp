@@ -2,8 +2,6 @@
 // its outlet feeds the probes of the profile, their outlets mix into the
 // heat pump's inlet of the next step.
 
-#include "model/run/MainLoopObj.h"
-
 #include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
@@ -12,15 +10,14 @@
 #include "model/loads/HeatpumpObj.h"
 #include "model/loads/LoadObject.h"
 #include "model/probes/BHEObj.h"
+#include "model/run/MainLoopObj.h"
 #include "model/run/RunTexts.h"
+
+#include <utility>
 
 namespace {
 
 enum class THeatpumpMode { Heating, Cooling, Off };
-
-constexpr TRunColor HeatingColor = 0x0000CE;
-constexpr TRunColor CoolingColor = 0x7D491F;
-constexpr TRunColor OffColor = 0xC0C0C0;
 
 }  // namespace
 
@@ -53,7 +50,7 @@ THeatpumpCircuit& TMainLoop::CircuitOf(const TLoadObj& P)
     return FOtherCircuits.back().second;
 }
 
-void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C, bool ShowGauges)
+void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
 {
     if (!FHeatPump || !FHeatPump->COP() || !FHeatPump->HeatPower() || !FHeatPump->CoolCOP() || !FHeatPump->CoolPower())
         throw EKPError(QStringLiteral("Für das Jahreslastprofil ist keine vollständige Wärmepumpe festgelegt."));
@@ -68,46 +65,35 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C, boo
     else if (C.RequestedLoad > 0 && C.RequestedLoad > C.DailyHeatPower)
         mode = THeatpumpMode::Heating;
 
-    double G = 0;  // kW taken from the ground (negative: put into it)
-    double L = 0;  // kW delivered
+    double G = 0;     // kW taken from the ground (negative: put into it)
+    double L = 0;     // kW delivered
+    double shown = 0; // kW the power gauge shows
+    double electric = 0;
+    double cop = 0;
     if (mode == THeatpumpMode::Heating) {
-        const double cop = hp.COP()->Value(tin);
+        cop = hp.COP()->Value(tin);
         const double power = hp.HeatPower()->Value(tin);
         CheckHeatpumpValue(cop, THeatpumpLine::COP, tin);
         CheckHeatpumpValue(power, THeatpumpLine::HeatPower, tin);
         FYearOutputEnergy->Add(-power * dt / 3600);
         G = power * (cop - 1) / cop;
         FYearGeothermalEnergy->Add(-G * dt / 3600);
-        const double electric = power - G;
+        electric = power - G;
         FYearElectricEnergy->Add(electric * dt / 3600);
         L = power;
-        if (ShowGauges) {
-            FGauges.GaugeHeatpumpPower = power;
-            FGauges.StatusHeatpump = QStringLiteral("Heating");
-            FGauges.StatusHeatpumpColor = HeatingColor;
-            FGauges.GaugeElectricity = electric;
-            FGauges.GaugeCOP = cop;
-            FGauges.LblHeatpumpSpecs = Format(QStringLiteral("T = %.1f °C"), {hp.WaterTemperature()});
-        }
+        shown = power;
     } else if (mode == THeatpumpMode::Cooling) {
-        const double ccop = hp.CoolCOP()->Value(tin);
+        cop = hp.CoolCOP()->Value(tin);
         const double cpower = hp.CoolPower()->Value(tin);
-        CheckHeatpumpValue(ccop, THeatpumpLine::CoolCOP, tin);
+        CheckHeatpumpValue(cop, THeatpumpLine::CoolCOP, tin);
         CheckHeatpumpValue(cpower, THeatpumpLine::CoolPower, tin);
         L = -cpower;
         FYearOutputEnergy->Add(cpower * dt / 3600);
-        G = L * (1 / ccop + 1);
+        G = L * (1 / cop + 1);
         FYearGeothermalEnergy->Add(-G * dt / 3600);
-        const double electric = L - G;
+        electric = L - G;
         FYearElectricEnergy->Add(electric * dt / 3600);
-        if (ShowGauges) {
-            FGauges.GaugeHeatpumpPower = cpower;
-            FGauges.StatusHeatpump = QStringLiteral("Cooling");
-            FGauges.StatusHeatpumpColor = CoolingColor;
-            FGauges.GaugeElectricity = electric;
-            FGauges.GaugeCOP = ccop;
-            FGauges.LblHeatpumpSpecs = Format(QStringLiteral("T = %.1f °C"), {hp.CoolWaterTemperature()});
-        }
+        shown = cpower;
     } else {
         // Off: no load, and the inlet takes the mean temperature of the probe nodes.
         double sum = 0;
@@ -116,19 +102,12 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C, boo
             sum += NodeOf(*w)->F();
         }
         C.TemperatureIn = sum / n;
-        if (ShowGauges) {
-            FGauges.GaugeHeatpumpPower = 0;
-            FGauges.StatusHeatpump = QStringLiteral("Off");
-            FGauges.StatusHeatpumpColor = OffColor;
-            FGauges.GaugeElectricity = 0;
-        }
     }
-
-    if (ShowGauges) {
-        FGauges.LblFluidFlux =
-            Format(QStringLiteral("Flux (%s): %.1f m³/h"), {FluidName(Fluid()), Flux() * 3600});
-        FGauges.GaugeHeatpumpIn = C.TemperatureIn;
-    }
+    const bool own = &C == &FCircuit;
+    // The gauge window shows the heat pump's inlet as it was before the probes
+    // changed it.
+    const double shownIn = C.TemperatureIn;
+    double shownOut = C.TemperatureIn;
 
     if (mode != THeatpumpMode::Off) {
         // The circuit carries the flow of its own probes.
@@ -136,14 +115,16 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C, boo
         const double flux = Entries.size() == static_cast<size_t>(all) ? Flux() : Flux() * n / all;
         const double tout = tin - G * 1000 / flux / VolumetricHeatCapacity(Fluid(), tin);
         C.TemperatureOut = tout;
-        if (ShowGauges) FGauges.GaugeHeatpumpOut = tout;
+        shownOut = tout;
 
         double tinSum = 0;
         double powerSum = 0;
-        std::vector<double> temperatures;
-        std::vector<double> powers;
-        temperatures.reserve(Entries.size());
-        powers.reserve(Entries.size());
+        // The run's own probes are noted for the gauge window; the lists keep
+        // their room from step to step.
+        std::vector<double>& temperatures = FStepTemperatures;
+        std::vector<double>& powers = FStepPowers;
+        temperatures.clear();
+        powers.clear();
         for (TBHEDataWrapper* w : Entries) {
             const TNode* node = NodeOf(*w);
             w->SetTempIn(tout);
@@ -161,13 +142,30 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C, boo
         FGeothermalEnergy->Add(-powerSum / 1000 * dt / 3600);
         C.DailyTimeCounter += RoundEven64(dt * TCounterTable::TicksPerSecond);
         C.YearOpsTime += dt;
-        if (ShowGauges) FillBestWorst(FGauges, temperatures, powers);
-    } else if (ShowGauges) {
-        FGauges.GaugeHeatpumpOut = C.TemperatureIn;
+        if (own) {
+            std::swap(FOwnStep.Temperatures, temperatures);
+            std::swap(FOwnStep.Powers, powers);
+            FOwnStep.ProbesChanged = true;
+        }
     }
 
-    if (ShowGauges)
-        FillLEDTexts(FGauges, C, *FYearOutputEnergy, *FYearGeothermalEnergy, *FYearElectricEnergy);
-    if (&C == &FCircuit)
+    if (own) {
+        // Noted once the step has gone through: a step that fails leaves the
+        // last complete one.
+        TOwnStep& r = FOwnStep;
+        r.Mode = mode == THeatpumpMode::Heating   ? TOwnStep::TMode::Heating
+                 : mode == THeatpumpMode::Cooling ? TOwnStep::TMode::Cooling
+                                                  : TOwnStep::TMode::Off;
+        r.Power = shown;
+        r.Electric = electric;
+        r.TemperatureIn = shownIn;
+        r.TemperatureOut = shownOut;
+        if (mode != THeatpumpMode::Off) {
+            r.COP = cop;
+            r.WaterTemperature =
+                mode == THeatpumpMode::Heating ? hp.WaterTemperature() : hp.CoolWaterTemperature();
+            r.HasRun = true;
+        }
         ModelUI<TRunDisplay>().AddRequestedLoadPoint(FTimeEngine->CurrentTime(), -C.RequestedLoad);
+    }
 }

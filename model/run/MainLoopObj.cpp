@@ -9,6 +9,7 @@
 #include "model/loads/LoadObject.h"
 #include "model/probes/BHEObj.h"
 #include "model/run/BoreholeWall.h"
+#include "model/run/RunTexts.h"
 
 #include <cmath>
 
@@ -181,6 +182,9 @@ void TMainLoop::Run()
 
     QStringList names;
     for (int i = 0; i < EntryCount(); ++i) names << Entry(i)->BHE()->Name();
+    // The gauge window shows nothing of an earlier run.
+    FOwnStep = TOwnStep();
+    FGauges = BlankGaugeValues();
     FCounterTable.Clear();
     FCounterTable.SetHeader(CounterHeader(FLoadProfile ? FLoadProfile->LoadType() : ltConstant, names));
     display.BeginCounterUpdate();

@@ -179,7 +179,9 @@ public:
 
     // The daily counter table of the current or last run.
     const TCounterTable& CounterTable() const { return FCounterTable; }
-    // What the gauge window shows (kept between steps).
+    // What the gauge window shows: written at every step while the window is
+    // visible, and from the run's last state whenever the run halts (end,
+    // pause, error), so that a window opened afterwards shows where it halted.
     const TGaugeValues& GaugeValues() const { return FGauges; }
     // The energy dashboard from the run's current counters, when the display
     // asks for it (every step it wants one, and once more when the run halts).
@@ -216,9 +218,9 @@ private:
     // FStepEntries := the entries of BHEDataList, typed.
     void CollectEntries();
     TNode* NodeOf(const TBHEDataWrapper& W) const;
-    void StepLabels(bool GaugesVisible);
-    void ApplyLoads(bool GaugesVisible);
-    void ApplyProfile(TLoadObj& P, const TEntries& Entries, bool GaugesVisible);
+    void StepLabels();
+    void ApplyLoads();
+    void ApplyProfile(TLoadObj& P, const TEntries& Entries);
     void ApplyPower(TLoadObj& P, const TEntries& Entries);
     // Q: the load each probe's node gets in this step, W.
     void TrackDailyExtremes(const TEntries& Entries, double Q);
@@ -241,7 +243,7 @@ private:
     // Drops the circuits of profiles that left the project.
     void PruneCircuits();
     THeatpumpCircuit& CircuitOf(const TLoadObj& P);
-    void CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C, bool ShowGauges);
+    void CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C);
     enum class THeatpumpLine { COP, HeatPower, CoolCOP, CoolPower };
     // Raises EKPError for a coefficient of performance of 0 and for values
     // that are not numbers.
@@ -253,12 +255,21 @@ private:
     void DoStepBegin(TObject* Sender);
     void BeginDay();
     void BeginYear();
-    // At the end of a run: the row of the day the last step completed, and
-    // the gauge window's texts from the run's last state.
+    // At the end of a run: the row of the day the last step completed.
     void CompleteLastDay();
-    void FinishGauges();
     void FillCounterRow(TDateTime T);
     void ResetDailyValues();
+
+    // The gauge window. A power profile of the run's own (constant, time
+    // series, month profile) notes its step here.
+    void RecordPowerStep(const TLoadObj& P, double Power, int Probes);
+    // FGauges from the run's last state, for the run's own load type.
+    void WriteGauges();
+    void WriteHeatpumpGauges();
+    void WritePowerGauges();
+    // The run halted (end, pause, error): the window's values from its last
+    // state, shown once whether or not the window is open.
+    void FinishGauges();
 
     std::unique_ptr<TTimeEngine> FTimeEngine;
     THeatpumpCircuit FCircuit;
@@ -289,6 +300,37 @@ private:
     std::unique_ptr<TEnergyCounter> FYearElectricEnergy;
     TCounterTable FCounterTable;
     TGaugeValues FGauges;
+
+    // The last step of the run's own profile, noted in every step whether or
+    // not the gauge window shows it (numbers only; the texts are made when
+    // the window is written).
+    struct TOwnStep {
+        enum class TMode : std::uint8_t { None, Off, Heating, Cooling };
+        // Heat pump (year profile); None until its first step in this run.
+        TMode Mode = TMode::None;
+        double Power = 0;          // kW, heating or cooling power
+        double Electric = 0;       // kW
+        double TemperatureIn = 0;  // °C entering the heat pump
+        double TemperatureOut = 0; // °C leaving it
+        // Of the last step the heat pump ran (an Off step keeps them).
+        double COP = 0;
+        double WaterTemperature = 0; // °C, supply temperature of that mode
+        bool HasRun = false;
+        std::vector<double> Temperatures; // probe outlets, °C
+        std::vector<double> Powers;       // probe powers, kW
+        bool ProbesChanged = false;
+        // Power profile: its power (kW, heating positive) and its probes.
+        double ProfilePower = 0;
+        int ProfileProbes = 0;
+    };
+    TOwnStep FOwnStep;
+    // The probes of the heat pump's step, kept so a step allocates nothing.
+    std::vector<double> FStepTemperatures;
+    std::vector<double> FStepPowers;
+    // What the run's own power profile exchanged with the ground in the
+    // current year (kWh), for the window's geothermal displays; the yearly
+    // counters above belong to the heat pumps.
+    TEnergyCounter FYearPowerEnergy;
 
     // Remaining-time estimate: solves since the last estimate, and the wall
     // clock from the step that began the measured stretch.

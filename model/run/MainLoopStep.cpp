@@ -43,12 +43,14 @@ void TMainLoop::DoNextTimeStep(TObject* Sender)
         CheckGroundwater();
         CheckGroundwaterPeriod();
     }
-    // Asked once per step: the answer only decides what is shown. The last
-    // step fills the gauges in any case: the window shows the finished run.
-    const bool gauges = display.IsGaugeWindowVisible() || !(e.Endtime() > e.CurrentTime());
-    StepLabels(gauges);
-    ApplyLoads(gauges);
-    if (gauges) display.ShowGauges(FGauges);
+    StepLabels();
+    ApplyLoads();
+    // Asked once per step: the answer only decides what is shown. Whenever
+    // the run halts, the window is written from its last state in any case.
+    if (display.IsGaugeWindowVisible()) {
+        WriteGauges();
+        display.ShowGauges(FGauges);
+    }
     if (FUseGW) {
         const int k = FloorInt(e.CurrentTime() / FGWModel->TimeForGrid());
         if (k != FAdvekCounter) {
@@ -68,6 +70,10 @@ void TMainLoop::DoNextTimeStep(TObject* Sender)
     RefreshDashboard();
     FIsDirty = true;
     display.ProcessMessages();
+    // A pause asked for while the events were processed ends the engine's
+    // loop after this step: the windows show where the run halted. (A stop
+    // has ended the run and written them already.)
+    if (e.Aborted() && !e.Finished()) FinishGauges();
 }
 
 void TMainLoop::CheckGroundwaterPeriod() const
@@ -85,7 +91,7 @@ void TMainLoop::CheckGroundwaterPeriod() const
                             FloatToStr(std::ceil(solve / 86400 * 1e4) / 1e4)));
 }
 
-void TMainLoop::StepLabels(bool GaugesVisible)
+void TMainLoop::StepLabels()
 {
     // Headless nothing is shown, so no text is built: a run's results never
     // depend on its display.
@@ -94,10 +100,6 @@ void TMainLoop::StepLabels(bool GaugesVisible)
     TTimeEngine& e = *FTimeEngine;
     const TDateTime t = e.RealCurrentTime();
     display->ShowDate(FormatDateTime(QStringLiteral("hh:nn:ss dd.mm.yyyy"), t));
-    if (GaugesVisible) {
-        FGauges.LblDateTime = GaugeDateText(t);
-        FGauges.LblDuration = TimeSpanText(e.CurrentTime());
-    }
     display->ShowProgress(e.NumTimeStep(), FTotalSteps);
 }
 
@@ -127,7 +129,7 @@ TMainLoop::TEntries TMainLoop::EntriesOf(int ProfileIndex) const
     return entries;
 }
 
-void TMainLoop::ApplyLoads(bool GaugesVisible)
+void TMainLoop::ApplyLoads()
 {
     FPendingLoads.clear();
     const int count = FLoadProfils ? FLoadProfils->Count() : 0;
@@ -147,13 +149,13 @@ void TMainLoop::ApplyLoads(bool GaugesVisible)
         if (entries.empty()) continue;
         TLoadObj* p = Profile(i);
         if (!p) throw EKPError(Format(QStringLiteral("Das Lastprofil Nr. %d ist kein Lastprofil."), {std::int64_t{i + 1}}));
-        ApplyProfile(*p, entries, GaugesVisible);
+        ApplyProfile(*p, entries);
     }
     CommitNodeLoads();
     AccumulateLoads();
 }
 
-void TMainLoop::ApplyProfile(TLoadObj& P, const TEntries& Entries, bool GaugesVisible)
+void TMainLoop::ApplyProfile(TLoadObj& P, const TEntries& Entries)
 {
     switch (P.LoadType()) {
     case ltConstant:
@@ -164,7 +166,7 @@ void TMainLoop::ApplyProfile(TLoadObj& P, const TEntries& Entries, bool GaugesVi
         ApplyMonthProfile(P, Entries);
         break;
     case ltYearProfile:
-        CoupleHeatpump(Entries, CircuitOf(P), GaugesVisible && &P == OwnProfile());
+        CoupleHeatpump(Entries, CircuitOf(P));
         break;
     }
 }
@@ -180,6 +182,7 @@ void TMainLoop::ApplyPower(TLoadObj& P, const TEntries& Entries)
     // The counter grid shows every probe's daily extremes for these loads as
     // well; left infinite, its columns would stay empty all run long.
     TrackDailyExtremes(Entries, -power * 1000 / n);
+    RecordPowerStep(P, power, static_cast<int>(Entries.size()));
 }
 
 void TMainLoop::ApplyMonthProfile(TLoadObj& P, const TEntries& Entries)
@@ -189,6 +192,7 @@ void TMainLoop::ApplyMonthProfile(TLoadObj& P, const TEntries& Entries)
     for (const TBHEDataWrapper* w : Entries) AddNodeLoad(*w, -power * 1000 / n);
     TrackDailyExtremes(Entries, -power * 1000 / n);
     FGeothermalEnergy->Add(-power * FTimeEngine->TimeStep() / 3600);
+    RecordPowerStep(P, power, static_cast<int>(Entries.size()));
 }
 
 void TMainLoop::TrackDailyExtremes(const TEntries& Entries, double Q)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 QString RemainingTimeText(double RemainingSeconds)
@@ -81,6 +82,20 @@ TDashboardValues MakeDashboardValues(double CurrentTime, const TEnergyCounter& T
     v.InitialQuantity = FormatFloat(pattern, InitialQuantity / 3600000);
     v.CurrentQuantity = FormatFloat(pattern, Quantity / 3600000);
     v.DeltaQuantity = FormatFloat(pattern, (Quantity - InitialQuantity) / 3600000);
+    return v;
+}
+
+TGaugeValues BlankGaugeValues(const QString& DateTime, const QString& Duration)
+{
+    TGaugeValues v;
+    v.LblDateTime = DateTime;
+    v.LblDuration = Duration;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    for (double* g :
+         {&v.GaugeHeatpumpPower, &v.GaugeElectricity, &v.GaugeCOP, &v.GaugeHeatpumpIn, &v.GaugeHeatpumpOut,
+          &v.GaugeBHEBestT, &v.GaugeBHEBestP, &v.GaugeBHEWorstT, &v.GaugeBHEWorstP, &v.GaugeBHEAverageP})
+        *g = none;
+    v.StatusHeatpumpColor = 0xC0C0C0;
     return v;
 }
 

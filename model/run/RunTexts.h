@@ -46,6 +46,10 @@ TDashboardValues MakeDashboardValues(double CurrentTime, const TEnergyCounter& T
                                      const TEnergyCounter& Geothermal, const TEnergyCounter& Electric,
                                      double InitialQuantity, double Quantity);
 
+// The gauge window with nothing to show but the date and time span: every
+// gauge without a value, every text empty, the heat pump's status grey.
+TGaugeValues BlankGaugeValues(const QString& DateTime = QString(), const QString& Duration = QString());
+
 // The LED displays of the gauge window.
 void FillLEDTexts(TGaugeValues& Values, const THeatpumpCircuit& Circuit, const TEnergyCounter& YearOutput,
                   const TEnergyCounter& YearGeothermal, const TEnergyCounter& YearElectric);

@@ -28,6 +28,7 @@
 #include "ui/results/FormGraph.h"
 #include "ui/results/LEDDisplay.h"
 #include "ui/results/ResultWindows.h"
+#include "ui/results/SmoothGauge.h"
 #include "ui/results/SurfaceForm.h"
 
 using RunDisplay = RunFixture;
@@ -312,4 +313,35 @@ TEST_F(RunDisplay, AFinishedRunsStatusWindowShowsItsEnd)
     EXPECT_GT(loop.YearOutputEnergy().Sum(), 0);
     if (!ScreenshotDir().isEmpty()) SaveScreenshot(status, QStringLiteral("status-after-run.png"));
     status.close();
+}
+
+// A run paused while the status window was closed: opened at the pause, the
+// window shows the paused moment with the heat pump's figures of that step.
+TEST_F(RunDisplay, AStatusWindowOpenedAtAPauseShowsThePausedMoment)
+{
+    REQUIRE_MESH(1, ltYearProfile, QStringLiteral("2"));
+    TProjectControl& c = Window().Control();
+    c.Project()->LoadProfile()->AddPoint(1, 1, 1e6);
+    c.Model()->BHE(0)->SetCasingLength(100);
+    Card().RzDateTimeEditStart->setDate(QDate(2027, 1, 1));
+    TFormConceptAndValues& status = *Run().ResultWindows().FormConceptAndValues();
+    ASSERT_FALSE(status.isVisible());
+    AtStep(30, [&] { Card().BtnPause->click(); });
+    Card().BtnRun->click();
+    ASSERT_EQ(c.RunState(), TRunState::Paused);
+    ASSERT_EQ(Engine().RealCurrentTime(), EncodeDate(2027, 1, 2) + 0.25);
+    Run().ActionShowDashboardExecute();
+    ASSERT_TRUE(status.isVisible());
+    EXPECT_EQ(status.LblDateTime->text(), QStringLiteral("02.01.2027 06:00:00"));
+    EXPECT_EQ(status.LblDuration->text(), QStringLiteral("Time Span: 1 days 6 hours"));
+    EXPECT_EQ(status.LEDDisplayAnnualOpTime->Text(), QStringLiteral("30 h"));
+    EXPECT_EQ(status.LEDDisplayDuration->Text(), QStringLiteral("06 h 00 min"));
+    const TMainLoop& loop = *c.Model()->MainLoop();
+    EXPECT_EQ(status.LEDDisplayAnnualEnergy->Text(),
+              Format(QStringLiteral("%.0f kWh"), {loop.YearOutputEnergy().Sum()}));
+    EXPECT_EQ(status.GaugeHeatpumpIn->Value(), loop.GaugeValues().GaugeHeatpumpIn);
+    EXPECT_FALSE(std::isnan(status.GaugeHeatpumpIn->Value()));
+    if (!ScreenshotDir().isEmpty()) SaveScreenshot(status, QStringLiteral("status-at-pause.png"));
+    status.close();
+    c.Stop();
 }

@@ -128,7 +128,17 @@ TEST(BHETypelist, FailedLoadsLeaveTheListUnchanged)
     TBHETypelist l;
     l.CreateDummy();
     EXPECT_THROW(l.LoadXML(QDir(dir.path()).filePath(QStringLiteral("fehlt.xml"))), EFileError);
-    EXPECT_THROW(l.LoadXML(Fixture("bhetypes-truncated.xml")), EReadError);
+    // The message shown at start-up for a damaged list: German throughout.
+    try {
+        l.LoadXML(Fixture("bhetypes-truncated.xml"));
+        ADD_FAILURE() << "a truncated list loads";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message().toStdString(),
+                  QStringLiteral("Die XML-Datei \"%1\" ist fehlerhaft: Start- und End-Tag passen nicht "
+                                 "zusammen (Zeile 5, Spalte 9).")
+                      .arg(QDir::toNativeSeparators(Fixture("bhetypes-truncated.xml")))
+                      .toStdString());
+    }
     EXPECT_THROW(l.LoadXML(project), EReadError);
 }
 

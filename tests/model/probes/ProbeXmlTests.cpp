@@ -1,9 +1,15 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "ProbeTestUtil.h"
+#include "model/base/KPError.h"
+#include "model/base/XmlErrorText.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/ProbeXml.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <vector>
 
@@ -174,4 +180,57 @@ TEST(ProbeXml, NumberHelpers)
     EXPECT_EQ(ReadXmlInt(n, "Int", -1), 12);
     EXPECT_EQ(ReadXmlInt(n, "NotInt", -1), -1);
     EXPECT_EQ(ReadXmlInt(n, "Missing", -1), -1);
+}
+
+// Every XML reader (project, thermal model, probe types) loads through
+// LoadXmlDocument: a damaged text is refused with a German reason and the line and
+// column where the parser stopped (columns count characters, not bytes).
+TEST(ProbeXml, DamagedXmlIsRefusedWithAGermanReasonAndItsPlace)
+{
+    const struct {
+        QByteArray Text;
+        const char* Reason;
+    } cases[] = {
+        {"<BHETypes>\n  <BHE>\n  </BHX>\n</BHETypes>",
+         "Start- und End-Tag passen nicht zusammen (Zeile 3, Spalte 5)"},
+        {"<a>\n<b/></c>", "Start- und End-Tag passen nicht zusammen (Zeile 2, Spalte 7)"},
+        {"<a b=1/>", "fehlerhaftes Attribut (Zeile 1, Spalte 6)"},
+        {"<a><!-- x </a>", "fehlerhafter Kommentar (Zeile 1, Spalte 14)"},
+        {"<a><![CDATA[x</a>", "fehlerhafter CDATA-Abschnitt (Zeile 1, Spalte 13)"},
+        {"<?xml version=\"1.0\"",
+         "fehlerhafte XML-Deklaration oder Verarbeitungsanweisung (Zeile 1, Spalte 19)"},
+        {"<!DOCTYPE a [ <a/>", "fehlerhafte Dokumenttyp-Deklaration (Zeile 1, Spalte 15)"},
+        {"<a><1/></a>", "unbekannte Art von Tag (Zeile 1, Spalte 5)"},
+        {"<a></a b>", "fehlerhaftes End-Tag (Zeile 1, Spalte 8)"},
+        {"<Sonde>\xC3\x84\xC3\xB6</Sonde", "fehlerhaftes End-Tag (Zeile 1, Spalte 16)"},
+        {"\xEF\xBB\xBF<a></b>", "Start- und End-Tag passen nicht zusammen (Zeile 1, Spalte 6)"},
+        {"", "kein Wurzelelement"},
+        {"<!-- nur ein Kommentar -->", "kein Wurzelelement"},
+        // UTF-16: the parser counts in the UTF-8 text it converted to.
+        {QByteArray("\xFF\xFE<\0a\0>\0\n\0\xC4\0<\0/\0b\0>\0", 20),
+         "Start- und End-Tag passen nicht zusammen (Zeile 2, Spalte 4)"},
+    };
+    QTemporaryDir dir;
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("kaputt.xml"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.Text);
+        }
+        pugi::xml_document doc;
+        try {
+            LoadXmlDocument(doc, file);
+            ADD_FAILURE() << "no error";
+        } catch (const EReadError& e) {
+            EXPECT_EQ(e.Message().toStdString(),
+                      QStringLiteral("Die XML-Datei \"%1\" ist fehlerhaft: %2.")
+                          .arg(QDir::toNativeSeparators(file), QString::fromUtf8(c.Reason))
+                          .toStdString());
+        }
+    }
+    // A status the parser may add later still gets a German text.
+    EXPECT_EQ(XmlParseStatusText(static_cast<pugi::xml_parse_status>(99)),
+              QStringLiteral("unbekannter Fehler 99 des XML-Lesers"));
 }

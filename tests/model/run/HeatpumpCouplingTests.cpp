@@ -12,12 +12,6 @@ using namespace runtest;
 
 namespace {
 
-struct TGermanLocale {
-    QLocale Old;
-    TGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    ~TGermanLocale() { QLocale::setDefault(Old); }
-};
-
 // Hourly steps from 1 January 00:00 with the solve in every step.
 void Hourly(TRunFixture& F, int Hours) { F.SetTimes(EncodeDate(2021, 1, 1), 3600, Hours * 3600.0, 1); }
 

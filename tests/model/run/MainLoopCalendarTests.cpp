@@ -24,12 +24,6 @@ struct TCLocale {
     ~TCLocale() { QLocale::setDefault(Old); }
 };
 
-struct TGermanLocale {
-    QLocale Old;
-    TGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    ~TGermanLocale() { QLocale::setDefault(Old); }
-};
-
 }  // namespace
 
 TEST(MainLoopCalendar, FirstDayRowAtTheFirstMidnight)

@@ -5,6 +5,9 @@
 // surface transfer and no geothermal flux, so the field's heat content only
 // changes by the probe loads (and groundwater, where a test adds it).
 
+#include <QLocale>
+#include <QPointF>
+
 #include "model/base/DateTime.h"
 #include "model/base/ModelUI.h"
 #include "model/fe/NumModel.h"
@@ -18,12 +21,10 @@
 #include "model/run/MainLoopObj.h"
 #include "model/run/RunDisplay.h"
 
-#include <QPointF>
-#include <gtest/gtest.h>
-
 #include <cmath>
-#include <limits>
 #include <functional>
+#include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -189,6 +190,13 @@ struct TRunFixture {
         for (int k = 0; k < Model->NodeCount(); ++k) t.push_back(Model->GetNodes(k)->F());
         return t;
     }
+};
+
+// Texts in the German locale for as long as it lives.
+struct TGermanLocale {
+    QLocale Old;
+    TGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    ~TGermanLocale() { QLocale::setDefault(Old); }
 };
 
 // A display that records what it is shown and can act during the step's

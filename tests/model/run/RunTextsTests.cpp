@@ -14,17 +14,6 @@
 
 using namespace runtest;
 
-namespace {
-
-// German number texts for the duration of a test.
-struct TGermanLocale {
-    QLocale Old;
-    TGermanLocale() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-    ~TGermanLocale() { QLocale::setDefault(Old); }
-};
-
-}  // namespace
-
 TEST(EnergyCounter, SortsAmountsBySign)
 {
     TEnergyCounter c;
