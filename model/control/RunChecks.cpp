@@ -128,7 +128,7 @@ TRunCheck CheckSaving(const TRunSettings& S)
             TRunCheck c;
             c.Kind = TRunCheckKind::AskAbortIgnore;
             c.Message =
-                QStringLiteral("Sie haben keine Monate zum automatischen Abspeichern des Feldes auswählt.");
+                QStringLiteral("Sie haben keine Monate zum automatischen Abspeichern des Feldes ausgewählt.");
             return c;
         }
         return {};
@@ -140,7 +140,7 @@ TRunCheck CheckSaving(const TRunSettings& S)
     if (S.DataFile.isEmpty())
         return TRunCheck::Error(
             TRunField::DataFile,
-            QStringLiteral("Bitte geben Sie ein Dateinamen zum Abspeichern des Felds an."));
+            QStringLiteral("Bitte geben Sie einen Dateinamen zum Abspeichern des Felds an."));
     return {};
 }
 

@@ -122,7 +122,7 @@ TEST_F(Results, SavedFieldsStayInTheirFolderAndOnlyAWholeFieldIsShown)
     Card().BtnSaveField->click();
     ASSERT_EQ(ScriptedPrompter().Messages().size(), shown + 1);
     EXPECT_EQ(ScriptedPrompter().Messages().last(),
-              QStringLiteral("Bitte geben Sie ein Dateinamen zum Abspeichern des Felds an."));
+              QStringLiteral("Bitte geben Sie einen Dateinamen zum Abspeichern des Felds an."));
     EXPECT_TRUE(besideFolder().isEmpty());
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
     EXPECT_EQ(w.focusWidget(), Card().EdtDataFile);

@@ -39,7 +39,8 @@ TEST_F(RunPage, FailedChecksShowTheirMessageFocusTheSettingAndStartNothing)
     const QString missing = Path(QStringLiteral("fehlt"));
     const std::vector<TCase> cases = {
         {"duration", [](RunPage& t) { t.Card().EditDuration->setText(QStringLiteral("x")); },
-         QStringLiteral("Bitte eine gültige Dauer eingeben."), [](TSimulationCard& c) { return c.EditDuration; }},
+         QStringLiteral("Bitte eine gültige Dauer eingeben."),
+         [](TSimulationCard& c) { return c.EditDuration; }},
         {"dt text", [](RunPage& t) { t.Card().EdtDeltaTime->setText(QStringLiteral("x")); },
          QStringLiteral("Bitte geben Sie einen gültigen Wert für den Zeitschritt an"),
          [](TSimulationCard& c) { return c.EdtDeltaTime; }},
@@ -59,7 +60,7 @@ TEST_F(RunPage, FailedChecksShowTheirMessageFocusTheSettingAndStartNothing)
              t.SetFolder(t.Path(QString()));
              t.Card().EdtDataFile->clear();
          },
-         QStringLiteral("Bitte geben Sie ein Dateinamen zum Abspeichern des Felds an."),
+         QStringLiteral("Bitte geben Sie einen Dateinamen zum Abspeichern des Felds an."),
          [](TSimulationCard& c) { return c.EdtDataFile; }},
         {"second probe without profile",
          [](RunPage& t) { t.Window().Control().Model()->BHE(1)->SetLoadProfilIndex(-1); },

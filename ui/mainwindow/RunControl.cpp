@@ -383,8 +383,9 @@ void TRunControl::BtnSaveFieldClick()
     // Without a stem the dump's name would start with the folder's own name
     // and lie beside it, where the list of saved fields never looks.
     if (m->DataFilePrefix().isEmpty()) {
-        Prompter().MessageDlg(QStringLiteral("Bitte geben Sie ein Dateinamen zum Abspeichern des Felds an."),
-                              TMsgDlgType::mtError, QMessageBox::Ok, QMessageBox::Ok);
+        Prompter().MessageDlg(
+            QStringLiteral("Bitte geben Sie einen Dateinamen zum Abspeichern des Felds an."),
+            TMsgDlgType::mtError, QMessageBox::Ok, QMessageBox::Ok);
         card.EdtDataFile->setFocus();
         return;
     }

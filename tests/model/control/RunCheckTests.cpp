@@ -65,7 +65,7 @@ TEST_F(RunChecks, RefusedRunsStartNothing)
          TRunField::Multiplier, QStringLiteral("Der Multiplikator muss zwischen 1 und 100 liegen.")},
         {"no month, not yet ignored", [](TRunSettings& s) { s.IgnoreNoMonths = false; },
          TRunCheckKind::AskAbortIgnore, TRunField::None,
-         QStringLiteral("Sie haben keine Monate zum automatischen Abspeichern des Feldes auswählt.")},
+         QStringLiteral("Sie haben keine Monate zum automatischen Abspeichern des Feldes ausgewählt.")},
         {"month without a folder",
          [&](TRunSettings& s) {
              s.Months[0] = true;
@@ -80,11 +80,10 @@ TEST_F(RunChecks, RefusedRunsStartNothing)
              s.DataDir = Data.path();
          },
          TRunCheckKind::Error, TRunField::DataFile,
-         QStringLiteral("Bitte geben Sie ein Dateinamen zum Abspeichern des Felds an.")},
+         QStringLiteral("Bitte geben Sie einen Dateinamen zum Abspeichern des Felds an.")},
         // Values that are no number would spread over every node of the field.
-        {"start temperature not a number",
-         [this](TRunSettings&) { Control.Model()->SetDefFA(std::nan("")); }, TRunCheckKind::Error,
-         TRunField::None,
+        {"start temperature not a number", [this](TRunSettings&) { Control.Model()->SetDefFA(std::nan("")); },
+         TRunCheckKind::Error, TRunField::None,
          QStringLiteral("Die Temperatur bei t=0 [°C] ist keine gültige Zahl. Bitte geben Sie in den "
                         "Modellparametern (FE-Netz erstellen) einen gültigen Wert an.")},
         {"air temperature infinite",
@@ -101,8 +100,9 @@ TEST_F(RunChecks, RefusedRunsStartNothing)
              dynamic_cast<TGWTriElement&>(*Control.Model()->FieldModel()->GetElement(2)).SetT(std::nan(""));
          },
          TRunCheckKind::Error, TRunField::None,
-         QStringLiteral("Im Element Nr. 3 des FE-Netzes ist die Wärmeleitfähigkeit keine gültige Zahl. Bitte die "
-                        "Parameter der Elemente prüfen oder das FE-Netz neu erstellen.")},
+         QStringLiteral(
+             "Im Element Nr. 3 des FE-Netzes ist die Wärmeleitfähigkeit keine gültige Zahl. Bitte die "
+             "Parameter der Elemente prüfen oder das FE-Netz neu erstellen.")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
