@@ -83,6 +83,8 @@ void TProjectControl::CloseProject()
     FProject.reset();
     FFileName.clear();
     FIsChanged = false;
+    // The hints told of the closed project (its mesh's node count among them).
+    FMessages.clear();
     NotifyState();
 }
 
@@ -93,6 +95,8 @@ void TProjectControl::ReplaceProject(std::unique_ptr<TProject> Project, const QS
     FProject = std::move(Project);
     FFileName = FileName;
     FIsChanged = false;
+    // The hints of the former project would be read as this one's.
+    FMessages.clear();
     BindModel();
     NotifyState();
 }

@@ -145,6 +145,33 @@ TEST_F(ProjectCommands, OpenTakesTheFileOrLeavesEverythingAsItWas)
     }
 }
 
+// The hint memo showed "Grid generated" with the node count of the project
+// closed before, above the hints of the one opened after it.
+TEST_F(ProjectCommands, HintsOfTheFormerProjectGoWithIt)
+{
+    const QString file = WorkFile("andere.kpm");
+    SaveNamedProject(QStringLiteral("Andere"), file);
+    const QString hint = QStringLiteral(" - Number of nodes: 447");
+    const auto addHint = [&] {
+        ASSERT_NE(Control.Model(), nullptr);
+        ASSERT_NE(Control.Model()->Messagelist(), nullptr);
+        Control.Model()->Messagelist()->append(hint);
+    };
+
+    Control.NewProject();
+    addHint();
+    EXPECT_THROW(Control.OpenProject(WorkFile("fehlt.kpm")), EKPError);
+    EXPECT_EQ(Control.Messages(), QStringList{hint}) << "a refused open keeps the project and its hints";
+    Control.OpenProject(file);
+    EXPECT_TRUE(Control.Messages().isEmpty());
+    addHint();
+    Control.NewProject();
+    EXPECT_TRUE(Control.Messages().isEmpty());
+    addHint();
+    Control.CloseProject();
+    EXPECT_TRUE(Control.Messages().isEmpty());
+}
+
 TEST_F(ProjectCommands, MissingFileMessageNamesTheFile)
 {
     const QString file = WorkFile("nirgends.kpm");
