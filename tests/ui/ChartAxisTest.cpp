@@ -1,16 +1,23 @@
 // Axes that say something: value ticks with the decimals that tell them
-// apart, and date ticks at whole units, thinned to fit their axis.
-#include <gtest/gtest.h>
+// apart and no group separators, and date ticks at whole units, thinned to
+// fit their axis.
+#include "ui/common/ChartAxis.h"
 
 #include <QApplication>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QGraphicsView>
+#include <QRegularExpression>
 #include <QtCharts/QCategoryAxis>
 #include <QtCharts/QChart>
 #include <QtCharts/QValueAxis>
 
-#include "ui/common/ChartAxis.h"
+#include "model/loads/LoadObject.h"
+#include "ui/mainwindow/LoadChart.h"
 #include "ui/results/FormGraph.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 
 namespace {
@@ -139,4 +146,67 @@ TEST(ChartAxis, TimeGraphLabelsANarrowRangeAndANarrowWindow)
     int room = 0;
     for (const QString& l : narrow) room += fm.horizontalAdvance(l);
     EXPECT_LE(room, int(g.TimeChart->plotArea().width()));
+}
+
+namespace {
+
+// The texts a chart's scene draws (axis labels, titles, legend).
+QStringList DrawnTexts(QGraphicsView& View)
+{
+    View.grab();
+    QStringList texts;
+    for (QGraphicsItem* item : View.scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    return texts;
+}
+
+// Texts with a thousands separator ("3.000" or "456.849,7"; a date
+// "01.2028" is none).
+QStringList Grouped(const QStringList& Texts)
+{
+    static const QRegularExpression group(QStringLiteral("\\d\\.\\d{3}(?!\\d)"));
+    QStringList grouped;
+    for (const QString& t : Texts)
+        if (group.match(t).hasMatch()) grouped << t;
+    return grouped;
+}
+
+} // namespace
+
+// In German "3.000" reads as three: the month profile's energy axis and the
+// time graph of a field's energies wrote their thousands so, although every
+// other number of the program goes without group separators.
+TEST(ChartAxis, AxisNumbersCarryNoGroupSeparator)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TLoadObj month;
+    month.SetLoadType(ltMonthProfile);
+    month.SetCOPHeating(4);
+    month.SetCOPCooling(5);
+    for (int m = 1; m <= 12; ++m) {
+        month.MonthEntry(m)->SetHeatLoad(3100 + 1000 * m);
+        month.MonthEntry(m)->SetCoolingLoad(600);
+    }
+    TLoadChart load;
+    load.resize(700, 450);
+    load.RefreshLoadChart(month);
+    load.show();
+    QApplication::processEvents();
+    const QStringList loadTexts = DrawnTexts(load);
+    const QRegularExpression thousands(QStringLiteral("^-?\\d{4,}$"));
+    EXPECT_FALSE(loadTexts.filter(thousands).isEmpty()) << loadTexts.join(u'|').toStdString();
+    EXPECT_TRUE(Grouped(loadTexts).isEmpty()) << Grouped(loadTexts).join(u'|').toStdString();
+
+    TFormGraph graph;
+    std::vector<TFormGraph::TPoint> points;
+    const TDateTime start = EncodeDate(2027, 1, 1);
+    for (int day = 0; day <= 365; ++day) points.push_back({start + day, 1250.5 * day});
+    graph.AddSeries(QStringLiteral("Feldenergie [kWh]"), points);
+    graph.resize(760, 460);
+    graph.show();
+    QApplication::processEvents();
+    const QStringList graphTexts = DrawnTexts(*graph.ChartView);
+    EXPECT_FALSE(graphTexts.filter(thousands).isEmpty()) << graphTexts.join(u'|').toStdString();
+    EXPECT_TRUE(Grouped(graphTexts).isEmpty()) << Grouped(graphTexts).join(u'|').toStdString();
 }

@@ -31,4 +31,7 @@ TEST(ProgramLocale, GermanWhenTheSystemNamesNoLanguage)
     EXPECT_EQ(bare.monthName(3), QStringLiteral("März"));
     EXPECT_EQ(bare.decimalPoint(), QStringLiteral(","));
     EXPECT_EQ(ProgramLocale(QLocale(QLocale::French, QLocale::France)).language(), QLocale::French);
+    // Qt's own widgets and charts take the default locale: no "3.000,5".
+    for (const QLocale& system : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)})
+        EXPECT_EQ(ProgramLocale(system).toString(3000.5, 'f', 1), QStringLiteral("3000,5"));
 }

@@ -38,9 +38,13 @@ void LoadQtTranslation(QApplication& App)
 
 QLocale ProgramLocale(const QLocale& System)
 {
+    QLocale l = System;
     if (System.language() == QLocale::C || System.language() == QLocale::AnyLanguage)
-        return QLocale(QLocale::German, QLocale::Germany);
-    return System;
+        l = QLocale(QLocale::German, QLocale::Germany);
+    // Numbers are shown without group separators everywhere (Qt's own widgets
+    // and charts take the default locale as it is).
+    l.setNumberOptions(l.numberOptions() | QLocale::OmitGroupSeparator);
+    return l;
 }
 
 void InstallUIHooks()

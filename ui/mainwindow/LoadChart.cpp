@@ -10,6 +10,7 @@
 #include <QValueAxis>
 
 #include "model/base/DateTime.h"
+#include "model/base/NumberText.h"
 #include "model/loads/LoadObject.h"
 #include "ui/common/ChartAxis.h"
 
@@ -90,8 +91,10 @@ void TLoadChart::Clear()
     auto* c = new QChart;
     c->legend()->setAlignment(Qt::AlignBottom);
     c->setMargins(QMargins(4, 4, 4, 4));
+    // Axis numbers as every number of the program shows them: "3000", never
+    // "3.000", which in a German window reads as three.
     c->setLocalizeNumbers(true);
-    c->setLocale(QLocale());
+    c->setLocale(UserLocale());
     setChart(c);
     delete old;
     FHeat = FCool = nullptr;

@@ -12,6 +12,7 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
+#include "model/base/NumberText.h"
 #include "ui/common/ChartAxis.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
@@ -41,8 +42,10 @@ TFormGraph::TFormGraph(QWidget* Parent) : QWidget(Parent, Qt::Window)
     TimeChart->setTitle(QStringLiteral("Verlauf"));
     TimeChart->legend()->setAlignment(Qt::AlignBottom);
     TimeChart->setTheme(QChart::ChartThemeLight);
-    // Axis numbers in the user's locale (a comma in German).
+    // Axis numbers in the user's locale (a comma in German), without the
+    // group separator that makes "1.000" of a thousand.
     TimeChart->setLocalizeNumbers(true);
+    TimeChart->setLocale(UserLocale());
     AxisX = new QCategoryAxis(TimeChart);
     AxisX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     AxisY = new QValueAxis(TimeChart);
