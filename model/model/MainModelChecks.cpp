@@ -13,12 +13,15 @@
 #include "model/fe/NumElements.h"
 #include "model/fe/NumModel.h"
 #include "model/model/MainModelObj.h"
+#include "model/model/ModelInputRanges.h"
 
 #include <cmath>
 #include <initializer_list>
 #include <limits>
 
 namespace {
+
+using namespace ModelRange;
 
 constexpr double Unbounded = std::numeric_limits<double>::infinity();
 
@@ -28,28 +31,6 @@ struct TInput {
     double Min = -Unbounded;
     double Max = Unbounded;
 };
-
-// Volumetric heat capacity of ground, MJ/(m³·K): dry soils hold about 1,
-// water 4.2, rock 2 to 3. A hundredth of dry sand or five times water is no
-// ground any more.
-constexpr double MinRhoCP = 0.1;
-constexpr double MaxRhoCP = 20;
-// Layer thickness, m: the capacity and the conduction of an element are per
-// layer, so a layer of no thickness holds no heat.
-constexpr double MinThickness = 0.1;
-constexpr double MaxThickness = 100000;
-// The mesh geometry. The inner area also serves as a length (the width of
-// the inner region, times the scale factor), and the border widens the
-// field's box: with these bounds every coordinate the mesh input gets stays
-// within some thousand kilometres of the probes, and no element is smaller
-// than a tenth of a metre across.
-constexpr double MinElementArea = 0.01;
-constexpr double MaxInnerArea = 10000;
-constexpr double MaxOuterArea = 1000000;
-constexpr double MinScaleFactor = 1;
-constexpr double MaxScaleFactor = 100;
-constexpr double MinDeltaBorder = 0.01;
-constexpr double MaxDeltaBorder = 10000;
 
 const QString InModelParams = QStringLiteral("Bitte geben Sie in den Modellparametern (FE-Netz erstellen) "
                                              "einen gültigen Wert an.");

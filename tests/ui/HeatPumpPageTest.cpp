@@ -1,8 +1,6 @@
 // The heat-pump and piping pages in the real main window: the list and its
 // commands, the model's heat pump, the charts' axes, the flow and the fluid,
 // and the information boxes of the load kinds without a heat pump.
-#include <gtest/gtest.h>
-
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -14,10 +12,13 @@
 #include "model/loads/HeatpumpObj.h"
 #include "model/loads/LoadObject.h"
 #include "model/model/MainModelObj.h"
-#include "ui/mainwindow/HeatPumpCard.h"
-#include "ui/mainwindow/PipingCard.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/heatpump/CharlineText.h"
 #include "ui/heatpump/DlgHeatPump.h"
+#include "ui/mainwindow/HeatPumpCard.h"
+#include "ui/mainwindow/PipingCard.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -175,6 +176,22 @@ TEST_F(HeatPumpPage, PipingTakesTheFlowInCubicMetresPerHourAndTheFluid)
     EXPECT_EQ(piping->EditFlux->text(), QStringLiteral("1"));
     QTest::keyClicks(piping->EditFlux, QStringLiteral("x"));
     EXPECT_DOUBLE_EQ(model.FluxFluid(), 1.0 / 3600) << "text that is no number keeps the flow";
+    EXPECT_TRUE(NumberEditMarked(piping->EditFlux));
+    // A flow that cannot run was left out without a word, the edit showing
+    // "-1" over the 1 m³/h the run took.
+    for (const char* text : {"-1", "0"}) {
+        SCOPED_TRACE(text);
+        piping->EditFlux->clear();
+        QTest::keyClicks(piping->EditFlux, QString::fromLatin1(text));
+        EXPECT_DOUBLE_EQ(model.FluxFluid(), 1.0 / 3600);
+        EXPECT_TRUE(NumberEditMarked(piping->EditFlux));
+        EXPECT_EQ(piping->EditFlux->toolTip(),
+                  QStringLiteral("Der Wert muss größer als 0 sein: er wird nicht übernommen."));
+    }
+    piping->EditFlux->clear();
+    QTest::keyClicks(piping->EditFlux, QStringLiteral("2,5"));
+    EXPECT_DOUBLE_EQ(model.FluxFluid(), 2.5 / 3600);
+    EXPECT_FALSE(NumberEditMarked(piping->EditFlux));
 
     W->SetIsChanged(false);
     piping->FluidButtons->button(flEE25)->click();

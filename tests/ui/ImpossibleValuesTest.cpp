@@ -158,14 +158,14 @@ TEST_F(ImpossibleValues, AreRefusedAtOKInEveryDialog)
              QueueRefusal(&TParams::EdtRhoCP, &TParams::FrameOKCancel1, QStringLiteral("0"), O);
              return model.GridParamsDlg();
          },
-         QStringLiteral("„vol. Wärmekapazität MJ/m³/K“ muss größer als 0 sein."),
+         QStringLiteral("„vol. Wärmekapazität MJ/m³/K“ muss zwischen 0,1 und 20 liegen."),
          [&] { return model.DefRhoCP() == DefaultRhoCP; }},
         {"model parameters: scale factor 0,5",
          [&](TOutcome& O) {
              QueueRefusal(&TParams::EdtScaleFactorInner, &TParams::FrameOKCancel1, QStringLiteral("0,5"), O);
              return model.GridParamsDlg();
          },
-         QStringLiteral("„Skalierungsfaktor innerer Bereich“ muss mindestens 1 sein."),
+         QStringLiteral("„Skalierungsfaktor innerer Bereich“ muss zwischen 1 und 100 liegen."),
          [&] { return model.GridScaleFactor() == DefaultGridScaleFactor; }},
         {"parameter set: λ = -3",
          [&](TOutcome& O) {

@@ -92,15 +92,23 @@ TEST_F(InitalParamsDlg, OKIsRefusedUntilEveryValueCanBeTaken)
         QString Message;
     } cases[] = {
         {"thickness 0", &TDlgInitalParams::EdtThickness, QStringLiteral("0"),
-         QStringLiteral("„Mächtigkeit m“ muss größer als 0 sein.")},
+         QStringLiteral("„Mächtigkeit m“ muss zwischen 0,1 und 100000 liegen.")},
         {"negative thickness", &TDlgInitalParams::EdtThickness, QStringLiteral("-5"),
-         QStringLiteral("„Mächtigkeit m“ muss größer als 0 sein.")},
+         QStringLiteral("„Mächtigkeit m“ muss zwischen 0,1 und 100000 liegen.")},
+        // Values the model refuses at "Erzeugen" and at run start are refused
+        // here, where they are typed.
+        {"heat capacity of no ground", &TDlgInitalParams::EdtRhoCP, QStringLiteral("25"),
+         QStringLiteral("„vol. Wärmekapazität MJ/m³/K“ muss zwischen 0,1 und 20 liegen.")},
+        {"inner area 1E308", &TDlgInitalParams::EdtMaxInnerArea, QStringLiteral("1E308"),
+         QStringLiteral("„Innerer Bereich: Max. Elementfläche [m²]“ muss zwischen 0,01 und 10000 liegen.")},
+        {"scale factor 101", &TDlgInitalParams::EdtScaleFactorInner, QStringLiteral("101"),
+         QStringLiteral("„Skalierungsfaktor innerer Bereich“ muss zwischen 1 und 100 liegen.")},
         {"lambda no number", &TDlgInitalParams::EdtLambda, QStringLiteral("abc"),
          QStringLiteral("Bitte für „Wärmeleitfähigkeit W/m/K“ eine Zahl eingeben.")},
         {"empty inner area", &TDlgInitalParams::EdtMaxInnerArea, QString(),
          QStringLiteral("Bitte für „Innerer Bereich: Max. Elementfläche [m²]“ eine Zahl eingeben.")},
         {"outer area 0", &TDlgInitalParams::EdtMaxOuterArea, QStringLiteral("0"),
-         QStringLiteral("„Äußerer Bereich: Max. Elementfläche [m²]“ muss größer als 0 sein.")},
+         QStringLiteral("„Äußerer Bereich: Max. Elementfläche [m²]“ muss zwischen 0,01 und 1000000 liegen.")},
         {"initial temperature with two separators", &TDlgInitalParams::EdtFA, QStringLiteral("1,2,3"),
          QStringLiteral("Bitte für „Temperatur bei t=0 [°C]“ eine Zahl eingeben.")},
         {"air temperature infinite", &TDlgInitalParams::EdtAirTemperature, QStringLiteral("1e400"),
@@ -108,7 +116,8 @@ TEST_F(InitalParamsDlg, OKIsRefusedUntilEveryValueCanBeTaken)
         {"negative heat-transfer coefficient", &TDlgInitalParams::EdtAlpha, QStringLiteral("-1"),
          QStringLiteral("„Wärmeübergangskoeffizient W/m²/K“ darf nicht kleiner als 0 sein.")},
         {"no border", &TDlgInitalParams::EdtMinDistance, QStringLiteral("0"),
-         QStringLiteral("„Mindestabstand \"Bounding Box\" innen/außen [m]“ muss größer als 0 sein.")},
+         QStringLiteral(
+             "„Mindestabstand \"Bounding Box\" innen/außen [m]“ muss zwischen 0,01 und 10000 liegen.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

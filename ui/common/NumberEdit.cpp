@@ -59,26 +59,66 @@ bool IsWord(const QString& Text, const QString& Word)
     return !Word.isEmpty() && Text.trimmed().compare(Word, Qt::CaseInsensitive) == 0;
 }
 
-bool TextAcceptable(const QString& Text, bool EmptyAllowed, const QString& Word)
+// What V lacks to lie in Range ("muss größer als 0 sein"); empty when it
+// lies there.
+QString RangeFault(double V, TNumberRange Range, double Min, double Max)
 {
-    if (IsWord(Text, Word)) return true;
-    double v = 0;
-    const TNumberText r = ReadNumberText(Text, v);
-    return r == TNumberText::Number || (r == TNumberText::Empty && EmptyAllowed);
+    switch (Range) {
+    case TNumberRange::Any:
+        break;
+    case TNumberRange::NotNegative:
+        if (V < 0) return QStringLiteral("darf nicht kleiner als 0 sein");
+        break;
+    case TNumberRange::Positive:
+        if (V <= 0) return QStringLiteral("muss größer als 0 sein");
+        break;
+    case TNumberRange::AtLeastOne:
+        if (V < 1) return QStringLiteral("muss mindestens 1 sein");
+        break;
+    case TNumberRange::Fraction:
+        if (V <= 0 || V > 1) return QStringLiteral("muss größer als 0 und höchstens 1 sein");
+        break;
+    case TNumberRange::Count:
+        if (V < 1 || V > MaxCount || V != std::floor(V))
+            return QStringLiteral("muss eine ganze Zahl von 1 bis %1 sein").arg(MaxCount);
+        break;
+    case TNumberRange::Within:
+        if (!(V >= Min && V <= Max))
+            return QStringLiteral("muss zwischen %1 und %2 liegen").arg(FloatToStr(Min), FloatToStr(Max));
+        break;
+    }
+    return QString();
 }
 
-void Mark(QLineEdit* Edit, bool Marked)
+// Why the edit's text is not taken; empty when it is.
+QString WatchFault(const QString& Text, bool EmptyAllowed, const QString& Word, TNumberRange Range)
 {
-    if (Edit->property(MarkedProperty).toBool() == Marked) return;
-    Edit->setProperty(MarkedProperty, Marked);
-    if (Marked) {
-        Edit->setProperty(ToolTipProperty, Edit->toolTip());
-        Edit->setStyleSheet(QStringLiteral("QLineEdit { border: 2px solid #d00000; background: #fff0f0; }"));
-        Edit->setToolTip(QStringLiteral("Keine gültige Zahl (z. B. 2,5 oder 2.5): der Wert wird nicht übernommen."));
-    } else {
-        Edit->setStyleSheet(QString());
-        Edit->setToolTip(Edit->property(ToolTipProperty).toString());
+    if (IsWord(Text, Word)) return QString();
+    double v = 0;
+    const TNumberText r = ReadNumberText(Text, v);
+    if (r == TNumberText::Empty && EmptyAllowed) return QString();
+    if (r != TNumberText::Number)
+        return QStringLiteral("Keine gültige Zahl (z. B. 2,5 oder 2.5): der Wert wird nicht übernommen.");
+    const QString fault = RangeFault(v, Range, 0, 0);
+    if (fault.isEmpty()) return QString();
+    return QStringLiteral("Der Wert %1: er wird nicht übernommen.").arg(fault);
+}
+
+void Mark(QLineEdit* Edit, const QString& Reason)
+{
+    const bool marked = !Reason.isEmpty();
+    if (Edit->property(MarkedProperty).toBool() != marked) {
+        Edit->setProperty(MarkedProperty, marked);
+        if (marked) {
+            Edit->setProperty(ToolTipProperty, Edit->toolTip());
+            Edit->setStyleSheet(
+                QStringLiteral("QLineEdit { border: 2px solid #d00000; background: #fff0f0; }"));
+        } else {
+            Edit->setStyleSheet(QString());
+            Edit->setToolTip(Edit->property(ToolTipProperty).toString());
+        }
     }
+    if (marked) Edit->setToolTip(Reason);
 }
 
 QString Plain(QString Text)
@@ -110,11 +150,11 @@ TNumberText ReadNumberText(const QString& Text, double& Value)
     return TNumberText::Number;
 }
 
-void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed, const QString& Word)
+void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed, const QString& Word, TNumberRange Range)
 {
-    auto check = [Edit, EmptyAllowed, Word] {
+    auto check = [Edit, EmptyAllowed, Word, Range] {
         Edit->setProperty(CheckedTextProperty, Edit->text());
-        Mark(Edit, !TextAcceptable(Edit->text(), EmptyAllowed, Word));
+        Mark(Edit, WatchFault(Edit->text(), EmptyAllowed, Word, Range));
     };
     // textChanged covers typing and filling by the program, but not a page's
     // refresh, which fills its edits with their signals blocked: a text the
@@ -152,26 +192,9 @@ QString NumberFieldError(const TNumberField& Field)
             return QStringLiteral("Bitte für „%1“ eine Zahl oder „%2“ eingeben.").arg(name, Field.Word);
         return QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(name);
     }
-    switch (Field.Range) {
-    case TNumberRange::Any: break;
-    case TNumberRange::NotNegative:
-        if (v < 0) return QStringLiteral("„%1“ darf nicht kleiner als 0 sein.").arg(name);
-        break;
-    case TNumberRange::Positive:
-        if (v <= 0) return QStringLiteral("„%1“ muss größer als 0 sein.").arg(name);
-        break;
-    case TNumberRange::AtLeastOne:
-        if (v < 1) return QStringLiteral("„%1“ muss mindestens 1 sein.").arg(name);
-        break;
-    case TNumberRange::Fraction:
-        if (v <= 0 || v > 1) return QStringLiteral("„%1“ muss größer als 0 und höchstens 1 sein.").arg(name);
-        break;
-    case TNumberRange::Count:
-        if (v < 1 || v > MaxCount || v != std::floor(v))
-            return QStringLiteral("„%1“ muss eine ganze Zahl von 1 bis %2 sein.").arg(name).arg(MaxCount);
-        break;
-    }
-    return QString();
+    const QString fault = RangeFault(v, Field.Range, Field.Min, Field.Max);
+    if (fault.isEmpty()) return QString();
+    return QStringLiteral("„%1“ %2.").arg(name, fault);
 }
 
 bool CheckNumberFields(std::initializer_list<TNumberField> Fields)

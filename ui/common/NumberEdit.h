@@ -14,23 +14,27 @@ enum class TNumberText { Empty, Number, Invalid };
 // Value is set only for Number (always finite).
 TNumberText ReadNumberText(const QString& Text, double& Value);
 
-// While the edit's text is no number it shows a red frame and a tooltip that
-// says so; the value behind it is left alone by whoever reads it. Empty text
-// is marked unless EmptyAllowed (fields where empty means "not set"). Word,
-// when given, is taken as well, in any letter case (a combo's "Auto").
-void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed = false, const QString& Word = {});
-bool NumberEditMarked(const QLineEdit* Edit);
-
-// What a field must hold when its dialog is confirmed.
+// What a field must hold: checked when its dialog is confirmed, and marked
+// while the user types where the edit is watched with it.
 enum class TNumberRange {
     Any,         // any finite number
     NotNegative, // ≥ 0
     Positive,    // > 0
     AtLeastOne,  // ≥ 1 (scale factors)
     Fraction,    // > 0 and ≤ 1 (porosity)
-    Count        // a whole number from 1 to MaxCount (divisions)
+    Count,       // a whole number from 1 to MaxCount (divisions)
+    Within       // from the field's Min to its Max (what the model can work with)
 };
 inline constexpr int MaxCount = 1000;
+
+// While the edit's text is no number, or a number outside Range, it shows a
+// red frame and a tooltip that says so; the value behind it is left alone by
+// whoever reads it. Empty text is marked unless EmptyAllowed (fields where
+// empty means "not set"). Word, when given, is taken as well, in any letter
+// case (a combo's "Auto").
+void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed = false, const QString& Word = {},
+                     TNumberRange Range = TNumberRange::Any);
+bool NumberEditMarked(const QLineEdit* Edit);
 
 struct TNumberField {
     TNumberField(QLineEdit* E, TNumberRange R = TNumberRange::Any, bool Empty = false, const QString& N = {},
@@ -38,11 +42,21 @@ struct TNumberField {
         : Edit(E), Range(R), EmptyAllowed(Empty), Name(N), Word(W)
     {
     }
+    // A field whose number must lie from Min to Max.
+    static TNumberField Within(QLineEdit* E, double Min, double Max)
+    {
+        TNumberField f(E, TNumberRange::Within);
+        f.Min = Min;
+        f.Max = Max;
+        return f;
+    }
     QLineEdit* Edit;
     TNumberRange Range;
     bool EmptyAllowed;
     QString Name;  // as the user reads it; empty: the edit's label
     QString Word;  // taken besides numbers, as WatchNumberEdit takes it
+    double Min = 0; // for TNumberRange::Within
+    double Max = 0;
 };
 
 // The German message for a field that cannot be taken; empty when it can.

@@ -36,7 +36,9 @@ TPipingCard::TPipingCard(QWidget* Parent) : QWidget(Parent)
     auto* piping = new QVBoxLayout(GroupBoxPiping);
     auto* form = new QFormLayout;
     EditFlux = new QLineEdit(GroupBoxPiping);
-    WatchNumberEdit(EditFlux);
+    // A flow of 0 or less is not taken (EditFluxChange): the edit says so
+    // instead of showing "-1" over the flow the run then uses.
+    WatchNumberEdit(EditFlux, false, {}, TNumberRange::Positive);
     EditFlux->setObjectName(QStringLiteral("EditFlux"));
     EditFlux->setMaximumWidth(120);
     form->addRow(QStringLiteral("Durchfluß [m³/h]"), EditFlux);

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
+#include "model/model/ModelInputRanges.h"
 #include "model/model/ThermModelDialogs.h"
 #include "model/settings/ModelDefaults.h"
 #include "ui/common/NumberEdit.h"
@@ -151,21 +152,24 @@ void TDlgInitalParams::BtnDefaultValuesClick()
 bool TDlgInitalParams::CheckValues()
 {
     // The model converts all eleven texts after OK and meshes with them; a
-    // conductivity or heat capacity of 0 or less gives a model that blows up
-    // days into the run, and a thickness, element area or border of 0 or less
-    // fails only later inside the mesh generator.
+    // conductivity of 0 or less gives a model that blows up days into the
+    // run. Heat capacity, thickness and the mesh geometry are held to what the
+    // model takes at meshing and run start: taken here, 1E308 as the inner
+    // element area was refused only by "Erzeugen", pointing back to this
+    // dialog.
     using R = TNumberRange;
+    using namespace ModelRange;
     return CheckNumberFields({{EdtLambda, R::Positive},
-                              {EdtRhoCP, R::Positive},
-                              {EdtThickness, R::Positive},
+                              TNumberField::Within(EdtRhoCP, MinRhoCP, MaxRhoCP),
+                              TNumberField::Within(EdtThickness, MinThickness, MaxThickness),
                               {EdtAirTemperature, R::Any},
                               {EdtAlpha, R::NotNegative},
                               {EdtQEarth, R::Any},
                               {EdtFA, R::Any},
-                              {EdtMaxInnerArea, R::Positive},
-                              {EdtMaxOuterArea, R::Positive},
-                              {EdtScaleFactorInner, R::AtLeastOne},
-                              {EdtMinDistance, R::Positive}});
+                              TNumberField::Within(EdtMaxInnerArea, MinElementArea, MaxInnerArea),
+                              TNumberField::Within(EdtMaxOuterArea, MinElementArea, MaxOuterArea),
+                              TNumberField::Within(EdtScaleFactorInner, MinScaleFactor, MaxScaleFactor),
+                              TNumberField::Within(EdtMinDistance, MinDeltaBorder, MaxDeltaBorder)});
 }
 
 void TDlgInitalParams::done(int R)
