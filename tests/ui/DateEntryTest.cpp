@@ -181,7 +181,7 @@ TEST(DateText, ReadsDatesAndTimesAsTyped)
     EXPECT_EQ(
         DateTextError(QStringLiteral("31.02.2027")),
         QStringLiteral(
-            "\"31.02.2027\" ist kein gültiges Datum. Bitte als TT.MM.JJJJ eingeben, z. B. 15.12.2027."));
+            "\"31.02.2027\" ist kein gültiges Datum. Bitte als TT.MM.JJJJ eingeben, z.\u00A0B. 15.12.2027."));
 }
 
 TEST_F(DateEntry, SeriesGridKeepsTypedDatesOrNamesThem)

@@ -100,14 +100,15 @@ QString TimeText(QTime Time)
 QString DateTextError(const QString& Text)
 {
     if (Text.trimmed().isEmpty())
-        return QStringLiteral("Bitte ein Datum als TT.MM.JJJJ eingeben, z. B. 15.12.2027.");
-    return QStringLiteral("\"%1\" ist kein gültiges Datum. Bitte als TT.MM.JJJJ eingeben, z. B. 15.12.2027.")
+        return QStringLiteral("Bitte ein Datum als TT.MM.JJJJ eingeben, z.\u00A0B. 15.12.2027.");
+    return QStringLiteral(
+               "\"%1\" ist kein gültiges Datum. Bitte als TT.MM.JJJJ eingeben, z.\u00A0B. 15.12.2027.")
         .arg(Text.trimmed());
 }
 
 QString TimeTextError(const QString& Text)
 {
-    return QStringLiteral("\"%1\" ist keine gültige Uhrzeit. Bitte als hh:mm eingeben, z. B. 06:30.")
+    return QStringLiteral("\"%1\" ist keine gültige Uhrzeit. Bitte als hh:mm eingeben, z.\u00A0B. 06:30.")
         .arg(Text.trimmed());
 }
 
