@@ -173,6 +173,26 @@ TEST_F(ResultWindowsOfTheProject, TheDashboardOpenedAfterARunShowsItsFigures)
     a.Zhler1->trigger();
 }
 
+// Result windows stay above the main window: as plain top-level windows they
+// fell behind the maximised window at the first click into it (the dialog
+// type is what window managers keep above its owner), and "Zähler" then hid
+// the counter window the user could not see instead of showing it.
+TEST_F(ResultWindowsOfTheProject, StayAboveTheMainWindowTheyBelongTo)
+{
+    TResultWindows& w = Windows();
+    for (QWidget* r :
+         std::initializer_list<QWidget*>{w.FormGraph(), w.FormDashboard(), w.FormConceptAndValues(),
+                                         w.SurfaceForm(), w.FormMonitoring()}) {
+        ASSERT_NE(r, nullptr);
+        SCOPED_TRACE(r->windowTitle().toStdString());
+        EXPECT_TRUE(r->isWindow());
+        EXPECT_EQ(r->windowType(), Qt::Dialog);
+        EXPECT_EQ(r->parentWidget(), &Window());
+        EXPECT_TRUE(r->windowFlags() & Qt::WindowMinimizeButtonHint);
+        EXPECT_TRUE(r->windowFlags() & Qt::WindowCloseButtonHint);
+    }
+}
+
 // The open probe overview names each probe's load profile as the project
 // has it now: renamed on the load page, deleted in the profile list.
 TEST_F(ResultWindowsOfTheProject, TheProbeOverviewFollowsItsLoadProfilesAtOnce)

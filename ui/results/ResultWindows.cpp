@@ -19,9 +19,15 @@ TResultWindows::TResultWindows(QWidget* Owner)
     FMonitoring->SetGraphWindow(FGraph);
     if (!Owner) return;
     // Own windows of the owner: they stay separate windows on screen, but a
-    // closed owner ends the program even while one of them is open.
+    // closed owner ends the program even while one of them is open. Of the
+    // dialog type, so that window managers keep them above their owner: as
+    // plain windows they fell behind the maximised main window at the first
+    // click into it, and "Zähler", which toggles its window, then hid the one
+    // the user could no longer see.
+    const Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
     for (QWidget* w : std::initializer_list<QWidget*>{FGraph, FDashboard, FConcept, FSurface, FMonitoring})
-        w->setParent(Owner, w->windowFlags() | Qt::Window);
+        w->setParent(Owner, flags);
 }
 
 void TResultWindows::CloseAll()
