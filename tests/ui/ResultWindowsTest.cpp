@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -130,6 +131,49 @@ TEST(SmoothGauge, NeedleSweepsTheScaleAndStopsAtItsEnds)
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(g.AngleOf(c.Value), c.Angle) << c.Value;
     g.SetValue(4.256);
     EXPECT_EQ(g.ValueText(), QStringLiteral("04,26"));
+}
+
+namespace {
+
+// Pixels of the gauge's needle (its red) in the gauge as painted.
+int NeedlePixels(TSmoothGauge& G)
+{
+    const QImage img = G.grab().toImage();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+        }
+    return n;
+}
+
+} // namespace
+
+// A gauge without a value shows no needle: one resting at the minimum would
+// read as the minimum's value. The status window starts with every gauge so.
+TEST(SmoothGauge, AGaugeWithoutAValueDrawsNoNeedleAndNoText)
+{
+    const struct {
+        double Value;
+        bool Needle;
+    } cases[] = {{std::nan(""), false}, {-10, true}, {0, true}, {40, true}, {1e9, true}};
+    TSmoothGauge g(QStringLiteral("T ein [°C]"), -10, 40);
+    g.resize(150, 150);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        g.SetValue(c.Value);
+        EXPECT_EQ(g.HasValue(), c.Needle);
+        EXPECT_EQ(NeedlePixels(g) > 50, c.Needle);
+        EXPECT_EQ(g.ValueText().isEmpty(), !c.Needle);
+    }
+    TFormConceptAndValues w;
+    for (TSmoothGauge* gauge : w.findChildren<TSmoothGauge*>()) {
+        SCOPED_TRACE(gauge->Caption().toStdString());
+        EXPECT_FALSE(gauge->HasValue());
+        gauge->resize(150, 150);
+        EXPECT_EQ(NeedlePixels(*gauge), 0);
+    }
 }
 
 TEST(FormConceptAndValues, ShowsTheRunsValuesAndHidesProbeGaugesOnRequest)

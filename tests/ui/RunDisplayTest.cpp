@@ -85,6 +85,14 @@ TEST_F(RunDisplay, PauseAndEndShowTheLastStepEverywhere)
     expectShown("end");
     EXPECT_EQ(grid.Table()->RowCount() - 1, 10);
     EXPECT_TRUE(Card().RzProgressBarRun->isHidden());
+    // No heat pump serves a constant load: its gauges and the probes' outlet
+    // gauges stay empty, only the probes' mean power has a value.
+    TFormConceptAndValues& status = *rw.FormConceptAndValues();
+    for (const TSmoothGauge* g :
+         {status.GaugeHeatpumpPower, status.GaugeCOP, status.GaugeElectricity, status.GaugeHeatpumpIn,
+          status.GaugeHeatpumpOut, status.GaugeBHEBestT, status.GaugeBHEWorstT})
+        EXPECT_FALSE(g->HasValue()) << g->Caption().toStdString();
+    EXPECT_TRUE(status.GaugeBHEAverageP->HasValue());
     rw.FormDashboard()->close();
     rw.FormConceptAndValues()->close();
 }

@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -36,6 +37,8 @@
 #include "ui/common/Prompter.h"
 #include "ui/mainwindow/RunLock.h"
 #include "ui/results/SurfaceView.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -149,8 +152,12 @@ QWidget* TSimulationCard::MakeSaveBox()
     ListMonthSave->setFlow(QListView::TopToBottom);
     ListMonthSave->setWrapping(true);
     ListMonthSave->setResizeMode(QListView::Adjust);
-    // Exactly two columns of six rows: no scroll bar takes a row away.
-    const QSize cell(90, ListMonthSave->fontMetrics().height() * 3 / 2);
+    // Exactly two columns of six rows: no scroll bar takes a row away. Each
+    // month fills its cell (FillMonthList), so its box and text sit in the
+    // cell's middle and the cell holds the box with room to spare.
+    const int checkBox =
+        ListMonthSave->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, ListMonthSave);
+    const QSize cell(90, std::max(ListMonthSave->fontMetrics().height() * 3 / 2, checkBox + 6));
     const int frame = 2 * ListMonthSave->frameWidth() + 2;
     ListMonthSave->setGridSize(cell);
     ListMonthSave->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -276,6 +283,9 @@ void TSimulationCard::FillMonthList()
     const QLocale loc;
     for (int m = 1; m <= 12; ++m) {
         auto* item = new QListWidgetItem(loc.monthName(m, QLocale::ShortFormat), ListMonthSave);
+        // As tall as its text only, a month sat at the top of its cell: the
+        // first row's box touched the list's frame and looked cut off.
+        item->setSizeHint(ListMonthSave->gridSize());
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }

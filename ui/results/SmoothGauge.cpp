@@ -31,7 +31,7 @@ TSmoothGauge::TSmoothGauge(const QString& ACaption, double AMinimum, double AMax
 
 void TSmoothGauge::SetValue(double V)
 {
-    if (V == FValue) return;
+    if (V == FValue || (std::isnan(V) && std::isnan(FValue))) return;
     FValue = V;
     update();
 }
@@ -60,9 +60,14 @@ void TSmoothGauge::SetSubDivisions(int V)
     update();
 }
 
+bool TSmoothGauge::HasValue() const
+{
+    return std::isfinite(FValue);
+}
+
 QString TSmoothGauge::ValueText() const
 {
-    return std::isfinite(FValue) ? FormatFloat(QStringLiteral("00.00"), FValue) : QString();
+    return HasValue() ? FormatFloat(QStringLiteral("00.00"), FValue) : QString();
 }
 
 double TSmoothGauge::AngleOf(double V) const
@@ -106,7 +111,7 @@ void TSmoothGauge::paintEvent(QPaintEvent*)
     p.setPen(QColor(120, 230, 140));
     p.drawText(valueBox, Qt::AlignCenter, ValueText());
 
-    PaintNeedle(p, radius);
+    if (HasValue()) PaintNeedle(p, radius);
 }
 
 void TSmoothGauge::PaintScale(QPainter& P, double Radius)

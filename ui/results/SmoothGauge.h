@@ -6,6 +6,8 @@
 // Divisions labelled ticks and SubDivisions small ticks between them, a needle
 // and the value as text below the centre. Setting a value only stores it and
 // schedules a repaint, so a running simulation may set it on every step.
+// A value that is not set (NaN) leaves the gauge empty: scale only, no needle
+// and no text, since a needle resting anywhere would read as a value.
 class TSmoothGauge : public QWidget {
     Q_OBJECT
 
@@ -13,6 +15,8 @@ public:
     explicit TSmoothGauge(const QString& ACaption, double AMinimum, double AMaximum, QWidget* Parent = nullptr);
 
     double Value() const { return FValue; }
+    // A value is set: the needle and the value text are drawn.
+    bool HasValue() const;
     void SetValue(double V);
     double Minimum() const { return FMinimum; }
     void SetMinimum(double V);
@@ -27,7 +31,8 @@ public:
     QString ValueText() const;
     // Angle of the needle in degrees for V, counter-clockwise from the positive
     // x axis: 225 at the minimum, −45 at the maximum; values outside the scale
-    // stop at its ends, a value not set rests at the minimum.
+    // stop at its ends; a value not set gives the minimum's angle, though no
+    // needle is drawn for it.
     double AngleOf(double V) const;
 
     QSize sizeHint() const override { return {150, 150}; }
