@@ -353,3 +353,32 @@ TEST_F(RunDisplay, AStatusWindowOpenedAtAPauseShowsThePausedMoment)
     status.close();
     c.Stop();
 }
+
+// The run page on a small screen: what the run shows on it (its date, its
+// progress, its end and the end's note) never makes the window taller than a
+// 1366 × 768 screen leaves it.
+TEST_F(RunDisplay, TheRunPageFitsASmallScreenDuringAndAfterARun)
+{
+    REQUIRE_MESH(1);
+    TFormLoad& w = Window();
+    w.resize(1366, 768 - 40);
+    Settle();
+    const auto minHeight = [&] {
+        Settle();
+        return w.minimumSizeHint().expandedTo(w.minimumSize()).height();
+    };
+    const int before = minHeight();
+    int running = 0;
+    AtStep(10, [&] {
+        running = minHeight();
+        Card().BtnPause->click();
+    });
+    Card().BtnRun->click();
+    const int atPause = minHeight();
+    Card().BtnRun->click();
+    ASSERT_TRUE(Engine().Finished());
+    ASSERT_TRUE(SmartMessageShown());
+    const int atEnd = minHeight();
+    for (const int h : {before, running, atPause, atEnd}) EXPECT_LE(h, 700);
+    EXPECT_EQ(w.height(), 768 - 40);
+}

@@ -1,6 +1,7 @@
 #include "ui/mainwindow/SimulationCard.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -50,23 +51,55 @@ QDate ToQDate(TDateTime D)
 }
 
 // The end-of-run note: its icon, then its text (the text stays the label's
-// plain text).
+// plain text). It floats below Anchor, over the page, and takes no room in
+// the page's layout: shown for a few seconds at the end of a run, it would
+// otherwise make the page taller than a small screen for good (the window
+// keeps the height it grew to).
 class TSmartMessageLabel : public QLabel
 {
 public:
     static constexpr int IconLeft = 14;
     static constexpr int IconSize = 24;
     static constexpr int TextLeft = IconLeft + IconSize + 12;
+    static constexpr int Gap = 6;
 
-    using QLabel::QLabel;
+    TSmartMessageLabel(QWidget* Anchor, QWidget* Parent) : QLabel(Parent), FAnchor(Anchor)
+    {
+        Anchor->installEventFilter(this);
+    }
+
+    // Below the anchor and as wide, within the page.
+    void Place()
+    {
+        const QRect a(FAnchor->mapTo(parentWidget(), QPoint()), FAnchor->size());
+        const int h = sizeHint().height();
+        const int y = std::max(0, std::min(a.bottom() + 1 + Gap, parentWidget()->height() - h));
+        setGeometry(a.left(), y, a.width(), h);
+        raise();
+    }
 
 protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == FAnchor && (Event->type() == QEvent::Move || Event->type() == QEvent::Resize) &&
+            !isHidden())
+            Place();
+        return QLabel::eventFilter(Watched, Event);
+    }
+    void showEvent(QShowEvent* Event) override
+    {
+        Place();
+        QLabel::showEvent(Event);
+    }
     void paintEvent(QPaintEvent* Event) override
     {
         QLabel::paintEvent(Event);
         QPainter p(this);
         KPIcon(iiInfo).paint(&p, QRect(IconLeft, (height() - IconSize) / 2, IconSize, IconSize));
     }
+
+private:
+    QWidget* FAnchor;
 };
 
 } // namespace
@@ -164,16 +197,21 @@ QWidget* TSimulationCard::MakeSaveBox()
     ListMonthSave->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListMonthSave->setFixedHeight(6 * cell.height() + frame);
     ListMonthSave->setMinimumWidth(2 * cell.width() + frame);
-    form->addRow(QStringLiteral("Monate"), ListMonthSave);
-    auto* buttons = new QHBoxLayout;
-    Button7 = new QPushButton(QStringLiteral("Alle auswählen"), box);
+    // The buttons stand under the label, beside the list, not in a row of
+    // their own: the page keeps within a small screen while a run shows its
+    // date, progress and remaining time.
+    auto* monthLabel = new QWidget(box);
+    auto* monthColumn = new QVBoxLayout(monthLabel);
+    monthColumn->setContentsMargins(0, 0, 0, 0);
+    monthColumn->addWidget(new QLabel(QStringLiteral("Monate"), monthLabel));
+    Button7 = new QPushButton(QStringLiteral("Alle auswählen"), monthLabel);
     Button7->setObjectName(QStringLiteral("Button7"));
-    BtnSaveField = new QPushButton(KPIcon(iiSave), QStringLiteral("Feld speichern"), box);
+    BtnSaveField = new QPushButton(KPIcon(iiSave), QStringLiteral("Feld speichern"), monthLabel);
     BtnSaveField->setObjectName(QStringLiteral("BtnSaveField"));
-    buttons->addWidget(Button7);
-    buttons->addWidget(BtnSaveField);
-    buttons->addStretch(1);
-    form->addRow(buttons);
+    monthColumn->addWidget(Button7);
+    monthColumn->addWidget(BtnSaveField);
+    monthColumn->addStretch(1);
+    form->addRow(monthLabel, ListMonthSave);
     return box;
 }
 
@@ -196,22 +234,28 @@ QWidget* TSimulationCard::MakeRunBar()
     bar->addStretch(1);
     BtnShowDashboard = button(QStringLiteral("BtnShowDashboard"));
     v->addLayout(bar);
+    // The simulated date and the progress share a row: the page keeps within
+    // a small screen while a run shows them and its remaining time.
+    auto* status = new QHBoxLayout;
     LblCurrentDate = new QLabel(box);
     LblCurrentDate->setObjectName(QStringLiteral("LblCurrentDate"));
     RzProgressBarRun = new QProgressBar(box);
     RzProgressBarRun->setObjectName(QStringLiteral("RzProgressBarRun"));
+    status->addWidget(LblCurrentDate);
+    status->addWidget(RzProgressBarRun, 1);
+    v->addLayout(status);
     LblCalcDuration = new QLabel(box);
     LblCalcDuration->setObjectName(QStringLiteral("LblCalcDuration"));
-    LblSmartMessage = new TSmartMessageLabel(box);
+    v->addWidget(LblCalcDuration);
+    auto* note = new TSmartMessageLabel(box, this);
+    LblSmartMessage = note;
     LblSmartMessage->setObjectName(QStringLiteral("LblSmartMessage"));
     LblSmartMessage->setStyleSheet(QStringLiteral("QLabel { background: #fff8d0; border: 1px solid #c0a000; "
                                                   "padding: 15px 30px 15px %1px; }")
                                        .arg(TSmartMessageLabel::TextLeft));
-    for (QWidget* w : std::initializer_list<QWidget*>{LblCurrentDate, RzProgressBarRun, LblCalcDuration,
-                                                      LblSmartMessage}) {
-        v->addWidget(w);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{LblCurrentDate, RzProgressBarRun, LblCalcDuration, LblSmartMessage})
         w->hide();
-    }
     return box;
 }
 
