@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,6 +25,9 @@
 #include "ui/results/ResultWindows.h"
 #include "ui/results/LEDDisplay.h"
 #include "ui/results/SmoothGauge.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -173,6 +177,37 @@ TEST(SmoothGauge, AGaugeWithoutAValueDrawsNoNeedleAndNoText)
         EXPECT_FALSE(gauge->HasValue());
         gauge->resize(150, 150);
         EXPECT_EQ(NeedlePixels(*gauge), 0);
+    }
+}
+
+// The scale's first and last numbers stand beside the value's box, not
+// under it, and the caption under the dial.
+TEST(SmoothGauge, TheScalesEndNumbersAndTheCaptionAreInView)
+{
+    TSmoothGauge g(QStringLiteral("T worst [°C]"), -10, 40);
+    for (const QSize size : {QSize(110, 126), QSize(150, 166), QSize(200, 180)}) {
+        SCOPED_TRACE(size.width());
+        g.resize(size);
+        g.SetValue(12.5);
+        const QImage img = g.grab().toImage();
+        const QRectF dial = g.DialRect();
+        const double radius = dial.width() / 2 - 4;
+        for (const double degrees : {225.0, -45.0}) {
+            SCOPED_TRACE(degrees);
+            const double a = degrees * std::numbers::pi / 180;
+            const QPointF at =
+                dial.center() + QPointF(0.64 * radius * std::cos(a), -0.64 * radius * std::sin(a));
+            int face = 0, ink = 0;
+            for (int y = int(at.y()) - 4; y <= int(at.y()) + 4; ++y)
+                for (int x = int(at.x()) - 6; x <= int(at.x()) + 6; ++x) {
+                    const int v = qGray(img.pixel(x, y));
+                    face += v > 200;
+                    ink += v < 120;
+                }
+            EXPECT_GT(face, 20) << "the number lies under the value's box";
+            EXPECT_GT(ink, 3) << "no number drawn";
+        }
+        EXPECT_LE(dial.bottom() + QFontMetricsF(g.font()).height() * 0.9, g.height() + 1);
     }
 }
 
