@@ -93,9 +93,9 @@ void TPlanView::PaintBackdrop(TDirect2DCanvas& Canvas)
                                     ? FProject->MapImage.get()
                                     : nullptr;
     const bool mesh = FProject && Layer(plGrid) && !FDragBHE;
-    const bool contours = Model() && Layer(plContours);
+    bool contours = Model() && Layer(plContours);
     if (mesh) PrepareGridLayer(target);
-    if (contours) PrepareContours(Canvas);
+    if (contours) contours = PrepareContours(Canvas);
     TPlanBackdrop::TKey key = TPlanBackdrop::KeyOf(target);
     const D2D_RECT_F mapRect = mapImage ? mapImage->PlanRect(WorldToPlanFunction()) : D2D_RECT_F{};
     key.Content = qHashMulti(0, quintptr(mapImage), mapImage ? mapImage->Bitmap->cacheKey() : 0, mapRect.left,
@@ -276,8 +276,11 @@ void TPlanView::PaintGWGrid(TDirect2DCanvas& Canvas)
             target.FillGeometry(WorldPolygon(figure, FMapping), D2DodgerBlueHalfBrush);
 }
 
-void TPlanView::PrepareContours(TDirect2DCanvas& Canvas)
+bool TPlanView::PrepareContours(TDirect2DCanvas& Canvas)
 {
     if (FContoursStale || Model()->MainLoop()->IsDirty()) RecomputeContours();
+    // Lines made at another origin would show beside their places.
+    if (!ContoursInPlace()) return false;
     FContourLayer.Update(Canvas, *Model()->ContourMap(), FMoving);
+    return true;
 }
