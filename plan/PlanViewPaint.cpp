@@ -188,7 +188,8 @@ void TPlanView::PaintBoundaryConditions(TDirect2DCanvas& Canvas)
 
 void TPlanView::PaintBHEs(TDirect2DCanvas& Canvas)
 {
-    if (FBHEs.empty() && Model() && Model()->BHEs().Count() > 0) BuildBHEItems();
+    // Made here at the origin as it is: a paint never moves the view under itself.
+    if (FBHEs.empty() && Model() && Model()->BHEs().Count() > 0) MakeBHEItems();
     // The isotherms' wide lines run under the probes: their names get a pale ground.
     PaintProbeItems(Canvas, FBHEs, FBulletsBMP, Layer(plContours));
 }
