@@ -1,13 +1,14 @@
 // The plan's world origin: at the background map's corner, or amid probes and
 // mesh that lie far from it, and moved with the screen kept where it was.
 
+#include "plan/PlanView.h"
+
 #include "model/fe/NumModel.h"
 #include "model/map/BackgroundObject.h"
 #include "model/model/MainModelObj.h"
 #include "model/probes/BHEObj.h"
 #include "model/project/ProjectObj.h"
 #include "plan/BHEField.h"
-#include "plan/PlanView.h"
 
 #include <algorithm>
 #include <cmath>
