@@ -196,7 +196,9 @@ void TPlanView::PaintBHEs(TDirect2DCanvas& Canvas)
 
 void TPlanView::PaintOrigin(TDirect2DCanvas& Canvas)
 {
-    const QPointF o = D2WorldOrg();
+    // The origin the user knows: the map's corner (world (0, 0) without a map), not
+    // the plan's own, which only keeps the drawing precise near far-off probes.
+    const QPointF o(FProject->MapImage->X1(), FProject->MapImage->Y1());
     const D2D_POINT_2F points[] = {FromQPointF(WorldToPlan(o + QPointF(0, 20))), FromQPointF(WorldToPlan(o)),
                                    FromQPointF(WorldToPlan(o + QPointF(20, 0)))};
     CreatePathGeometry(Canvas.RenderTarget(), points, 1.0f, D2BlackBrush, nullptr);
