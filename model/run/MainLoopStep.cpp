@@ -98,8 +98,7 @@ void TMainLoop::StepLabels()
     TRunDisplay* display = TModelHooks<TRunDisplay>::Installed();
     if (!display) return;
     TTimeEngine& e = *FTimeEngine;
-    const TDateTime t = e.RealCurrentTime();
-    display->ShowDate(FormatDateTime(QStringLiteral("hh:nn:ss dd.mm.yyyy"), t));
+    display->ShowDate(e.RealCurrentTime());
     display->ShowProgress(e.NumTimeStep(), FTotalSteps);
 }
 

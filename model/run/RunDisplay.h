@@ -79,8 +79,10 @@ class TRunDisplay {
 public:
     virtual ~TRunDisplay() = default;
 
-    // Simulated date and time, "hh:nn:ss dd.mm.yyyy".
-    virtual void ShowDate(const QString& Text) { (void)Text; }
+    // Simulated date and time of the step; a display that shows it makes the
+    // text (RunDateText) only when it paints: formatting it every step costs
+    // more than a person can read.
+    virtual void ShowDate(TDateTime Time) { (void)Time; }
     virtual void ShowProgress(int PartsComplete, int TotalParts)
     {
         (void)PartsComplete;

@@ -39,6 +39,8 @@ QString RunEndText(double CurrentTime, double Endtime, TDateTime RealCurrentTime
            FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), RealCurrentTime);
 }
 
+QString RunDateText(TDateTime Time) { return FormatDateTime(QStringLiteral("hh:nn:ss dd.mm.yyyy"), Time); }
+
 QString GaugeDateText(TDateTime Time)
 {
     return FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn:ss"), Time);

@@ -30,6 +30,9 @@ QString RunEndText(double CurrentTime, double Endtime, TDateTime RealCurrentTime
 // as the program writes dates.
 QString GaugeDateText(TDateTime Time);
 
+// The run page's simulated date and time, "hh:nn:ss dd.mm.yyyy".
+QString RunDateText(TDateTime Time);
+
 // "Time Span: %d days %d hours" for a span of Seconds.
 QString TimeSpanText(double Seconds);
 

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QTableView>
 
+#include "model/run/RunTexts.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/SimulationCard.h"
 #include "ui/results/SurfaceView.h"
@@ -19,9 +20,9 @@ TMainRunDisplay::TMainRunDisplay(TResultWindows& Windows, TSimulationCard& Card,
     FSurfaceClock.start();
 }
 
-void TMainRunDisplay::ShowDate(const QString& Text)
+void TMainRunDisplay::ShowDate(TDateTime Time)
 {
-    FDate = Text;
+    FDate = Time;
     FDateDirty = true;
 }
 
@@ -81,11 +82,14 @@ void TMainRunDisplay::ShowSurface(const std::vector<TSurfacePoint>& Points)
 
 bool TMainRunDisplay::IsGaugeWindowVisible()
 {
-    return TResultRunDisplay::IsGaugeWindowVisible();
+    // The loop writes the gauges' texts only when the next refresh can show
+    // them; a halt writes them once more whatever this says.
+    return FGaugesDue && TResultRunDisplay::IsGaugeWindowVisible();
 }
 
 void TMainRunDisplay::ShowGauges(const TGaugeValues& Values)
 {
+    FGaugesDue = false;
     FGauges = Values;
     FGaugesDirty = true;
 }
@@ -104,7 +108,7 @@ void TMainRunDisplay::ShowDashboard(const TDashboardValues& Values)
 void TMainRunDisplay::Flush()
 {
     if (FDateDirty) {
-        FCard.LblCurrentDate->setText(FDate);
+        FCard.LblCurrentDate->setText(RunDateText(FDate));
         FCard.LblCurrentDate->show();
         FDateDirty = false;
     }
@@ -125,6 +129,7 @@ void TMainRunDisplay::Flush()
 void TMainRunDisplay::FlushFinal()
 {
     FDashboardDue = true;
+    FGaugesDue = true;
     if (RequestDashboard) RequestDashboard();
     FDashboardDue = true;
     Flush();
@@ -137,6 +142,7 @@ void TMainRunDisplay::ProcessMessages()
         FRefreshClock.restart();
         Flush();
         FDashboardDue = true;
+        FGaugesDue = true;
         if (RequestSurface && FSurfaceClock.elapsed() >= SurfaceInterval && FCard.ChartSurface->isVisible()) {
             FSurfaceClock.restart();
             RequestSurface();

@@ -42,7 +42,7 @@ public:
     // Begin/End of the counter update not yet balanced.
     int CounterUpdateDepth() const { return FCounterDepth; }
 
-    void ShowDate(const QString& Text) override;
+    void ShowDate(TDateTime Time) override;
     void ShowProgress(int PartsComplete, int TotalParts) override;
     void HideProgress() override;
     void ShowRemainingTime(const QString& Text) override;
@@ -63,16 +63,17 @@ private:
     TCounterGridModel& FGrid;
     QElapsedTimer FRefreshClock;
     QElapsedTimer FSurfaceClock;
-    QString FDate;
+    TDateTime FDate = 0;
     int FParts = 0;
     int FTotal = 0;
     TGaugeValues FGauges;
     bool FDateDirty = false;
     bool FProgressDirty = false;
     bool FGaugesDirty = false;
-    // The next step may build the dashboard's values: the loop only computes
-    // them when asked whether it is visible. The gauges are cheap and come
-    // from the step itself, so every step builds them while they show.
+    // The next step may build the dashboard's and the gauges' values: the
+    // loop only makes them when asked whether their window is visible, and
+    // texts made every step would cost more than the refresh can show.
     bool FDashboardDue = true;
+    bool FGaugesDue = true;
     int FCounterDepth = 0;
 };

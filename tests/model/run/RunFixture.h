@@ -20,6 +20,7 @@
 #include "model/run/CounterTable.h"
 #include "model/run/MainLoopObj.h"
 #include "model/run/RunDisplay.h"
+#include "model/run/RunTexts.h"
 
 #include <cmath>
 #include <functional>
@@ -221,7 +222,7 @@ struct TFakeDisplay : TRunDisplay {
     int Hidden = 0;
 
     int Step() const { return Loop ? Loop->TimeEngine().NumTimeStep() : 0; }
-    void ShowDate(const QString& Text) override { Dates.push_back(Text); }
+    void ShowDate(TDateTime Time) override { Dates.push_back(RunDateText(Time)); }
     void ShowProgress(int Complete, int Total) override { Progress = {Complete, Total}; }
     void HideProgress() override { ++Hidden; }
     void ShowRemainingTime(const QString& Text) override { Estimates.emplace_back(Step(), Text); }
