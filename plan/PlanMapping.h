@@ -8,11 +8,18 @@
 //   device  the positions the mouse events report, at EventDpi dots per inch
 //   export  pixels of a picture export or printout
 //
-// Everything is double precision: a probe at a UTM easting keeps its millimetres
-// through plan and back. Panning and zooming change only the view transform.
+// The conversions are double precision: a probe at a UTM easting keeps its
+// millimetres through plan and back. The drawing layer below is not: its points
+// and matrices are single precision, which resolve a plan coordinate of 3.2e8 DIPs
+// (a zone-prefixed easting seen from world (0, 0)) only to 32 DIPs. So the plan's
+// origin has to lie near what it shows; FittingWorldOrg chooses it. Panning and
+// zooming change only the view transform.
 
 #include <QPointF>
+#include <QRectF>
 #include <QTransform>
+
+#include <optional>
 
 class TPlanMapping
 {
@@ -48,6 +55,25 @@ public:
     void ZoomAt(double Factor, QPointF Center);
     // The view transform followed by a translation (screen DIPs).
     void Pan(QPointF Delta);
+
+    // How far from plan (0, 0), in DIPs, drawing stays precise: single precision
+    // resolves 1/64 DIP there, and a view zoomed in tenfold still places every
+    // point within a tenth of a pixel.
+    static constexpr double PreciseRange = 131072;
+    // The origin is moved in whole steps of this many metres, so that it lies on a
+    // round world point.
+    static constexpr double OriginStep = 100;
+    // Whether the world rectangle (left, top = least x, y; right, bottom = greatest)
+    // lies within PreciseRange of plan (0, 0) at the origin Origin.
+    bool Holds(QPointF Origin, const QRectF& World) const;
+    // The origin for plan content that covers World (none: nothing to show):
+    // Preferred (the background map's corner) while it holds the content, else the
+    // current origin while that does, else a round point amid the content.
+    QPointF FittingWorldOrg(QPointF Preferred, const std::optional<QRectF>& World) const;
+    // Takes Origin as the world origin and moves the view with it, so that every
+    // world point stays where the screen shows it. Returns the shift of plan
+    // coordinates: a plan point p of the old origin is p - shift at the new one.
+    QPointF MoveWorldOrgKeepingScreen(QPointF Origin);
 
     // Picture export: metres per export pixel and the world point of pixel (0, 0).
     double ExportScaleFactor() const { return FExportScaleFactor; }

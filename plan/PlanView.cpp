@@ -133,8 +133,11 @@ void TPlanView::SetProject(TProject* Project)
     FDragSketch = FDragBHE = false;
     FSelecting = FSelectingNodes = FHasFirstPoint = false;
     FProject = Project;
+    FContourOrigin.reset();
     if (FProject) {
+        // The map's corner, or a point amid probes and mesh far from it.
         FMapping.SetWorldOrg(QPointF(FProject->MapImage->X1(), FProject->MapImage->Y1()));
+        FMapping.SetWorldOrg(FittingWorldOrg());
         FProject->SetConvertFunction(WorldToPlanFunction());
         if (Model()) Model()->ContourMap()->SetConvertFunction(WorldToPlanFunction());
     }
@@ -209,6 +212,13 @@ void TPlanView::BuildNodeItems()
 
 void TPlanView::BuildBHEItems()
 {
+    // A probe typed in far from the others (or the first one of a project without
+    // a map, at UTM coordinates) takes the origin along; that makes every item.
+    if (!FollowContent()) MakeBHEItems();
+}
+
+void TPlanView::MakeBHEItems()
+{
     FDragBHE = false;
     FDraggedBHE = nullptr;
     if (dynamic_cast<TD2BHE*>(FHovered)) ClearItemReferences();
@@ -249,11 +259,17 @@ void TPlanView::BuildGWGridItems()
 
 void TPlanView::RebuildPlanItems()
 {
+    // A mesh made or imported far from the origin takes it along first, so that
+    // the items are made once, at the new origin. The old items may point at the
+    // elements just replaced: they are not touched before they go.
+    const QPointF origin = D2WorldOrg();
+    AdoptWorldOrg(FittingWorldOrg(), true);
     BuildElementItems();
     BuildNodeItems();
-    BuildBHEItems();
+    MakeBHEItems();
     // The groundwater cells point at the elements of the mesh just replaced.
-    if (GW() && static_cast<int>(FGWCells.size()) != GW()->Count()) BuildGWGridItems();
+    if (GW() && (static_cast<int>(FGWCells.size()) != GW()->Count() || origin != D2WorldOrg()))
+        BuildGWGridItems();
     RenderGridBitmaps();
 }
 
@@ -382,8 +398,10 @@ void TPlanView::RecomputeContours()
     TThermModel* model = Model();
     const TPlanMapping mapping = FMapping;
     const auto toPlan = [mapping](QPointF P) { return mapping.WorldToPlan(P); };
-    const auto arrived = [view = QPointer<TPlanView>(this)](const QString& Error) {
+    const auto arrived = [view = QPointer<TPlanView>(this),
+                          origin = mapping.WorldOrg()](const QString& Error) {
         if (!view) return;
+        view->FContourOrigin = origin;
         if (!Error.isEmpty()) view->FHost->SetMessageLines({Error});
         view->Repaint();
     };

@@ -20,24 +20,26 @@
 // observed and selected items). Painting never changes the model: contours are
 // recomputed lazily, but never while a run is active.
 
-#include "gfx/D2DResources.h"
-#include "gfx/D2DTypes.h"
-#include "gfx/ControlEvents.h"
-#include "plan/D2DPaintbox.h"
-#include "plan/D2ElementWrapper.h"
-#include "plan/PlanBackdrop.h"
-#include "plan/PlanContourLayer.h"
-#include "plan/PlanItemIndex.h"
-#include "plan/PlanMeshPicture.h"
-#include "plan/PlanMapping.h"
-
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include "gfx/ControlEvents.h"
+#include "gfx/D2DResources.h"
+#include "gfx/D2DTypes.h"
+#include "plan/D2DPaintbox.h"
+#include "plan/D2ElementWrapper.h"
+#include "plan/PlanBackdrop.h"
+#include "plan/PlanContourLayer.h"
+#include "plan/PlanItemIndex.h"
+#include "plan/PlanMapping.h"
+#include "plan/PlanMeshPicture.h"
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMimeData;
@@ -74,8 +76,9 @@ public:
 
     // ---- binding
     // Binds a project (or none): the world origin goes to the map's bottom-left
-    // corner, the contour map and the project draw through WorldToPlan, the item
-    // lists are rebuilt and a groundwater grid without cells is laid over the mesh.
+    // corner (or amid the probes and the mesh when they lie far from it), the
+    // contour map and the project draw through WorldToPlan, the item lists are
+    // rebuilt and a groundwater grid without cells is laid over the mesh.
     void SetProject(TProject* Project);
     TProject* Project() const { return FProject; }
     TThermModel* Model() const;
@@ -87,7 +90,20 @@ public:
     const TPlanMapping& Mapping() const { return FMapping; }
     double ScaleFactorMap() const { return FMapping.ScaleFactorMap(); }
     QPointF D2WorldOrg() const { return FMapping.WorldOrg(); }
-    void SetD2WorldOrg(QPointF V) { FMapping.SetWorldOrg(V); }
+    // The world origin lies at the background map's bottom-left corner, unless the
+    // probes and the mesh lie too far from it for the single-precision drawing
+    // (a project without a map whose probes were typed in at UTM or Gauss-Krüger
+    // coordinates): then it lies amid them (TPlanMapping::FittingWorldOrg). The
+    // item builders keep it so (BuildBHEItems, RebuildPlanItems, a dragged probe).
+    QPointF FittingWorldOrg() const;
+    // Moves the origin to FittingWorldOrg, the screen showing every world point
+    // where it did; true when it moved (every item is then made anew).
+    bool FollowContent();
+    // Moves the world origin and makes every item, the mesh picture and the
+    // isotherms anew there. KeepScreen: the view follows, so that the screen shows
+    // every world point where it did; otherwise plan coordinates keep their place
+    // on the screen (a map placed anew stays where it is seen).
+    void MoveWorldOrg(QPointF Origin, bool KeepScreen);
     QPointF WorldToPlan(QPointF P) const { return FMapping.WorldToPlan(P); }
     QPointF PlanToWorld(QPointF P) const { return FMapping.PlanToWorld(P); }
     QPointF WorldToExport(QPointF P) const { return FMapping.WorldToExport(P); }
@@ -228,6 +244,13 @@ protected:
 
 private:
     void ClearItemReferences();
+    void MakeBHEItems();
+    // The world rectangle of the probes and the mesh nodes; none without either.
+    std::optional<QRectF> ContentExtent() const;
+    // Takes Origin without making the items anew (the callers do).
+    void AdoptWorldOrg(QPointF Origin, bool KeepScreen);
+    // Whether the model's isotherm lines were made at the current origin.
+    bool ContoursInPlace() const { return FContourOrigin && *FContourOrigin == FMapping.WorldOrg(); }
     void WireBox();
     void RecomputeContours();
     void HoverSearch(QPointF Plan);
@@ -247,7 +270,8 @@ private:
     void PaintScaleBar(TDirect2DCanvas& Canvas);
     void PaintObservedNodes(TDirect2DCanvas& Canvas);
     void PaintGWGrid(TDirect2DCanvas& Canvas);
-    void PrepareContours(TDirect2DCanvas& Canvas);
+    // False when the isotherms are not to be drawn (made at another origin).
+    bool PrepareContours(TDirect2DCanvas& Canvas);
     void ViewMoved();
     QRectF ItemScreenRect(const TD2AbstractItem* Item) const;
 
@@ -282,6 +306,9 @@ private:
     float FMapOpacity = 0.8f;
     bool FShow[LayerCount] = {true, true, true, false, false, true, true, false, false};
     bool FContoursStale = false;
+    // The world origin the model's isotherm lines were made at (their points are
+    // plan DIPs); lines of another origin are not drawn.
+    std::optional<QPointF> FContourOrigin;
     TPlanContourLayer FContourLayer;
     TPlanBackdrop FBackdrop;
 

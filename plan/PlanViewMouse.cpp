@@ -157,6 +157,8 @@ void TPlanView::FinishProbeDrag(QPointF Plan)
     FHost->BHEMoved(item->BHE());
     if (Model()) Model()->SetNumModelDirty(true);
     FHost->MeshOutOfDate();
+    // Dragged far enough, the probe takes the origin along (the items are made anew).
+    FollowContent();
 }
 
 void TPlanView::FinishSelection()

@@ -93,9 +93,9 @@ void TPlanView::PaintBackdrop(TDirect2DCanvas& Canvas)
                                     ? FProject->MapImage.get()
                                     : nullptr;
     const bool mesh = FProject && Layer(plGrid) && !FDragBHE;
-    const bool contours = Model() && Layer(plContours);
+    bool contours = Model() && Layer(plContours);
     if (mesh) PrepareGridLayer(target);
-    if (contours) PrepareContours(Canvas);
+    if (contours) contours = PrepareContours(Canvas);
     TPlanBackdrop::TKey key = TPlanBackdrop::KeyOf(target);
     const D2D_RECT_F mapRect = mapImage ? mapImage->PlanRect(WorldToPlanFunction()) : D2D_RECT_F{};
     key.Content = qHashMulti(0, quintptr(mapImage), mapImage ? mapImage->Bitmap->cacheKey() : 0, mapRect.left,
@@ -188,14 +188,17 @@ void TPlanView::PaintBoundaryConditions(TDirect2DCanvas& Canvas)
 
 void TPlanView::PaintBHEs(TDirect2DCanvas& Canvas)
 {
-    if (FBHEs.empty() && Model() && Model()->BHEs().Count() > 0) BuildBHEItems();
+    // Made here at the origin as it is: a paint never moves the view under itself.
+    if (FBHEs.empty() && Model() && Model()->BHEs().Count() > 0) MakeBHEItems();
     // The isotherms' wide lines run under the probes: their names get a pale ground.
     PaintProbeItems(Canvas, FBHEs, FBulletsBMP, Layer(plContours));
 }
 
 void TPlanView::PaintOrigin(TDirect2DCanvas& Canvas)
 {
-    const QPointF o = D2WorldOrg();
+    // The origin the user knows: the map's corner (world (0, 0) without a map), not
+    // the plan's own, which only keeps the drawing precise near far-off probes.
+    const QPointF o(FProject->MapImage->X1(), FProject->MapImage->Y1());
     const D2D_POINT_2F points[] = {FromQPointF(WorldToPlan(o + QPointF(0, 20))), FromQPointF(WorldToPlan(o)),
                                    FromQPointF(WorldToPlan(o + QPointF(20, 0)))};
     CreatePathGeometry(Canvas.RenderTarget(), points, 1.0f, D2BlackBrush, nullptr);
@@ -276,8 +279,11 @@ void TPlanView::PaintGWGrid(TDirect2DCanvas& Canvas)
             target.FillGeometry(WorldPolygon(figure, FMapping), D2DodgerBlueHalfBrush);
 }
 
-void TPlanView::PrepareContours(TDirect2DCanvas& Canvas)
+bool TPlanView::PrepareContours(TDirect2DCanvas& Canvas)
 {
     if (FContoursStale || Model()->MainLoop()->IsDirty()) RecomputeContours();
+    // Lines made at another origin would show beside their places.
+    if (!ContoursInPlace()) return false;
     FContourLayer.Update(Canvas, *Model()->ContourMap(), FMoving);
+    return true;
 }

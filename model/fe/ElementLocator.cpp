@@ -29,9 +29,8 @@ TElementLocator::TShape TElementLocator::ShapeOf(const TNumModel& Model, int Ind
         const TNode* node = triangle->GetNodes(k);
         if (!node) return TShape{element, {}, {}, {}};
         s.Nodes[k] = node;
-        const D2D_POINT_2F p = node->D2Point();
-        s.X[k] = p.x;
-        s.Y[k] = p.y;
+        s.X[k] = node->X();
+        s.Y[k] = node->Y();
     }
     return s;
 }
@@ -60,24 +59,24 @@ bool TElementLocator::Matches(const TNumModel& Model) const
     return true;
 }
 
-int TElementLocator::Column(float X) const
+int TElementLocator::Column(double X) const
 {
     if (FCols == 1) return 0;
-    const double c = std::floor((static_cast<double>(X) - FX0) / FCellW);
+    const double c = std::floor((X - FX0) / FCellW);
     return static_cast<int>(std::clamp(c, 0.0, static_cast<double>(FCols - 1)));
 }
 
-int TElementLocator::Row(float Y) const
+int TElementLocator::Row(double Y) const
 {
     if (FRows == 1) return 0;
-    const double r = std::floor((static_cast<double>(Y) - FY0) / FCellH);
+    const double r = std::floor((Y - FY0) / FCellH);
     return static_cast<int>(std::clamp(r, 0.0, static_cast<double>(FRows - 1)));
 }
 
 void TElementLocator::Build()
 {
-    // The extent of the triangles as PointInElement sees them (single
-    // precision). A point it accepts lies within its triangle's box.
+    // The extent of the triangles as PointInElement sees them. A point it
+    // accepts lies within its triangle's box.
     constexpr double inf = std::numeric_limits<double>::infinity();
     double minX = inf, maxX = -inf, minY = inf, maxY = -inf;
     bool finite = true;
@@ -87,10 +86,10 @@ void TElementLocator::Build()
         ++triangles;
         for (int k = 0; k < 3; ++k) {
             finite = finite && std::isfinite(s.X[k]) && std::isfinite(s.Y[k]);
-            minX = std::min(minX, static_cast<double>(s.X[k]));
-            maxX = std::max(maxX, static_cast<double>(s.X[k]));
-            minY = std::min(minY, static_cast<double>(s.Y[k]));
-            maxY = std::max(maxY, static_cast<double>(s.Y[k]));
+            minX = std::min(minX, s.X[k]);
+            maxX = std::max(maxX, s.X[k]);
+            minY = std::min(minY, s.Y[k]);
+            maxY = std::max(maxY, s.Y[k]);
         }
     }
     const double width = maxX - minX, height = maxY - minY;
@@ -108,8 +107,8 @@ void TElementLocator::Build()
     }
     // A box reaches a little beyond its corners, so that rounding in the
     // point test never puts an accepted point outside its triangle's buckets.
-    const double marginX = 1e-6 * std::max({std::fabs(minX), std::fabs(maxX), width});
-    const double marginY = 1e-6 * std::max({std::fabs(minY), std::fabs(maxY), height});
+    const double marginX = 1e-9 * std::max({std::fabs(minX), std::fabs(maxX), width});
+    const double marginY = 1e-9 * std::max({std::fabs(minY), std::fabs(maxY), height});
     struct TSpan {
         int C0, C1, R0, R1;
     };
@@ -124,8 +123,7 @@ void TElementLocator::Build()
             const auto [x0, x1] = std::minmax({s.X[0], s.X[1], s.X[2]});
             const auto [y0, y1] = std::minmax({s.Y[0], s.Y[1], s.Y[2]});
             TSpan& span = spans[e];
-            span = TSpan{Column(static_cast<float>(x0 - marginX)), Column(static_cast<float>(x1 + marginX)),
-                         Row(static_cast<float>(y0 - marginY)), Row(static_cast<float>(y1 + marginY))};
+            span = TSpan{Column(x0 - marginX), Column(x1 + marginX), Row(y0 - marginY), Row(y1 + marginY)};
             entries += qsizetype(span.C1 - span.C0 + 1) * (span.R1 - span.R0 + 1);
         }
         if (entries <= MaxEntriesPerTriangle * triangles + 1'000'000 || (FCols == 1 && FRows == 1)) break;
@@ -150,11 +148,9 @@ void TElementLocator::Build()
 
 const TTriangleElement* TElementLocator::Find(double X, double Y) const
 {
-    // The point test works in single precision; a point that is not finite
-    // there lies in no triangle.
-    const float x = static_cast<float>(X), y = static_cast<float>(Y);
-    if (!std::isfinite(x) || !std::isfinite(y)) return nullptr;
-    const size_t b = static_cast<size_t>(Row(y)) * FCols + Column(x);
+    // A point that is not finite lies in no triangle.
+    if (!std::isfinite(X) || !std::isfinite(Y)) return nullptr;
+    const size_t b = static_cast<size_t>(Row(Y)) * FCols + Column(X);
     for (qsizetype k = FFirst[b]; k < FFirst[b + 1]; ++k) {
         const TTriangleElement* triangle = FTriangles[static_cast<size_t>(FMembers[static_cast<size_t>(k)])];
         if (triangle->PointInElement(X, Y)) return triangle;

@@ -37,12 +37,12 @@ private:
     struct TShape {
         const void* Element;
         const TNode* Nodes[3];
-        float X[3], Y[3];
+        double X[3], Y[3];
     };
     static TShape ShapeOf(const TNumModel& Model, int Index);
     void Build();
-    int Column(float X) const;
-    int Row(float Y) const;
+    int Column(double X) const;
+    int Row(double Y) const;
 
     std::vector<TShape> FShapes;
     std::vector<const TTriangleElement*> FTriangles;

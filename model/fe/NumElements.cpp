@@ -269,8 +269,11 @@ double TTriangleElement::ShapeValueFCustom(double x, double y) const
 
 bool TTriangleElement::PointInElement(double x, double y) const
 {
-    const D2D_POINT_2F poly[3] = {FNodes[0]->D2Point(), FNodes[1]->D2Point(), FNodes[2]->D2Point()};
-    return PointInPolygon(poly, D2D_POINT_2F{static_cast<float>(x), static_cast<float>(y)});
+    // In double precision: narrowed to single, a point half a metre inside a
+    // triangle at survey coordinates can fall outside it.
+    const double xs[3] = {FNodes[0]->X(), FNodes[1]->X(), FNodes[2]->X()};
+    const double ys[3] = {FNodes[0]->Y(), FNodes[1]->Y(), FNodes[2]->Y()};
+    return PointInPolygon(xs, ys, x, y);
 }
 
 bool TTriangleElement::BuildCharacteristicPoints(double ZC, bool UseCustom, bool UseDelta, double minx, double maxx,

@@ -188,19 +188,35 @@ void TNode::Write(TStream& S) const
 
 // ---------------------------------------------------------------------------
 
-bool PointInPolygon(std::span<const D2D_POINT_2F> Poly, D2D_POINT_2F P)
+namespace {
+
+// Vertex i of a polygon as doubles, from either kind of storage.
+template <class TVertex>
+bool RayCast(size_t n, TVertex Vertex, double px, double py)
 {
-    const size_t n = Poly.size();
     if (n < 3) return false;
-    const double px = P.x, py = P.y;
     bool inside = false;
     for (size_t i = 1; i <= n; ++i) {
-        const double x1 = Poly[i - 1].x, y1 = Poly[i - 1].y;
-        const double x2 = Poly[i % n].x, y2 = Poly[i % n].y;
+        const auto [x1, y1] = Vertex(i - 1);
+        const auto [x2, y2] = Vertex(i % n);
         if (py > std::min(y1, y2) && py <= std::max(y1, y2) && px <= std::max(x1, x2) && y1 != y2) {
             const double xcross = (py - y1) * (x2 - x1) / (y2 - y1) + x1;
             if (x1 == x2 || px <= xcross) inside = !inside;
         }
     }
     return inside;
+}
+
+} // namespace
+
+bool PointInPolygon(std::span<const D2D_POINT_2F> Poly, D2D_POINT_2F P)
+{
+    return RayCast(
+        Poly.size(), [&](size_t i) { return std::pair<double, double>(Poly[i].x, Poly[i].y); }, P.x, P.y);
+}
+
+bool PointInPolygon(std::span<const double> X, std::span<const double> Y, double PX, double PY)
+{
+    return RayCast(
+        std::min(X.size(), Y.size()), [&](size_t i) { return std::pair<double, double>(X[i], Y[i]); }, PX, PY);
 }

@@ -176,3 +176,6 @@ private:
 
 // Ray casting; False for fewer than three points.
 bool PointInPolygon(std::span<const D2D_POINT_2F> Poly, D2D_POINT_2F P);
+// The same in double precision: at survey coordinates (millions of metres)
+// single precision steps by a quarter metre or more.
+bool PointInPolygon(std::span<const double> X, std::span<const double> Y, double PX, double PY);

@@ -1,5 +1,6 @@
 #include "plan/PlanMapping.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +41,54 @@ TEST(TPlanMapping, AUTMProbeKeepsItsPositionThroughPlanAndBackWithoutAMap)
     m.SetTransform(QTransform::fromScale(1.7, 1.7) * QTransform::fromTranslate(-5.9e7, 9.1e7));
     const QPointF screen = m.PlanToScreen(m.WorldToPlan(world));
     ExpectNear(m.PlanToWorld(m.ScreenToPlan(screen)), world, 1e-6);
+}
+
+// The drawing below the mapping is single precision: the origin must lie near
+// what the plan shows. The map's corner while it does, else the origin as it is
+// while that does, else a round point amid the content.
+TEST(TPlanMapping, TheFittingOriginHoldsTheContent)
+{
+    const QPointF utm(32512345.67, 5812345.67);
+    const QRectF field(utm, utm + QPointF(300, 200));
+    const struct {
+        const char* Name;
+        QPointF Map, Current;
+        std::optional<QRectF> Content;
+        QPointF Expected;
+    } rows[] = {
+        {"nothing to show", {1000, 2000}, {0, 0}, std::nullopt, {1000, 2000}},
+        {"content on the map", {0, 0}, {5, 5}, QRectF(10, 10, 500, 300), {0, 0}},
+        {"content 13 km from the map", {0, 0}, {0, 0}, QRectF(13000, 0, 100, 100), {0, 0}},
+        {"UTM without a map", {0, 0}, {0, 0}, field, {32512500, 5812400}},
+        {"UTM, origin already beside it", {0, 0}, {32512000, 5812000}, field, {32512000, 5812000}},
+        {"UTM map", utm, {0, 0}, field, utm},
+        {"wider than the precise range",
+         {0, 0},
+         {0, 0},
+         QRectF(3500000, 5400000, 40000, 200),
+         {3520000, 5400100}},
+        {"map corner no number", {NAN, NAN}, {7, 7}, std::nullopt, {0, 0}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Name);
+        TPlanMapping m;
+        m.SetWorldOrg(r.Current);
+        EXPECT_EQ(m.FittingWorldOrg(r.Map, r.Content), r.Expected);
+    }
+}
+
+// Moved with the screen kept, a world point stays where the screen shows it and
+// comes to small plan coordinates.
+TEST(TPlanMapping, MovingTheOriginKeepsTheScreen)
+{
+    TPlanMapping m;
+    const QPointF world(32512345.67, 5812345.67);
+    m.SetTransform(QTransform::fromScale(2.5, 2.5) * QTransform::fromTranslate(-8.1e8, 1.45e8));
+    const QPointF screen = m.PlanToScreen(m.WorldToPlan(world));
+    const QPointF shift = m.MoveWorldOrgKeepingScreen({32512300, 5812300});
+    ExpectNear(shift, {325123000, -58123000}, 1e-6);
+    ExpectNear(m.WorldToPlan(world), {456.7, -456.7}, 1e-6);
+    ExpectNear(m.PlanToScreen(m.WorldToPlan(world)), screen, 1e-6);
 }
 
 TEST(TPlanMapping, VectorsIgnoreTheOriginAndLengthsTheDirection)

@@ -1,10 +1,11 @@
 // A new user's main road through the real main window, driven only through
 // its widgets and actions: a new project, its load profiles, heat pump and
-// piping, probes dropped and placed, the mesh, a January run with a saved
-// field as isotherms, Ctrl+S, Close, and the project reopened from the start
-// page with everything it had. Also the window closed during the run, and a
-// damaged project file offered on the start page. The same road leaves a
-// picture of every page on the way (ScreenshotsMainRoad).
+// piping, probes dropped and placed, the mesh, a run into January with a
+// saved field as isotherms, Ctrl+S, Close, and the project reopened from the
+// start page with everything it had. Also the window closed during the run,
+// and a damaged project file offered on the start page. The same road, with a
+// run of two years and a month on a small screen, leaves a picture of every
+// page on the way (ScreenshotsMainRoad; the README shows some of them).
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -19,7 +20,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -107,6 +110,23 @@ struct TSnapshot {
     size_t IsoLines = 0;       // the contour lines' fingerprint
 };
 
+// How the road is walked: the window's size, the run, the view of its
+// isotherms.
+struct TRoadSettings {
+    QSize WindowSize{1280, 820};
+    // From mid-December, so that January begins within the run and its field
+    // is saved.
+    QDate Start;
+    int Days = 30;
+    int StepMinutes = 60;
+    // Around the probes in the isotherm view, and whether their symbols and
+    // names stay over the lines.
+    double IsothermMargin = 4;
+    bool ProbesOverIsotherms = false;
+    // Around the probes in the mesh view; 0: the whole model.
+    double MeshMargin = 0;
+};
+
 } // namespace
 
 class MainRoad : public RunFixture
@@ -128,12 +148,34 @@ public:
     // Where the screenshots suite takes its pictures; nothing here.
     virtual void Picture(QWidget&, const QString&) {}
 
+    // A month's run: short, and the pause and the balance are checked on it.
+    virtual TRoadSettings Road() const
+    {
+        TRoadSettings r;
+        r.Start = QDate(Year() - 1, 12, 15);
+        return r;
+    }
+
     TFormLoad& ShownWindow()
     {
         TFormLoad& w = Window();
-        w.resize(1280, 820);
+        w.resize(Road().WindowSize);
         Settle();
         return w;
+    }
+
+    // The view of the probes with Margin metres around them.
+    void ZoomToProbes(double Margin)
+    {
+        double x1 = 1e300, x2 = -1e300, y1 = 1e300, y2 = -1e300;
+        for (int i = 0; i < Model().BHEs().Count(); ++i) {
+            x1 = std::min(x1, Model().BHE(i)->X() - Margin);
+            x2 = std::max(x2, Model().BHE(i)->X() + Margin);
+            y1 = std::min(y1, Model().BHE(i)->Y() - Margin);
+            y2 = std::max(y2, Model().BHE(i)->Y() + Margin);
+        }
+        W->MapCommands()->ZoomToExtent(x1, x2, y1, y2);
+        Settle();
     }
 
     void ClickView(int Tag)
@@ -334,6 +376,7 @@ public:
         EXPECT_TRUE(W->ProbesCard()->MemoMsg->toPlainText().contains(QStringLiteral("Grid generated")));
         W->ProbesCard()->FitToScreen();
         Settle();
+        if (Road().MeshMargin > 0) ZoomToProbes(Road().MeshMargin);
         Picture(*W, QStringLiteral("road-09-mesh.png"));
     }
 
@@ -341,18 +384,17 @@ public:
     {
         ClickView(mcMonitoring);
         TSimulationCard& c = Card();
-        // From mid-December, so that January begins within the 30 days and
-        // its field is saved.
-        c.RzDateTimeEditStart->setDate(QDate(Year() - 1, 12, 15));
-        Type(c.EditDuration, QStringLiteral("30"));
-        Type(c.EdtDeltaTime, QStringLiteral("60"));
+        const TRoadSettings road = Road();
+        c.RzDateTimeEditStart->setDate(road.Start);
+        Type(c.EditDuration, QString::number(road.Days));
+        Type(c.EdtDeltaTime, QString::number(road.StepMinutes));
         c.ListMonthSave->item(0)->setCheckState(Qt::Checked);
         EXPECT_EQ(c.ListMonthSave->item(0)->text(), QLocale().monthName(1, QLocale::ShortFormat));
         Type(c.EdtDataDir, Path(QStringLiteral("felder")));
         QDir().mkpath(Path(QStringLiteral("felder")));
         Type(c.EdtDataDir, Path(QStringLiteral("felder")));
         Type(c.EdtDataFile, QStringLiteral("feld"));
-        EXPECT_EQ(c.LblTimestepLoad->text(), QStringLiteral("60 min"));
+        EXPECT_EQ(c.LblTimestepLoad->text(), QStringLiteral("%1 min").arg(road.StepMinutes));
         EXPECT_TRUE(c.BtnRun->isEnabled());
     }
 
@@ -367,11 +409,14 @@ public:
         EXPECT_TRUE(Card().BtnRun->isEnabled());
         EXPECT_TRUE(W->Actions()->FileClose->isEnabled());
         EXPECT_GT(Run().CounterGrid().GridRowCount(), 0);
+        // The user looks at the run's last days.
+        Card().GridCounter->scrollToBottom();
+        Settle();
         Picture(*W, QStringLiteral("road-10-run-finished.png"));
-        // The field at the run's end beside the January field the run saved
-        // at the turn of the year, before the profiles' loads began.
+        // The field at the run's end beside the January fields the run saved
+        // at each turn of the year.
         QTest::mouseClick(Card().BtnSaveField, Qt::LeftButton);
-        const QDate end = QDate(Year() - 1, 12, 15).addDays(30);
+        const QDate end = Road().Start.addDays(Road().Days);
         EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("felder/feld_%1_01_%2_00_00.txt")
                                                .arg(end.year())
                                                .arg(end.day(), 2, 10, QLatin1Char('0')))));
@@ -386,10 +431,13 @@ public:
         TResultCommands& r = Run().ResultCommands();
         QTreeWidgetItem* jan = r.LVDataFiles->topLevelItem(0);
         ASSERT_NE(jan, nullptr);
-        ASSERT_EQ(jan->childCount(), 2);
-        QTreeWidgetItem* latest = jan->child(1);
+        // One field at each turn of the year, one saved at the end.
+        const TRoadSettings road = Road();
+        const int files = road.Start.addDays(road.Days).year() - road.Start.year() + 1;
+        ASSERT_EQ(jan->childCount(), files);
+        QTreeWidgetItem* latest = jan->child(files - 1);
         EXPECT_TRUE(latest->text(0).startsWith(QStringLiteral("feld_")));
-        EXPECT_GT(latest->text(0), jan->child(0)->text(0)) << "sorted by name, so by date";
+        EXPECT_GT(latest->text(0), jan->child(files - 2)->text(0)) << "sorted by name, so by date";
         ClickRow(*r.LVDataFiles, r.LVDataFiles->indexFromItem(latest));
         EXPECT_TRUE(W->ProbesCard()->MemoMsg->toPlainText().contains(QStringLiteral("Reading contours from: ")))
             << W->ProbesCard()->MemoMsg->toPlainText().toStdString();
@@ -402,20 +450,15 @@ public:
         EXPECT_TRUE(QTest::qWaitFor([this] { return ContourPoints() > 0; }, 10000)) << "no isotherm lines";
         Settle();
         // Two weeks cool the ground a metre or two around the probes: the
-        // picture shows the field close up.
-        double x1 = 1e300, x2 = -1e300, y1 = 1e300, y2 = -1e300;
-        for (int i = 0; i < Model().BHEs().Count(); ++i) {
-            x1 = std::min(x1, Model().BHE(i)->X() - 4);
-            x2 = std::max(x2, Model().BHE(i)->X() + 4);
-            y1 = std::min(y1, Model().BHE(i)->Y() - 4);
-            y2 = std::max(y2, Model().BHE(i)->Y() + 4);
-        }
-        W->MapCommands()->ZoomToExtent(x1, x2, y1, y2);
-        // The probes' symbols and names would hide the rings of lines.
-        layers.item(plBHEs)->setCheckState(Qt::Unchecked);
+        // view shows the field close up, where the probes' symbols and names
+        // would hide the rings of lines. After a year the cooled zones have
+        // merged and the view takes in the field around them.
+        ZoomToProbes(Road().IsothermMargin);
+        const bool hideProbes = !Road().ProbesOverIsotherms;
+        if (hideProbes) layers.item(plBHEs)->setCheckState(Qt::Unchecked);
         Settle();
         Picture(*W, QStringLiteral("road-11-isotherms.png"));
-        layers.item(plBHEs)->setCheckState(Qt::Checked);
+        if (hideProbes) layers.item(plBHEs)->setCheckState(Qt::Checked);
     }
 
     void SaveWithCtrlS()
@@ -510,9 +553,10 @@ public:
         const double extracted = m.MainLoop()->GeothermalEnergy().Balance();
         ASSERT_LT(extracted, -100) << "the run took heat out";
         // Implicit Euler conserves the nodal heat exactly; what is left is the
-        // heat the ground's surface and the model's fixed outer edge give in
-        // 30 days (the cooled zone stays far from the edge), and the solver's
-        // round-off. One per cent of the extracted energy bounds both.
+        // heat the ground's surface and the model's fixed outer edge give
+        // during the run (a month, or a year and a month for the pictures: the
+        // cooled zone stays far from the edge), and the solver's round-off.
+        // One per cent of the extracted energy bounds both.
         EXPECT_NEAR(delta, extracted, 0.01 * std::abs(extracted)) << "heat content change " << delta << " kWh";
     }
 
@@ -641,13 +685,81 @@ TEST_F(MainRoad, ADamagedProjectFileIsReportedAndTheStartPageStays)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Mirvatek KP"));
 }
 
-// The same road, a picture of every page and dialog on the way.
+namespace {
+
+// The test's temporary folder as a user's project folder in the pictures:
+// while one is taken, every text of the window that holds the temporary
+// folder reads UserFolder instead. Only what is shown changes; the model and
+// the files keep the real folder, and the program shows the same for a user
+// whose project lies in UserFolder.
+class TShownInUserFolder
+{
+public:
+    TShownInUserFolder(QWidget& Root, const QString& Temp, const QString& UserFolder)
+    {
+        const auto user = [&](QString Text) { return Text.replace(Temp, UserFolder); };
+        for (QLineEdit* e : Root.findChildren<QLineEdit*>())
+            if (e->text().contains(Temp)) {
+                FEdits.emplace_back(e, e->text());
+                const QSignalBlocker b(e);
+                e->setText(user(e->text()));
+            }
+        // The start page's lists show a file's name shortened to their width.
+        for (QListWidget* l : Root.findChildren<QListWidget*>())
+            for (int i = 0; i < l->count(); ++i) {
+                QListWidgetItem* it = l->item(i);
+                const QString file = it->data(TFileItemList::FileNameRole).toString();
+                if (!file.contains(Temp)) continue;
+                FItems.emplace_back(it, it->data(TFileItemList::DescriptionRole));
+                it->setData(TFileItemList::DescriptionRole, user(file));
+            }
+        for (QPlainTextEdit* m : Root.findChildren<QPlainTextEdit*>())
+            EXPECT_FALSE(m->toPlainText().contains(Temp)) << m->objectName().toStdString();
+        for (QLabel* l : Root.findChildren<QLabel*>())
+            EXPECT_FALSE(l->text().contains(Temp)) << l->objectName().toStdString();
+    }
+    ~TShownInUserFolder()
+    {
+        for (auto& [e, text] : FEdits) {
+            const QSignalBlocker b(e);
+            e->setText(text);
+        }
+        for (auto& [it, description] : FItems) it->setData(TFileItemList::DescriptionRole, description);
+    }
+
+private:
+    std::vector<std::pair<QLineEdit*, QString>> FEdits;
+    std::vector<std::pair<QListWidgetItem*, QVariant>> FItems;
+};
+
+} // namespace
+
+// The same road, a picture of every page and dialog on the way, at the size
+// a 1366 × 768 screen leaves the window, with a run of two years and a month:
+// long enough for the probes' cooled zones to merge. Hourly steps keep the
+// heat pump's daily running time as the README's road sets it, and still
+// take only a few seconds.
 class ScreenshotsMainRoad : public MainRoad
 {
 public:
+    TRoadSettings Road() const override
+    {
+        TRoadSettings r;
+        r.WindowSize = QSize(1366, 768 - 40);
+        r.Start = QDate(Year() - 2, 12, 15);
+        r.Days = 2 * 365 + 30;
+        r.StepMinutes = 60;
+        r.IsothermMargin = 16;
+        r.ProbesOverIsotherms = true;
+        r.MeshMargin = 25;
+        return r;
+    }
+
     void Picture(QWidget& Widget, const QString& Name) override
     {
         Settle();
+        const TShownInUserFolder user(Widget, QDir::cleanPath(Path(QString())),
+                                      QStringLiteral("/home/planer/Projekte/Schule"));
         SaveScreenshot(Widget, Name);
     }
 };
@@ -659,6 +771,7 @@ TEST_F(ScreenshotsMainRoad, EveryPageOfTheRoad)
     UpToTheRun();
     Picture(*W, QStringLiteral("road-095-run-page.png"));
     RunToEnd();
+    ExpectEnergyBalance();
     ShowJanuaryIsotherms();
     SaveWithCtrlS();
     CloseToStartPage();

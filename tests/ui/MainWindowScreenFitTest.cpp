@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -94,19 +96,40 @@ TEST_F(ScreenFit, AtTheSizeOfASmallScreenEveryPageAndPlanCommandFits)
         EXPECT_TRUE(Reachable(w, a)) << a->objectName().toStdString();
 }
 
-// At the smallest size every month is in view without scrolling, and the run
-// log keeps its newest line in view.
+// At the smallest size and on a small screen every month and its check box
+// are in view without scrolling, each row in the middle of its cell (rows at
+// the top of their cells put the first row's box flush against the frame,
+// where it looked cut), and the run log keeps its newest line in view.
 TEST_F(ScreenFit, TheRunPageShowsEveryMonthAndTheNewestLogLine)
 {
     TFormLoad& w = Window();
     w.NewProject();
     w.SetActiveCard(mcMonitoring);
     Settle();
-    w.resize(w.minimumSizeHint());
-    Settle();
-    const QListWidget& months = *w.SimulationCard()->ListMonthSave;
-    for (int i = 0; i < 12; ++i)
-        EXPECT_TRUE(months.viewport()->rect().contains(months.visualItemRect(months.item(i)))) << i;
+    QListWidget& months = *w.SimulationCard()->ListMonthSave;
+    for (const QSize size : {w.minimumSizeHint(), QSize(1366, 768 - 40)}) {
+        SCOPED_TRACE(size.height());
+        w.resize(size);
+        Settle();
+        const QSize grid = months.gridSize();
+        for (int i = 0; i < 12; ++i) {
+            SCOPED_TRACE(i);
+            const QRect row = months.visualItemRect(months.item(i));
+            EXPECT_TRUE(months.viewport()->rect().contains(row));
+            // The box where the style paints it: centred on the item's row.
+            QStyleOptionViewItem opt;
+            opt.initFrom(months.viewport());
+            opt.rect = row;
+            opt.features |= QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+            opt.text = months.item(i)->text();
+            const QRect box =
+                months.style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, &months);
+            const QRect cell(QPoint((i / 6) * grid.width(), (i % 6) * grid.height()), grid);
+            EXPECT_TRUE(cell.contains(box)) << box.y() << " in " << cell.y();
+            EXPECT_NEAR(box.center().y(), cell.center().y(), 1);
+            EXPECT_GE(box.top(), 2);
+        }
+    }
     QPlainTextEdit& log = *w.SimulationCard()->MemoLog;
     for (int i = 1; i <= 200; ++i) w.RunControl()->RunDisplay().AddLogLine(QStringLiteral("Zeile %1").arg(i));
     Settle();
@@ -128,4 +151,9 @@ TEST_F(ScreenFit, ScreenshotsOfEveryPageAt1366x768)
         Settle();
         SaveScreenshot(w, QStringLiteral("mainwindow-1366-card%1.png").arg(card));
     }
+    // The run page at the smallest size, where its month list is tightest.
+    w.SetActiveCard(mcMonitoring);
+    w.resize(w.minimumSizeHint());
+    Settle();
+    SaveScreenshot(w, QStringLiteral("mainwindow-minimum-run-page.png"));
 }

@@ -55,6 +55,8 @@ TEST(Screenshots, StatusWindowWithGauges)
     SkipWithoutScreenshotDir();
     ResetProgramSettings();
     TFormConceptAndValues w;
+    // Before any run: every gauge empty, no needle.
+    SaveScreenshot(w, QStringLiteral("result_status_window_empty.png"));
     TGaugeValues v;
     v.LblDateTime = QStringLiteral("14:00:00 15.01.2025");
     v.LblDuration = QStringLiteral("Dauer: 45 Tage");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -23,6 +25,9 @@
 #include "ui/results/ResultWindows.h"
 #include "ui/results/LEDDisplay.h"
 #include "ui/results/SmoothGauge.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -130,6 +135,80 @@ TEST(SmoothGauge, NeedleSweepsTheScaleAndStopsAtItsEnds)
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(g.AngleOf(c.Value), c.Angle) << c.Value;
     g.SetValue(4.256);
     EXPECT_EQ(g.ValueText(), QStringLiteral("04,26"));
+}
+
+namespace {
+
+// Pixels of the gauge's needle (its red) in the gauge as painted.
+int NeedlePixels(TSmoothGauge& G)
+{
+    const QImage img = G.grab().toImage();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+        }
+    return n;
+}
+
+} // namespace
+
+// A gauge without a value shows no needle: one resting at the minimum would
+// read as the minimum's value. The status window starts with every gauge so.
+TEST(SmoothGauge, AGaugeWithoutAValueDrawsNoNeedleAndNoText)
+{
+    const struct {
+        double Value;
+        bool Needle;
+    } cases[] = {{std::nan(""), false}, {-10, true}, {0, true}, {40, true}, {1e9, true}};
+    TSmoothGauge g(QStringLiteral("T ein [°C]"), -10, 40);
+    g.resize(150, 150);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        g.SetValue(c.Value);
+        EXPECT_EQ(g.HasValue(), c.Needle);
+        EXPECT_EQ(NeedlePixels(g) > 50, c.Needle);
+        EXPECT_EQ(g.ValueText().isEmpty(), !c.Needle);
+    }
+    TFormConceptAndValues w;
+    for (TSmoothGauge* gauge : w.findChildren<TSmoothGauge*>()) {
+        SCOPED_TRACE(gauge->Caption().toStdString());
+        EXPECT_FALSE(gauge->HasValue());
+        gauge->resize(150, 150);
+        EXPECT_EQ(NeedlePixels(*gauge), 0);
+    }
+}
+
+// The scale's first and last numbers stand beside the value's box, not
+// under it, and the caption under the dial.
+TEST(SmoothGauge, TheScalesEndNumbersAndTheCaptionAreInView)
+{
+    TSmoothGauge g(QStringLiteral("T worst [°C]"), -10, 40);
+    for (const QSize size : {QSize(110, 126), QSize(150, 166), QSize(200, 180)}) {
+        SCOPED_TRACE(size.width());
+        g.resize(size);
+        g.SetValue(12.5);
+        const QImage img = g.grab().toImage();
+        const QRectF dial = g.DialRect();
+        const double radius = dial.width() / 2 - 4;
+        for (const double degrees : {225.0, -45.0}) {
+            SCOPED_TRACE(degrees);
+            const double a = degrees * std::numbers::pi / 180;
+            const QPointF at =
+                dial.center() + QPointF(0.64 * radius * std::cos(a), -0.64 * radius * std::sin(a));
+            int face = 0, ink = 0;
+            for (int y = int(at.y()) - 4; y <= int(at.y()) + 4; ++y)
+                for (int x = int(at.x()) - 6; x <= int(at.x()) + 6; ++x) {
+                    const int v = qGray(img.pixel(x, y));
+                    face += v > 200;
+                    ink += v < 120;
+                }
+            EXPECT_GT(face, 20) << "the number lies under the value's box";
+            EXPECT_GT(ink, 3) << "no number drawn";
+        }
+        EXPECT_LE(dial.bottom() + QFontMetricsF(g.font()).height() * 0.9, g.height() + 1);
+    }
 }
 
 TEST(FormConceptAndValues, ShowsTheRunsValuesAndHidesProbeGaugesOnRequest)

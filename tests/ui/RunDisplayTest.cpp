@@ -85,6 +85,14 @@ TEST_F(RunDisplay, PauseAndEndShowTheLastStepEverywhere)
     expectShown("end");
     EXPECT_EQ(grid.Table()->RowCount() - 1, 10);
     EXPECT_TRUE(Card().RzProgressBarRun->isHidden());
+    // No heat pump serves a constant load: its gauges and the probes' outlet
+    // gauges stay empty, only the probes' mean power has a value.
+    TFormConceptAndValues& status = *rw.FormConceptAndValues();
+    for (const TSmoothGauge* g :
+         {status.GaugeHeatpumpPower, status.GaugeCOP, status.GaugeElectricity, status.GaugeHeatpumpIn,
+          status.GaugeHeatpumpOut, status.GaugeBHEBestT, status.GaugeBHEWorstT})
+        EXPECT_FALSE(g->HasValue()) << g->Caption().toStdString();
+    EXPECT_TRUE(status.GaugeBHEAverageP->HasValue());
     rw.FormDashboard()->close();
     rw.FormConceptAndValues()->close();
 }
@@ -344,4 +352,33 @@ TEST_F(RunDisplay, AStatusWindowOpenedAtAPauseShowsThePausedMoment)
     if (!ScreenshotDir().isEmpty()) SaveScreenshot(status, QStringLiteral("status-at-pause.png"));
     status.close();
     c.Stop();
+}
+
+// The run page on a small screen: what the run shows on it (its date, its
+// progress, its end and the end's note) never makes the window taller than a
+// 1366 × 768 screen leaves it.
+TEST_F(RunDisplay, TheRunPageFitsASmallScreenDuringAndAfterARun)
+{
+    REQUIRE_MESH(1);
+    TFormLoad& w = Window();
+    w.resize(1366, 768 - 40);
+    Settle();
+    const auto minHeight = [&] {
+        Settle();
+        return w.minimumSizeHint().expandedTo(w.minimumSize()).height();
+    };
+    const int before = minHeight();
+    int running = 0;
+    AtStep(10, [&] {
+        running = minHeight();
+        Card().BtnPause->click();
+    });
+    Card().BtnRun->click();
+    const int atPause = minHeight();
+    Card().BtnRun->click();
+    ASSERT_TRUE(Engine().Finished());
+    ASSERT_TRUE(SmartMessageShown());
+    const int atEnd = minHeight();
+    for (const int h : {before, running, atPause, atEnd}) EXPECT_LE(h, 700);
+    EXPECT_EQ(w.height(), 768 - 40);
 }

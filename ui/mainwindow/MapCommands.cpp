@@ -207,38 +207,33 @@ void TMapCommands::MapOpenImageExecute()
     TBackgroundPict& map = *project->MapImage;
     map.LoadGraphic(file, true);
     map.SetFilename(file);
-    TPlanMapping& mapping = FWindow.PlanView()->Mapping();
-    mapping.SetWorldOrg(QPointF(map.X1(), map.Y1()));
+    TPlanView& view = *FWindow.PlanView();
+    view.MoveWorldOrg(QPointF(map.X1(), map.Y1()), false);
     // The map's top edge comes to the top of the view.
+    TPlanMapping& mapping = view.Mapping();
     const QTransform& t = mapping.Transform();
     mapping.SetTransform(QTransform(t.m11(), t.m12(), t.m13(), t.m21(), t.m22(), t.m23(), t.dx(),
                                     mapping.WorldLengthToPlan(map.WorldHeight()) * t.m22(), t.m33()));
-    PlanOriginChanged();
+    // Probes and a mesh far from the map keep the origin amid them.
+    view.FollowContent();
     FWindow.RefreshAndChanged();
-}
-
-void TMapCommands::PlanOriginChanged()
-{
-    TPlanView& view = *FWindow.PlanView();
-    view.RebuildPlanItems();
-    if (view.GW()) view.BuildGWGridItems();
-    if (view.Layer(plContours)) view.ListViewMapItemChecked(plContours, true);
 }
 
 void TMapCommands::MapGeoreferenceExecute()
 {
     TProject* project = FWindow.Project();
-    if (!project || !project->GeoreferenceMap()) return;
-    // The plan's origin follows the map as when a map is opened, so the map stays
-    // where the view shows it. Left at the former corner, a map placed at a UTM
-    // easting with its zone (32 million metres) would put the plan at hundreds of
-    // millions of DIPs, where the single-precision drawing (view matrix, node dots,
-    // probe symbols, the map's rectangle) steps by 32 DIPs: the boundary-condition
-    // dots and the probes land metres off their nodes until the project is opened
-    // again.
+    if (!project) return;
     const TBackgroundPict& map = *project->MapImage;
-    FWindow.PlanView()->Mapping().SetWorldOrg(QPointF(map.X1(), map.Y1()));
-    PlanOriginChanged();
+    const QPointF before(map.X1(), map.Y1());
+    if (!project->GeoreferenceMap()) return;
+    // The plan's origin goes as far as the map's corner did, so the map stays
+    // where the view shows it; then it settles on the map's corner (or amid
+    // probes and mesh far from it) with the screen kept. Left behind, a map
+    // placed at a UTM easting with its zone would put the plan hundreds of
+    // millions of DIPs away, where the single-precision drawing steps by 32 DIPs.
+    TPlanView& view = *FWindow.PlanView();
+    view.MoveWorldOrg(view.D2WorldOrg() + (QPointF(map.X1(), map.Y1()) - before), false);
+    view.FollowContent();
     FWindow.RefreshAndChanged();
 }
 

@@ -110,8 +110,6 @@ private:
     void BuildToolBar();
     void Wire();
     TMapActionInputs CurrentInputs() const;
-    // The plan's items follow a new world origin.
-    void PlanOriginChanged();
     // Asks for a ".pdf" file and writes the map page into it.
     void SaveMapPDF();
     void PrintOn(QPrinter& Printer);

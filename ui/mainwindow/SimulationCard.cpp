@@ -1,6 +1,7 @@
 #include "ui/mainwindow/SimulationCard.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,6 +39,8 @@
 #include "ui/mainwindow/RunLock.h"
 #include "ui/results/SurfaceView.h"
 
+#include <algorithm>
+
 namespace {
 
 QDate ToQDate(TDateTime D)
@@ -47,23 +51,55 @@ QDate ToQDate(TDateTime D)
 }
 
 // The end-of-run note: its icon, then its text (the text stays the label's
-// plain text).
+// plain text). It floats below Anchor, over the page, and takes no room in
+// the page's layout: shown for a few seconds at the end of a run, it would
+// otherwise make the page taller than a small screen for good (the window
+// keeps the height it grew to).
 class TSmartMessageLabel : public QLabel
 {
 public:
     static constexpr int IconLeft = 14;
     static constexpr int IconSize = 24;
     static constexpr int TextLeft = IconLeft + IconSize + 12;
+    static constexpr int Gap = 6;
 
-    using QLabel::QLabel;
+    TSmartMessageLabel(QWidget* Anchor, QWidget* Parent) : QLabel(Parent), FAnchor(Anchor)
+    {
+        Anchor->installEventFilter(this);
+    }
+
+    // Below the anchor and as wide, within the page.
+    void Place()
+    {
+        const QRect a(FAnchor->mapTo(parentWidget(), QPoint()), FAnchor->size());
+        const int h = sizeHint().height();
+        const int y = std::max(0, std::min(a.bottom() + 1 + Gap, parentWidget()->height() - h));
+        setGeometry(a.left(), y, a.width(), h);
+        raise();
+    }
 
 protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == FAnchor && (Event->type() == QEvent::Move || Event->type() == QEvent::Resize) &&
+            !isHidden())
+            Place();
+        return QLabel::eventFilter(Watched, Event);
+    }
+    void showEvent(QShowEvent* Event) override
+    {
+        Place();
+        QLabel::showEvent(Event);
+    }
     void paintEvent(QPaintEvent* Event) override
     {
         QLabel::paintEvent(Event);
         QPainter p(this);
         KPIcon(iiInfo).paint(&p, QRect(IconLeft, (height() - IconSize) / 2, IconSize, IconSize));
     }
+
+private:
+    QWidget* FAnchor;
 };
 
 } // namespace
@@ -149,24 +185,33 @@ QWidget* TSimulationCard::MakeSaveBox()
     ListMonthSave->setFlow(QListView::TopToBottom);
     ListMonthSave->setWrapping(true);
     ListMonthSave->setResizeMode(QListView::Adjust);
-    // Exactly two columns of six rows: no scroll bar takes a row away.
-    const QSize cell(90, ListMonthSave->fontMetrics().height() * 3 / 2);
+    // Exactly two columns of six rows: no scroll bar takes a row away. Each
+    // month fills its cell (FillMonthList), so its box and text sit in the
+    // cell's middle and the cell holds the box with room to spare.
+    const int checkBox =
+        ListMonthSave->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, ListMonthSave);
+    const QSize cell(90, std::max(ListMonthSave->fontMetrics().height() * 3 / 2, checkBox + 6));
     const int frame = 2 * ListMonthSave->frameWidth() + 2;
     ListMonthSave->setGridSize(cell);
     ListMonthSave->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListMonthSave->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     ListMonthSave->setFixedHeight(6 * cell.height() + frame);
     ListMonthSave->setMinimumWidth(2 * cell.width() + frame);
-    form->addRow(QStringLiteral("Monate"), ListMonthSave);
-    auto* buttons = new QHBoxLayout;
-    Button7 = new QPushButton(QStringLiteral("Alle auswählen"), box);
+    // The buttons stand under the label, beside the list, not in a row of
+    // their own: the page keeps within a small screen while a run shows its
+    // date, progress and remaining time.
+    auto* monthLabel = new QWidget(box);
+    auto* monthColumn = new QVBoxLayout(monthLabel);
+    monthColumn->setContentsMargins(0, 0, 0, 0);
+    monthColumn->addWidget(new QLabel(QStringLiteral("Monate"), monthLabel));
+    Button7 = new QPushButton(QStringLiteral("Alle auswählen"), monthLabel);
     Button7->setObjectName(QStringLiteral("Button7"));
-    BtnSaveField = new QPushButton(KPIcon(iiSave), QStringLiteral("Feld speichern"), box);
+    BtnSaveField = new QPushButton(KPIcon(iiSave), QStringLiteral("Feld speichern"), monthLabel);
     BtnSaveField->setObjectName(QStringLiteral("BtnSaveField"));
-    buttons->addWidget(Button7);
-    buttons->addWidget(BtnSaveField);
-    buttons->addStretch(1);
-    form->addRow(buttons);
+    monthColumn->addWidget(Button7);
+    monthColumn->addWidget(BtnSaveField);
+    monthColumn->addStretch(1);
+    form->addRow(monthLabel, ListMonthSave);
     return box;
 }
 
@@ -189,22 +234,28 @@ QWidget* TSimulationCard::MakeRunBar()
     bar->addStretch(1);
     BtnShowDashboard = button(QStringLiteral("BtnShowDashboard"));
     v->addLayout(bar);
+    // The simulated date and the progress share a row: the page keeps within
+    // a small screen while a run shows them and its remaining time.
+    auto* status = new QHBoxLayout;
     LblCurrentDate = new QLabel(box);
     LblCurrentDate->setObjectName(QStringLiteral("LblCurrentDate"));
     RzProgressBarRun = new QProgressBar(box);
     RzProgressBarRun->setObjectName(QStringLiteral("RzProgressBarRun"));
+    status->addWidget(LblCurrentDate);
+    status->addWidget(RzProgressBarRun, 1);
+    v->addLayout(status);
     LblCalcDuration = new QLabel(box);
     LblCalcDuration->setObjectName(QStringLiteral("LblCalcDuration"));
-    LblSmartMessage = new TSmartMessageLabel(box);
+    v->addWidget(LblCalcDuration);
+    auto* note = new TSmartMessageLabel(box, this);
+    LblSmartMessage = note;
     LblSmartMessage->setObjectName(QStringLiteral("LblSmartMessage"));
     LblSmartMessage->setStyleSheet(QStringLiteral("QLabel { background: #fff8d0; border: 1px solid #c0a000; "
                                                   "padding: 15px 30px 15px %1px; }")
                                        .arg(TSmartMessageLabel::TextLeft));
-    for (QWidget* w : std::initializer_list<QWidget*>{LblCurrentDate, RzProgressBarRun, LblCalcDuration,
-                                                      LblSmartMessage}) {
-        v->addWidget(w);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{LblCurrentDate, RzProgressBarRun, LblCalcDuration, LblSmartMessage})
         w->hide();
-    }
     return box;
 }
 
@@ -276,6 +327,9 @@ void TSimulationCard::FillMonthList()
     const QLocale loc;
     for (int m = 1; m <= 12; ++m) {
         auto* item = new QListWidgetItem(loc.monthName(m, QLocale::ShortFormat), ListMonthSave);
+        // As tall as its text only, a month sat at the top of its cell: the
+        // first row's box touched the list's frame and looked cut off.
+        item->setSizeHint(ListMonthSave->gridSize());
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }

@@ -1,5 +1,6 @@
 #include "ui/results/SmoothGauge.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -25,13 +26,13 @@ QPointF Polar(double Radius, double Degrees)
 TSmoothGauge::TSmoothGauge(const QString& ACaption, double AMinimum, double AMaximum, QWidget* Parent)
     : QWidget(Parent), FCaption(ACaption), FValue(AMinimum), FMinimum(AMinimum), FMaximum(AMaximum)
 {
-    setMinimumSize(110, 110);
+    setMinimumSize(110, 126);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void TSmoothGauge::SetValue(double V)
 {
-    if (V == FValue) return;
+    if (V == FValue || (std::isnan(V) && std::isnan(FValue))) return;
     FValue = V;
     update();
 }
@@ -60,9 +61,14 @@ void TSmoothGauge::SetSubDivisions(int V)
     update();
 }
 
+bool TSmoothGauge::HasValue() const
+{
+    return std::isfinite(FValue);
+}
+
 QString TSmoothGauge::ValueText() const
 {
-    return std::isfinite(FValue) ? FormatFloat(QStringLiteral("00.00"), FValue) : QString();
+    return HasValue() ? FormatFloat(QStringLiteral("00.00"), FValue) : QString();
 }
 
 double TSmoothGauge::AngleOf(double V) const
@@ -73,14 +79,42 @@ double TSmoothGauge::AngleOf(double V) const
     return StartAngle - f * SweepAngle;
 }
 
+QFont TSmoothGauge::CaptionFont() const
+{
+    QFont f = font();
+    f.setPointSizeF(f.pointSizeF() * 0.9);
+    return f;
+}
+
+QRectF TSmoothGauge::DialRect() const
+{
+    // The caption stands under the dial: inside it, a long caption ran into
+    // the scale's numbers.
+    const double captionHeight = QFontMetricsF(CaptionFont()).height();
+    const double side = std::max(10.0, std::min<double>(width(), height() - captionHeight - 2));
+    return {(width() - side) / 2, 0, side, side};
+}
+
+QRectF TSmoothGauge::ValueBox(double Radius)
+{
+    // Below the scale's end numbers (at 225° and −45°, 0.64 R from the
+    // centre, so reaching down to about 0.52 R) and within the dial.
+    return {-Radius * 0.44, Radius * 0.56, Radius * 0.88, Radius * 0.28};
+}
+
 void TSmoothGauge::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const double side = std::min(width(), height());
-    const double radius = side / 2 - 4;
-    p.translate(width() / 2.0, height() / 2.0);
+    const QRectF dial = DialRect();
+    p.setFont(CaptionFont());
+    p.setPen(QColor(40, 40, 60));
+    const QRectF captionBox(0, dial.bottom() + 2, width(), height() - dial.bottom() - 2);
+    p.drawText(captionBox, Qt::AlignHCenter | Qt::AlignTop,
+               p.fontMetrics().elidedText(FCaption, Qt::ElideRight, width()));
 
+    const double radius = dial.width() / 2 - 4;
+    p.translate(dial.center());
     QRadialGradient face(QPointF(0, 0), radius);
     face.setColorAt(0, QColor(250, 250, 252));
     face.setColorAt(1, QColor(214, 220, 230));
@@ -91,22 +125,17 @@ void TSmoothGauge::paintEvent(QPaintEvent*)
     PaintScale(p, radius);
 
     QFont f = font();
-    f.setPointSizeF(std::max(6.0, radius / 9));
-    p.setFont(f);
-    p.setPen(QColor(40, 40, 60));
-    const QRectF captionBox(-radius * 0.8, -radius * 0.45, radius * 1.6, radius * 0.3);
-    p.drawText(captionBox, Qt::AlignCenter, FCaption);
     f.setBold(true);
-    f.setPointSizeF(std::max(7.0, radius / 7));
+    f.setPointSizeF(std::max(6.5, radius / 7.5));
     p.setFont(f);
-    const QRectF valueBox(-radius * 0.6, radius * 0.35, radius * 1.2, radius * 0.35);
+    const QRectF valueBox = ValueBox(radius);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(30, 34, 44));
     p.drawRoundedRect(valueBox, 3, 3);
     p.setPen(QColor(120, 230, 140));
     p.drawText(valueBox, Qt::AlignCenter, ValueText());
 
-    PaintNeedle(p, radius);
+    if (HasValue()) PaintNeedle(p, radius);
 }
 
 void TSmoothGauge::PaintScale(QPainter& P, double Radius)

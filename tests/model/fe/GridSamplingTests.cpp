@@ -187,3 +187,44 @@ TEST(GridSampling, OversizeGridIsRefused)
     model.GenerateContourGrid(&x, &y, &f, MaxSampleGridCells, 1);
     EXPECT_EQ(f.cols(), MaxSampleGridCells + 1);
 }
+
+// A field at survey coordinates (zone-prefixed UTM, Gauss-Krüger) is sampled
+// like the same field at the origin: narrowed to single precision, points
+// half a metre inside a 10 m triangle fell outside it there.
+TEST(GridSampling, AFieldAtSurveyCoordinatesSamplesLikeAtTheOrigin)
+{
+    for (const auto& [ox, oy] : {std::pair{32512345.67, 5812345.67}, std::pair{3512345.67, 5812345.67}}) {
+        SCOPED_TRACE(ox);
+        T2DTriangleTransient near, far;
+        BuildRectMesh(near, 4, 4, 40, 40);
+        BuildRectMesh(far, 4, 4, 40, 40);
+        for (int k = 0; k < far.NodeCount(); ++k) {
+            TNode* n = far.GetNodes(k);
+            n->SetX(n->X() + ox);
+            n->SetY(n->Y() + oy);
+        }
+        for (TNumModel* m : {static_cast<TNumModel*>(&near), static_cast<TNumModel*>(&far)})
+            for (int k = 0; k < m->NodeCount(); ++k) {
+                TNode* n = m->GetNodes(k);
+                const TNode* ref = near.GetNodes(k);
+                n->SetFCustom(10 + 0.3 * ref->X() - 0.2 * ref->Y());
+                n->SetFatT0(5 + 0.1 * ref->X());
+            }
+        int checked = 0;
+        // Points 0,3 m off the elements' edges and diagonals, and on a grid.
+        for (double x = 0.3; x < 40; x += 1.7)
+            for (double y = 0.3; y < 40; y += 2.3) {
+                double fNear = NAN, fFar = NAN, tNear = NAN, tFar = NAN;
+                ASSERT_TRUE(near.GetFValueAt(x, y, true, fNear));
+                ASSERT_TRUE(far.GetFValueAt(x + ox, y + oy, true, fFar)) << x << ", " << y;
+                ASSERT_TRUE(near.GetFatT0ValueAt(x, y, tNear));
+                ASSERT_TRUE(far.GetFatT0ValueAt(x + ox, y + oy, tFar)) << x << ", " << y;
+                EXPECT_NEAR(fFar, fNear, 1e-6) << x << ", " << y;
+                EXPECT_NEAR(tFar, tNear, 1e-6) << x << ", " << y;
+                ++checked;
+            }
+        EXPECT_GT(checked, 300);
+        double f = 0;
+        EXPECT_FALSE(far.GetFValueAt(ox - 0.3, oy + 5, true, f));
+    }
+}
