@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include "BorderDots.h"
 #include "RunTestSupport.h"
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
@@ -38,26 +39,6 @@ namespace {
 constexpr double MapX = 32512345.67;
 constexpr double MapY = 5812345.67;
 
-enum TDot { dotNone, dotTemperature, dotFlow };
-
-const char* DotName(TDot D)
-{
-    return D == dotTemperature ? "Temperatur" : D == dotFlow ? "Wärmestrom" : "keiner";
-}
-
-TDot DotOf(TBorderCondition C)
-{
-    return C == bc1FixedValue ? dotTemperature : C == bc2FixedFlow ? dotFlow : dotNone;
-}
-
-// What the layer painted at a pixel: crimson, dodger blue or neither.
-TDot DotAt(const QImage& Shot, QPointF Device)
-{
-    const QColor c = Shot.pixelColor(int(std::floor(Device.x())), int(std::floor(Device.y())));
-    if (c.red() > 180 && c.green() < 80 && c.blue() < 110) return dotTemperature;
-    if (c.blue() > 200 && c.red() < 90 && c.green() > 100) return dotFlow;
-    return dotNone;
-}
 
 QString Number(double V)
 {

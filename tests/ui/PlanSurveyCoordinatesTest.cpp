@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QTreeWidget>
 
+#include "BorderDots.h"
 #include "RunTestSupport.h"
 #include "Screenshot.h"
 #include "model/base/ModelUI.h"
@@ -60,20 +61,6 @@ QString Number(double V)
     return german.toString(V, 'f', 2).remove(german.groupSeparator());
 }
 
-enum TDot { dotNone, dotTemperature, dotFlow };
-
-TDot DotOf(TBorderCondition C)
-{
-    return C == bc1FixedValue ? dotTemperature : C == bc2FixedFlow ? dotFlow : dotNone;
-}
-
-TDot DotAt(const QImage& Shot, QPointF Device)
-{
-    const QColor c = Shot.pixelColor(int(std::floor(Device.x())), int(std::floor(Device.y())));
-    if (c.red() > 180 && c.green() < 80 && c.blue() < 110) return dotTemperature;
-    if (c.blue() > 200 && c.red() < 90 && c.green() > 100) return dotFlow;
-    return dotNone;
-}
 
 class PlanAtSurveyCoordinates : public RunFixture, public ::testing::WithParamInterface<TSurveySite>
 {
