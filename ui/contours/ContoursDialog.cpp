@@ -16,6 +16,7 @@
 #include "model/base/NumberText.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/NumberEdit.h"
+#include "ui/common/NumberSpinBox.h"
 #include "ui/common/Prompter.h"
 #include "ui/common/QtFonts.h"
 #include "ui/contours/ContourLinesGrid.h"
@@ -29,7 +30,7 @@ const QString AutoText = QStringLiteral("Auto");
 
 QSpinBox* Spin(QWidget* Parent, const QString& Name, int Min, int Max)
 {
-    auto* s = new QSpinBox(Parent);
+    auto* s = new TIntSpinBox(Parent);
     s->setObjectName(Name);
     s->setRange(Min, Max);
     return s;

@@ -1,6 +1,4 @@
 // The five pages of the options dialog, control by control.
-#include "ui/dialogs/ToolsOptionsDlg.h"
-
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +16,8 @@
 
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
+#include "ui/common/NumberSpinBox.h"
+#include "ui/dialogs/ToolsOptionsDlg.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ QWidget* Page(QGroupBox* Group)
 
 QSpinBox* Margin(QWidget* Parent, const QString& Name)
 {
-    auto* s = new QSpinBox(Parent);
+    auto* s = new TIntSpinBox(Parent);
     s->setObjectName(Name);
     s->setRange(0, 100);
     return s;
@@ -64,11 +64,11 @@ QWidget* TToolsOptionsDlg::BuildDisplayPage()
 {
     auto* g = new QGroupBox(QStringLiteral("Karte"));
     auto* f = new QFormLayout(g);
-    SpinEditBHEMapSize = new QDoubleSpinBox(g);
+    SpinEditBHEMapSize = new TNumberSpinBox(g);
     SpinEditBHEMapSize->setObjectName(QStringLiteral("SpinEditBHEMapSize"));
     SpinEditBHEMapSize->setDecimals(1);
     SpinEditBHEMapSize->setRange(1, 100);
-    SpinEditNodeSize = new QDoubleSpinBox(g);
+    SpinEditNodeSize = new TNumberSpinBox(g);
     SpinEditNodeSize->setObjectName(QStringLiteral("SpinEditNodeSize"));
     SpinEditNodeSize->setDecimals(1);
     SpinEditNodeSize->setRange(0, 100);

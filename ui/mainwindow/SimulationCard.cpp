@@ -1,8 +1,8 @@
 #include "ui/mainwindow/SimulationCard.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +35,7 @@
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/DateEdit.h"
 #include "ui/common/NumberEdit.h"
+#include "ui/common/NumberSpinBox.h"
 #include "ui/common/Prompter.h"
 #include "ui/mainwindow/RunLock.h"
 #include "ui/results/SurfaceView.h"
@@ -137,7 +138,7 @@ QWidget* TSimulationCard::MakeRunBox()
     EdtDeltaTime->setObjectName(QStringLiteral("EdtDeltaTime"));
     form->addRow(QStringLiteral("Δt Untergrundmodell [min]"), EdtDeltaTime);
     auto* multiRow = new QHBoxLayout;
-    SpinEditTimeMulti = new QSpinBox(box);
+    SpinEditTimeMulti = new TIntSpinBox(box);
     SpinEditTimeMulti->setObjectName(QStringLiteral("SpinEditTimeMulti"));
     SpinEditTimeMulti->setRange(MinTimeMultiplier, MaxTimeMultiplier);
     SpinEditTimeMulti->setToolTip(QStringLiteral("Gibt an wie oft in Δt die Lastseite neu berechnet wird"));

@@ -1,0 +1,192 @@
+#include "ui/common/NumberSpinBox.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "model/base/NumberText.h"
+#include "ui/common/NumberEdit.h"
+#include "ui/common/Prompter.h"
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// The typed part of a spin box's text, without prefix and suffix.
+QString Typed(const QString& Prefix, const QString& Suffix, const QString& Text)
+{
+    QString t = Text;
+    if (!Prefix.isEmpty() && t.startsWith(Prefix)) t.remove(0, Prefix.size());
+    if (!Suffix.isEmpty() && t.endsWith(Suffix)) t.chop(Suffix.size());
+    return t.trimmed();
+}
+
+// Characters a number may hold on its way to being typed.
+bool NumberCharacters(const QString& Text)
+{
+    for (QChar c : Text)
+        if (!c.isDigit() && !QStringLiteral("+-,.eE ").contains(c)) return false;
+    return true;
+}
+
+int DecimalsOf(const QString& Text)
+{
+    const qsizetype mark = std::max(Text.lastIndexOf(QLatin1Char(',')), Text.lastIndexOf(QLatin1Char('.')));
+    if (mark < 0) return 0;
+    int n = 0;
+    for (qsizetype i = mark + 1; i < Text.size() && Text[i].isDigit(); ++i) ++n;
+    return n;
+}
+
+// Acceptable: the number the box takes; Intermediate: kept and marked, refused
+// when committed; Invalid: the key is not taken (a letter, or a decimal more
+// than the box shows, as Qt's own box does).
+QValidator::State SpinTextState(const QString& Text, bool Whole, int Decimals, double Min, double Max)
+{
+    double v = 0;
+    const TNumberText r = ReadNumberText(Text, v);
+    if (r == TNumberText::Empty) return QValidator::Intermediate;
+    if (r == TNumberText::Invalid)
+        return NumberCharacters(Text) ? QValidator::Intermediate : QValidator::Invalid;
+    if (!Whole && !Text.contains(QLatin1Char('e'), Qt::CaseInsensitive) && DecimalsOf(Text) > Decimals)
+        return QValidator::Invalid;
+    if (Whole && v != std::floor(v)) return QValidator::Intermediate;
+    if (v < Min || v > Max) return QValidator::Intermediate;
+    return QValidator::Acceptable;
+}
+
+void MarkBox(QAbstractSpinBox& Box, const QString& Error)
+{
+    const bool marked = !Error.isEmpty();
+    if (marked != Box.property("kpSpinMarked").toBool()) {
+        Box.setProperty("kpSpinMarked", marked);
+        if (marked) {
+            Box.setProperty("kpSpinToolTip", Box.toolTip());
+            Box.setStyleSheet(
+                QStringLiteral("QAbstractSpinBox { border: 2px solid #d00000; background: #fff0f0; }"));
+        } else {
+            Box.setStyleSheet(QString());
+            Box.setToolTip(Box.property("kpSpinToolTip").toString());
+        }
+    }
+    if (marked) Box.setToolTip(Error);
+}
+
+// Runs Base (which shows the previous value again for a text it cannot
+// take), then says why the typed text was not taken.
+template <typename TBox>
+void CommitWithMessage(TBox& Box, bool& Refusing, bool Whole, const std::function<void()>& Base)
+{
+    const QString typed = Typed(Box.prefix(), Box.suffix(), Box.text());
+    const QString error = Refusing ? QString() : SpinTextError(typed, Whole, Box.minimum(), Box.maximum());
+    Base();
+    if (error.isEmpty()) return;
+    Refusing = true;
+    Prompter().ShowError(error);
+    Refusing = false;
+}
+
+template <typename TBox> void WatchBox(TBox* Box, bool Whole)
+{
+    Box->setKeyboardTracking(false);
+    QObject::connect(Box, &TBox::textChanged, Box, [Box, Whole](const QString& Text) {
+        const QString typed = Typed(Box->prefix(), Box->suffix(), Text);
+        MarkBox(*Box, SpinTextError(typed, Whole, Box->minimum(), Box->maximum()));
+    });
+}
+
+} // namespace
+
+QString SpinTextError(const QString& Text, bool Whole, double Min, double Max)
+{
+    double v = 0;
+    const TNumberText r = ReadNumberText(Text, v);
+    if (r == TNumberText::Empty)
+        return QStringLiteral("Bitte eine Zahl eingeben: das Feld zeigt wieder den vorigen Wert.");
+    if (r == TNumberText::Invalid)
+        return QStringLiteral("„%1“ ist keine gültige Zahl (z.\u00A0B. 2,5 oder 2.5): der Wert wird nicht "
+                              "übernommen.")
+            .arg(Text.trimmed());
+    if (Whole && v != std::floor(v))
+        return QStringLiteral("„%1“ ist keine ganze Zahl: der Wert wird nicht übernommen.")
+            .arg(Text.trimmed());
+    if (v < Min || v > Max)
+        return QStringLiteral("Der Wert muss zwischen %1 und %2 liegen: „%3“ wird nicht übernommen.")
+            .arg(FloatToStr(Min), FloatToStr(Max), Text.trimmed());
+    return QString();
+}
+
+// ---------------------------------------------------------------- whole numbers
+
+TIntSpinBox::TIntSpinBox(QWidget* Parent) : QSpinBox(Parent)
+{
+    WatchBox(this, true);
+}
+
+QValidator::State TIntSpinBox::validate(QString& Text, int& Pos) const
+{
+    (void)Pos;
+    return SpinTextState(Typed(prefix(), suffix(), Text), true, 0, minimum(), maximum());
+}
+
+void TIntSpinBox::fixup(QString& Text) const
+{
+    // Qt's fixup drops group separators: "2.5" would become 25.
+    (void)Text;
+}
+
+int TIntSpinBox::valueFromText(const QString& Text) const
+{
+    double v = 0;
+    if (ReadNumberText(Typed(prefix(), suffix(), Text), v) != TNumberText::Number) return value();
+    return static_cast<int>(std::lround(v));
+}
+
+void TIntSpinBox::keyPressEvent(QKeyEvent* Event)
+{
+    if (Event->key() != Qt::Key_Return && Event->key() != Qt::Key_Enter)
+        return QSpinBox::keyPressEvent(Event);
+    CommitWithMessage(*this, FRefusing, true, [this, Event] { QSpinBox::keyPressEvent(Event); });
+}
+
+void TIntSpinBox::focusOutEvent(QFocusEvent* Event)
+{
+    CommitWithMessage(*this, FRefusing, true, [this, Event] { QSpinBox::focusOutEvent(Event); });
+}
+
+// ---------------------------------------------------------------- decimals
+
+TNumberSpinBox::TNumberSpinBox(QWidget* Parent) : QDoubleSpinBox(Parent)
+{
+    WatchBox(this, false);
+}
+
+QValidator::State TNumberSpinBox::validate(QString& Text, int& Pos) const
+{
+    (void)Pos;
+    return SpinTextState(Typed(prefix(), suffix(), Text), false, decimals(), minimum(), maximum());
+}
+
+void TNumberSpinBox::fixup(QString& Text) const
+{
+    (void)Text;
+}
+
+double TNumberSpinBox::valueFromText(const QString& Text) const
+{
+    double v = 0;
+    if (ReadNumberText(Typed(prefix(), suffix(), Text), v) != TNumberText::Number) return value();
+    return v;
+}
+
+void TNumberSpinBox::keyPressEvent(QKeyEvent* Event)
+{
+    if (Event->key() != Qt::Key_Return && Event->key() != Qt::Key_Enter)
+        return QDoubleSpinBox::keyPressEvent(Event);
+    CommitWithMessage(*this, FRefusing, false, [this, Event] { QDoubleSpinBox::keyPressEvent(Event); });
+}
+
+void TNumberSpinBox::focusOutEvent(QFocusEvent* Event)
+{
+    CommitWithMessage(*this, FRefusing, false, [this, Event] { QDoubleSpinBox::focusOutEvent(Event); });
+}
