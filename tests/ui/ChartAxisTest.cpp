@@ -17,6 +17,7 @@
 #include "ui/results/FormGraph.h"
 
 #include <cmath>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -209,4 +210,37 @@ TEST(ChartAxis, AxisNumbersCarryNoGroupSeparator)
     const QStringList graphTexts = DrawnTexts(*graph.ChartView);
     EXPECT_FALSE(graphTexts.filter(thousands).isEmpty()) << graphTexts.join(u'|').toStdString();
     EXPECT_TRUE(Grouped(graphTexts).isEmpty()) << Grouped(graphTexts).join(u'|').toStdString();
+}
+
+// Under a German user's time zone, a range over the night daylight saving
+// starts (02:00–03:00 does not exist locally) hung the load chart and the
+// time graph; the axes count in UTC as the model's moments do, every hour
+// labelled once.
+TEST(ChartAxis, DateTicksOverTheNightDaylightSavingStarts)
+{
+    const QByteArray oldZone = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    QChart chart;
+    auto* axis = new QCategoryAxis;
+    chart.addAxis(axis, Qt::AlignBottom);
+    const auto utc = [](int Day, int Hour) {
+        return double(QDateTime(QDate(2027, 3, Day), QTime(Hour, 0), Qt::UTC).toMSecsSinceEpoch());
+    };
+    axis->setRange(utc(28, 0), utc(28, 5));
+    SetDateTicks(axis, 2000);
+    QStringList want;
+    for (int h = 0; h <= 5; ++h) want << QStringLiteral("28.03.2027 %1:00").arg(h, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(axis->categoriesLabels(), want);
+    // Local moments the clock skips give no tick instead of no end.
+    EXPECT_LE(DateTicks(QDateTime(QDate(2027, 3, 28), QTime(1, 0)),
+                        QDateTime(QDate(2027, 3, 28), QTime(5, 0)), 2000, SevenPerChar)
+                  .size(),
+              5u);
+    if (hadZone)
+        qputenv("TZ", oldZone);
+    else
+        qunsetenv("TZ");
+    tzset();
 }

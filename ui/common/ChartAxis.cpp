@@ -38,31 +38,35 @@ QDateTime Advance(const QDateTime& T, const TStep& S)
 QDateTime FirstTick(const QDateTime& From, const TStep& S)
 {
     const QDate d = From.date();
+    // In From's own time spec: the charts keep their moments in UTC, where
+    // no hour is skipped or doubled (a local 02:00 on the day daylight saving
+    // starts does not exist, and stepping on from it never ended).
+    const Qt::TimeSpec spec = From.timeSpec() == Qt::UTC ? Qt::UTC : Qt::LocalTime;
     QDateTime t;
     switch (S.Unit) {
     case TUnit::Hour: {
         const int h = From.time().hour() / S.Count * S.Count;
-        t = QDateTime(d, QTime(h, 0));
+        t = QDateTime(d, QTime(h, 0), spec);
         break;
     }
     case TUnit::Day:
-        t = QDateTime(d, QTime(0, 0));
+        t = QDateTime(d, QTime(0, 0), spec);
         break;
     case TUnit::Month: {
         const int m = (d.month() - 1) / S.Count * S.Count + 1;
-        t = QDateTime(QDate(d.year(), m, 1), QTime(0, 0));
+        t = QDateTime(QDate(d.year(), m, 1), QTime(0, 0), spec);
         break;
     }
     case TUnit::Year: {
         const int y = d.year() / S.Count * S.Count;
-        t = QDateTime(QDate(y, 1, 1), QTime(0, 0));
+        t = QDateTime(QDate(y, 1, 1), QTime(0, 0), spec);
         break;
     }
     }
     // Hours, months and years stay on multiples of the step; days count from
     // the first midnight in the range.
     const TStep one{S.Unit, S.Unit == TUnit::Day ? 1 : S.Count};
-    while (t < From) t = Advance(t, one);
+    while (t.isValid() && t < From) t = Advance(t, one);
     return t;
 }
 
@@ -121,7 +125,7 @@ std::vector<TDateTick> DateTicks(const QDateTime& From, const QDateTime& To, int
         const QString format = Format(s);
         ticks.clear();
         int widest = 0;
-        for (QDateTime t = FirstTick(From, s); t <= To; t = Advance(t, s)) {
+        for (QDateTime t = FirstTick(From, s); t.isValid() && t <= To; t = Advance(t, s)) {
             const QString label = t.toString(format);
             widest = std::max(widest, TextWidth(label));
             ticks.push_back({t, label});
@@ -141,8 +145,8 @@ void SetDateTicks(QCategoryAxis* Axis, int Width)
     // Just before the range: a tick on its first moment gets its label too.
     Axis->setStartValue(min - 1);
     const QFontMetrics fm(Axis->labelsFont());
-    const auto ticks = DateTicks(QDateTime::fromMSecsSinceEpoch(qint64(std::ceil(min))),
-                                 QDateTime::fromMSecsSinceEpoch(qint64(std::floor(max))), Width,
+    const auto ticks = DateTicks(QDateTime::fromMSecsSinceEpoch(qint64(std::ceil(min)), Qt::UTC),
+                                 QDateTime::fromMSecsSinceEpoch(qint64(std::floor(max)), Qt::UTC), Width,
                                  [&fm](const QString& T) { return fm.horizontalAdvance(T); });
     for (const TDateTick& t : ticks) {
         const double v = double(t.Time.toMSecsSinceEpoch());

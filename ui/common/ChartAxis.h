@@ -37,6 +37,7 @@ struct TDateTick {
 std::vector<TDateTick> DateTicks(const QDateTime& From, const QDateTime& To, int AxisWidth,
                                  const std::function<int(const QString&)>& TextWidth);
 
-// Axis (over milliseconds since the epoch, as a date-time chart keeps its x
-// values) labelled with DateTicks for its range and Width.
+// Axis (over milliseconds since the epoch in UTC, as the date-time charts
+// keep their x values: the moments of the model have no time zone) labelled with DateTicks for its range and
+// Width.
 void SetDateTicks(QCategoryAxis* Axis, int Width);

@@ -46,8 +46,14 @@ QVariant CellValue(const FreeXL_CellValue& C)
     case FREEXL_CELL_SST_TEXT: return QString::fromUtf8(C.value.text_value);
     case FREEXL_CELL_DATE:
         return QDate::fromString(QString::fromLatin1(C.value.text_value), QStringLiteral("yyyy-MM-dd"));
-    case FREEXL_CELL_DATETIME:
-        return QDateTime::fromString(QString::fromLatin1(C.value.text_value), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case FREEXL_CELL_DATETIME: {
+        // As written in the sheet, in no time zone: a local time would lose
+        // or move the hour that daylight saving skips.
+        const QString t = QString::fromLatin1(C.value.text_value);
+        const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QTime h = QTime::fromString(t.mid(11), QStringLiteral("HH:mm:ss"));
+        return QDateTime(d, h, Qt::UTC);
+    }
     case FREEXL_CELL_TIME:
         return QTime::fromString(QString::fromLatin1(C.value.text_value), QStringLiteral("HH:mm:ss"));
     default: return {};

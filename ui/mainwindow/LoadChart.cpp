@@ -23,12 +23,13 @@ namespace {
 const QColor HeatColor(0xD0, 0x3A, 0x2F);
 const QColor CoolColor(0x2F, 0x6F, 0xD0);
 
-// Milliseconds since the epoch of a day number, on the local clock as the
-// date-time axis shows it.
+// Milliseconds since the epoch of a day number, read as UTC as the date-time
+// axis reads them: the model's moments have no time zone.
 qint64 AxisTime(TDateTime T)
 {
     const TDateTimeParts p = DecodeDateTime(T);
-    return QDateTime(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second)).toMSecsSinceEpoch();
+    return QDateTime(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second), Qt::UTC)
+        .toMSecsSinceEpoch();
 }
 
 double Finite(double X)

@@ -26,10 +26,16 @@ TCellKind ColumnKind(const QModelIndex& Index)
         Index.model()->headerData(Index.column(), Qt::Horizontal, Qt::UserRole).toInt());
 }
 
-QDateTime ToQDateTime(TDateTime T)
+// The editor's text as setEditorData wrote it: a cell merely entered and
+// left keeps its value, not the value of what it shows (a time without its
+// milliseconds, a number in fifteen digits).
+const char* const ShownTextProperty = "kpShownText";
+
+// Hours and minutes, and the seconds where there are any: a time series read
+// from a file with seconds keeps them when it is shown and applied again.
+QString CellTimeText(QTime T)
 {
-    const TDateTimeParts p = DecodeDateTime(T);
-    return QDateTime(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second, p.MilliSecond));
+    return T.isValid() && T.second() != 0 ? T.toString(QStringLiteral("hh:mm:ss")) : TimeText(T);
 }
 
 TDateTime FromQDate(QDate D)
@@ -238,11 +244,13 @@ void TLoadGrid::FillLoadGrid(const TLoadObj& Load)
                Load.Count() + 100, 0, 0);
         horizontalHeaderItem(0)->setData(Qt::UserRole, ckDate);
         horizontalHeaderItem(1)->setData(Qt::UserRole, ckTime);
+        // Day and time straight from the stored moment: a detour through a
+        // local QDateTime would move an hour that daylight saving skips.
         for (int i = 0; i < Load.Count(); ++i) {
             const TPowerPoint* p = Load.PowerPoint(i);
-            const QDateTime t = ToQDateTime(p->PointOfTime());
-            SetValue(i, 0, t.date());
-            SetValue(i, 1, QTime(t.time().hour(), t.time().minute()));
+            const TDateTimeParts t = DecodeDateTime(p->PointOfTime());
+            SetValue(i, 0, QDate(t.Year, t.Month, t.Day));
+            SetValue(i, 1, QTime(t.Hour, t.Minute, t.Second, t.MilliSecond));
             SetValue(i, 2, p->Power());
         }
         break;
@@ -361,9 +369,10 @@ QString TLoadGridDelegate::displayText(const QVariant& Value, const QLocale& Loc
     case QMetaType::QDate:
         return DateText(Value.toDate());
     case QMetaType::QTime:
-        return TimeText(Value.toTime());
+        return CellTimeText(Value.toTime());
     case QMetaType::QDateTime:
-        return DateText(Value.toDateTime().date()) + QLatin1Char(' ') + TimeText(Value.toDateTime().time());
+        return DateText(Value.toDateTime().date()) + QLatin1Char(' ') +
+               CellTimeText(Value.toDateTime().time());
     case QMetaType::Double: return FloatToStr(Value.toDouble());
     default: return QStyledItemDelegate::displayText(Value, Locale);
     }
@@ -401,12 +410,13 @@ void TLoadGridDelegate::setEditorData(QWidget* Editor, const QModelIndex& Index)
         l->setText(DateText(v.toDateTime().date()));
     else
         l->setText(v.isValid() ? displayText(v, QLocale()) : QString());
+    l->setProperty(ShownTextProperty, l->text());
 }
 
 void TLoadGridDelegate::setModelData(QWidget* Editor, QAbstractItemModel* Model, const QModelIndex& Index) const
 {
     auto* l = qobject_cast<QLineEdit*>(Editor);
-    if (!l) return;
+    if (!l || l->text() == l->property(ShownTextProperty).toString()) return;
     const TCellKind kind = ColumnKind(Index);
     if (kind == ckNumber) {
         Model->setData(Index, LoadCellValueFromText(l->text()), Qt::EditRole);

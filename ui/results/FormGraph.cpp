@@ -77,7 +77,8 @@ void TFormGraph::BtnEditChartClick()
 qint64 TFormGraph::ChartTime(TDateTime DT)
 {
     const TDateTimeParts p = DecodeDateTime(DT);
-    const QDateTime t(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second, p.MilliSecond));
+    const QDateTime t(QDate(p.Year, p.Month, p.Day), QTime(p.Hour, p.Minute, p.Second, p.MilliSecond),
+                      Qt::UTC);
     return t.toMSecsSinceEpoch();
 }
 
@@ -157,7 +158,7 @@ void TFormGraph::FitAxes()
                 y1 = std::max(y1, p.y());
             }
     if (!(x0 <= x1)) {
-        const QDateTime now = QDateTime(QDate::currentDate(), QTime(0, 0));
+        const QDateTime now = QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC);
         x0 = double(now.toMSecsSinceEpoch());
         x1 = double(now.addDays(30).toMSecsSinceEpoch());
         y0 = 0;
