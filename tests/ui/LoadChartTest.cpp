@@ -152,8 +152,8 @@ TEST_F(ScreenshotsLoadPage, EveryKindAtTheLeastAndCommonSizes)
          [](TLoadObj& L) {
              for (int i = 0; i < 60; ++i) L.AddPoint(EncodeDate(2013, 1, 1) + 6 * i, 350.5 - 10 * i);
          }},
-        // A constant profile keeps the month grid and chart.
-        {"constant", card.RBLoadConstant, [](TLoadObj&) {}},
+        // A constant profile keeps the month grid and shows its power.
+        {"constant", card.RBLoadConstant, [](TLoadObj& L) { L.SetConstantLoad(6.5); }},
     };
     for (const auto& k : kinds) {
         k.Kind->click();

@@ -333,9 +333,20 @@ TEST_F(LoadPage, ChartSeriesAndDemandLabelsFollowTheKind)
     EXPECT_TRUE(chart.chart()->legend()->isVisible());
     EXPECT_TRUE(Card->LblCoolDemand->isVisibleTo(Card));
 
-    // A constant load keeps whatever the chart showed.
+    // A constant load shows its power over the year, not the bars of the
+    // kind before it; typed, the line follows.
     Kind(Card->RBLoadConstant);
-    EXPECT_NE(chart.CoolSeries(), nullptr);
+    EXPECT_EQ(chart.HeatSeries(), nullptr);
+    EXPECT_EQ(chart.CoolSeries(), nullptr);
+    ASSERT_NE(chart.LineSeries(), nullptr);
+    Card->EdtConstantLoad->setFocus();
+    Card->EdtConstantLoad->selectAll();
+    QTest::keyClicks(Card->EdtConstantLoad, QStringLiteral("6,5"));
+    ASSERT_NE(chart.LineSeries(), nullptr);
+    ASSERT_EQ(chart.LineSeries()->count(), 2);
+    EXPECT_EQ(chart.LineSeries()->at(0).y(), 6.5);
+    EXPECT_EQ(chart.LineSeries()->at(1).y(), 6.5);
+    EXPECT_GT(chart.LineSeries()->at(1).x() - chart.LineSeries()->at(0).x(), 364) << "over the year";
 }
 
 // The energy axis never repeats a label: an empty profile's 0 to 1 used to

@@ -313,6 +313,8 @@ void TLoadCard::NumberEdited(const QString& Text, TLoadNumber Field)
     else if (TryStrToFloat(Text, v))
         FControl->SetLoadNumber(Field, v);
     Changed();
+    // The chart and the yearly demands show the constant power.
+    if (Field == TLoadNumber::ConstantLoad) RefreshLoadChart();
 }
 
 void TLoadCard::SetLoadKind(int Kind)

@@ -150,7 +150,7 @@ void TLoadChart::DropDateCutAtTheEdge(const QRectF& Plot)
     if (x + half > chart()->size().width()) FDateAxis->remove(last);
 }
 
-void TLoadChart::AddMonthAxis(QBarSeries* Bars, const QString& Title, const std::vector<double>& Ends)
+void TLoadChart::AddMonthAxis(QAbstractSeries* Series, const QString& Title, const std::vector<double>& Ends)
 {
     FMonthAxis = new QCategoryAxis;
     FMonthAxis->setTitleText(Title);
@@ -161,7 +161,7 @@ void TLoadChart::AddMonthAxis(QBarSeries* Bars, const QString& Title, const std:
     for (int m = 1; m <= 12; ++m) FMonthAxis->append(labels[m - 1], Ends[m]);
     FMonthAxis->setRange(Ends.front(), Ends.back());
     chart()->addAxis(FMonthAxis, Qt::AlignBottom);
-    Bars->attachAxis(FMonthAxis);
+    Series->attachAxis(FMonthAxis);
 }
 
 QBarSeries* TLoadChart::NewBars()
@@ -178,7 +178,8 @@ void TLoadChart::RefreshLoadChart(const TLoadObj& Load)
 {
     switch (Load.LoadType()) {
     case ltConstant:
-        return;
+        ShowConstant(Load);
+        break;
     case ltYearProfile:
         ShowYear(Load);
         break;
@@ -214,6 +215,39 @@ void TLoadChart::ShowYear(const TLoadObj& Load)
     bars->attachAxis(y);
     y->setMin(std::min(0.0, y->min()));
     if (top <= 0 && y->max() <= 0) y->setMax(1);
+    y->applyNiceNumbers();
+    FitLabelDecimals(y);
+}
+
+void TLoadChart::ShowConstant(const TLoadObj& Load)
+{
+    // The power over a year, as the demand labels under the chart count it;
+    // not yet set, the axes alone.
+    Clear();
+    const double power = Load.ConstantLoad();
+    FLine = new QLineSeries;
+    FLine->setName(QStringLiteral("Leistung"));
+    FLine->setPen(QPen(power < 0 ? CoolColor : HeatColor, 2));
+    std::vector<double> ends = {-0.5};
+    for (int m = 1; m <= 12; ++m) ends.push_back(ends.back() + DaysInAMonth(2013, m));
+    if (std::isfinite(power)) {
+        FLine->append(ends.front(), power);
+        FLine->append(ends.back(), power);
+    }
+    chart()->addSeries(FLine);
+    chart()->legend()->hide();
+    AddMonthAxis(FLine, QString(), ends);
+    QValueAxis* y = ValueAxis(QStringLiteral("Leistung [kW]"));
+    chart()->addAxis(y, Qt::AlignLeft);
+    FLine->attachAxis(y);
+    // Zero in view, and the level line clear of the plot's frame.
+    const double v = Finite(power);
+    if (v > 0)
+        y->setRange(0, v * 1.1);
+    else if (v < 0)
+        y->setRange(v * 1.1, 0);
+    else
+        y->setRange(-1, 1);
     y->applyNiceNumbers();
     FitLabelDecimals(y);
 }

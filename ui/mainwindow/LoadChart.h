@@ -3,7 +3,9 @@
 // The load page's chart of the current profile: daily energy as bars for a
 // year profile, the monthly effective heating and cooling energy as bars for
 // a month profile (cooling drawn downwards), and the power of a time series
-// as a stair line over the date. A constant profile leaves the chart as it is.
+// as a stair line over the date, and a constant power as a level line over
+// the year (the year the demand labels under the chart count): left as it
+// was, the chart showed the previous kind's values, or another project's.
 //
 // Every label under the chart shows whole: Qt Charts cuts a label wider than
 // its share of the axis to "...". The months are named ("Jan") where their
@@ -16,6 +18,7 @@
 
 #include <vector>
 
+class QAbstractSeries;
 class QBarSeries;
 class QBarSet;
 class QCategoryAxis;
@@ -52,10 +55,11 @@ private:
     void ShowYear(const TLoadObj& Load);
     void ShowMonths(const TLoadObj& Load);
     void ShowSeries(const TLoadObj& Load);
+    void ShowConstant(const TLoadObj& Load);
     QBarSeries* NewBars();
     // The x axis of both bar charts: twelve months, the bars of month m
     // from Ends[m - 1] to Ends[m] (Ends[0] the axis' start).
-    void AddMonthAxis(QBarSeries* Bars, const QString& Title, const std::vector<double>& Ends);
+    void AddMonthAxis(QAbstractSeries* Series, const QString& Title, const std::vector<double>& Ends);
     // After each layout: month names or numbers for the plot's width, date
     // ticks for it, and the width the month numbers need.
     void FitLabels();
