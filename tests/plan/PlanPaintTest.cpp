@@ -71,6 +71,55 @@ TEST_F(TPlanPaintTest, LegendStaysAndScaleBarShowsTenMetreSegments)
     }
 }
 
+// "Koordinatenursprung" marks the plan's origin as the program keeps it: the
+// background map's bottom-left corner, world (0, 0) without a map; two axes
+// of 20 m, up and to the right. Also with a map at survey coordinates, where
+// the plan's own origin moves amid far-off probes only to keep the drawing
+// precise.
+TEST_F(TPlanPaintTest, OriginLayerMarksTheMapCornerOrTheWorldOrigin)
+{
+    const struct {
+        const char* Name;
+        QPointF Corner; // the map's bottom-left corner; none at (0, 0)
+        bool Map;
+    } cases[] = {
+        {"no map", QPointF(0, 0), false},
+        {"map at the origin", QPointF(0, 0), true},
+        {"map at Gauss-Krueger coordinates", QPointF(3500120.0, 5800240.0), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TearDown();
+        SetUp();
+        if (c.Map)
+            Project->MapImage->SetExtent(c.Corner.x(), c.Corner.y(), c.Corner.x() + 60, c.Corner.y() + 40);
+        SquareMesh(c.Corner.x() + 30, c.Corner.y() + 5, 10);
+        View->SetProject(Project.get());
+        View->SetLayer(plGrid, false);
+        View->SetLayer(plMap, false);
+        // The corner on the screen at (100, 400), 5 pixels a metre.
+        const QPointF corner = View->Mapping().WorldToPlan(c.Corner);
+        View->Mapping().SetTransform(QTransform::fromTranslate(-corner.x(), -corner.y()) *
+                                     QTransform::fromScale(0.5, 0.5) * QTransform::fromTranslate(100, 400));
+        const QPointF at = View->Mapping().PlanToScreen(View->Mapping().WorldToPlan(c.Corner));
+        ASSERT_NEAR(at.x(), 100, 0.01);
+        ASSERT_NEAR(at.y(), 400, 0.01);
+        View->SetLayer(plOrigin, false);
+        const QImage without = Paint();
+        View->SetLayer(plOrigin, true);
+        const QImage with = Paint();
+        if (!qEnvironmentVariableIsEmpty("KP_SCREENSHOT_DIR"))
+            with.save(QDir(qEnvironmentVariable("KP_SCREENSHOT_DIR"))
+                          .filePath(QStringLiteral("plan-origin-%1.png").arg(&c - cases)));
+        // 10 m up and 10 m to the right of the corner: the axes; beyond 20 m: nothing.
+        EXPECT_TRUE(White(without.pixel(100, 350)));
+        EXPECT_FALSE(White(with.pixel(100, 350)));
+        EXPECT_FALSE(White(with.pixel(150, 400)));
+        EXPECT_TRUE(White(with.pixel(100, 280)));
+        EXPECT_TRUE(White(with.pixel(220, 400)));
+    }
+}
+
 // The layer draws each node's condition as the node holds it now: a
 // condition set or cleared after the plan was built shows at the next paint.
 TEST_F(TPlanPaintTest, BoundaryConditionLayerShowsTheNodesConditions)
