@@ -2,8 +2,9 @@
 // is no finite number (NaN: "not set", or infinite) would be spread over
 // every node of the field by the initialisation and saved with the project;
 // a value outside what the ground or the mesh can physically be (a heat
-// capacity of 0, a negative one or one of 1e308, an element area or border
-// so large that the mesh's coordinates overflow) runs on to infinite heat
+// capacity of 0, a negative one or one of 1e308, a conductivity of 1e308
+// that overflows the conduction matrix, an element area or border so large
+// that the mesh's coordinates overflow) runs on to infinite heat
 // contents or reaches the generator as coordinates that are no numbers. Both
 // are refused where the run starts and where a mesh is made, with the name of
 // the field the user has to correct. Stored projects open with such values,
@@ -65,14 +66,15 @@ QString InvalidElement(int Index, const TLeakyTriElement& E)
     for (const TInput& in :
          {TInput{"die Wärmeleitfähigkeit", E.T()}, TInput{"die Wärmekapazität", E.Storage()},
           TInput{"die Mächtigkeit [m]", E.Thickness(), MinThickness, MaxThickness},
-          TInput{"der geothermische Wärmestrom", E.Infiltration()},
+          TInput{"der geothermische Wärmestrom [W/m²]", E.Infiltration(), -MaxQEarth, MaxQEarth},
           TInput{"der Wärmeübergang zur Luft", E.Leakage()}})
         if (const QString fault = Fault(in); !fault.isEmpty()) return bad(in.Field, fault);
-    // The element holds its capacity per area of the layer (J/(m²·K)); the
-    // range is that of the ground it stands for.
-    const TInput rhoCP{"die vol. Wärmekapazität [MJ/m³/K]", E.Storage() / E.Thickness() / 1e6, MinRhoCP,
-                       MaxRhoCP};
-    if (const QString fault = Fault(rhoCP); !fault.isEmpty()) return bad(rhoCP.Field, fault);
+    // The element holds its conduction and capacity per area of the layer
+    // (W/K, J/(m²·K)); the ranges are those of the ground it stands for.
+    for (const TInput& in :
+         {TInput{"die Wärmeleitfähigkeit [W/m/K]", E.T() / E.Thickness(), MinLambda, MaxLambda},
+          TInput{"die vol. Wärmekapazität [MJ/m³/K]", E.Storage() / E.Thickness() / 1e6, MinRhoCP, MaxRhoCP}})
+        if (const QString fault = Fault(in); !fault.isEmpty()) return bad(in.Field, fault);
     return QString();
 }
 
@@ -80,13 +82,13 @@ QString InvalidElement(int Index, const TLeakyTriElement& E)
 
 QString TThermModel::InvalidMeshDefaults() const
 {
-    return FirstInvalid({{"Die Wärmeleitfähigkeit [W/m/K]", FDefLambda},
+    return FirstInvalid({{"Die Wärmeleitfähigkeit [W/m/K]", FDefLambda, MinLambda, MaxLambda},
                          {"Die vol. Wärmekapazität [MJ/m³/K]", FDefRhoCP, MinRhoCP, MaxRhoCP},
                          {"Die Mächtigkeit [m]", FDefThickness, MinThickness, MaxThickness},
-                         {"Die Lufttemperatur [°C]", FDefAirTemperature},
-                         {"Der Wärmeübergangskoeffizient [W/m²/K]", FDefAlphaSurface},
-                         {"Der geothermische Wärmestrom [W/m²]", FDefQEarth},
-                         {"Die Temperatur bei t=0 [°C]", FDefFA}},
+                         {"Die Lufttemperatur [°C]", FDefAirTemperature, MinTemperature, MaxTemperature},
+                         {"Der Wärmeübergangskoeffizient [W/m²/K]", FDefAlphaSurface, 0, MaxAlphaSurface},
+                         {"Der geothermische Wärmestrom [W/m²]", FDefQEarth, -MaxQEarth, MaxQEarth},
+                         {"Die Temperatur bei t=0 [°C]", FDefFA, MinTemperature, MaxTemperature}},
                         InModelParams);
 }
 
@@ -103,9 +105,10 @@ QString TThermModel::InvalidGridGeometry() const
 
 QString TThermModel::InvalidRunInput() const
 {
-    QString bad = FirstInvalid(
-        {{"Die Temperatur bei t=0 [°C]", FDefFA}, {"Die Lufttemperatur [°C]", FDefAirTemperature}},
-        InModelParams);
+    QString bad =
+        FirstInvalid({{"Die Temperatur bei t=0 [°C]", FDefFA, MinTemperature, MaxTemperature},
+                      {"Die Lufttemperatur [°C]", FDefAirTemperature, MinTemperature, MaxTemperature}},
+                     InModelParams);
     if (bad.isEmpty())
         bad = FirstInvalid({{"Die Anfangstemperatur des Fluids [°C]", FInitalFluidTemperature}},
                            QStringLiteral("Sie wird beim Erstellen des FE-Netzes aus der Temperatur bei t=0 "

@@ -5,6 +5,21 @@
 // the values, so that the dialog refuses what the model would refuse later.
 namespace ModelRange {
 
+// Thermal conductivity of ground, W/(m·K): dry soils about 0.3, rock up to 7.
+// Beyond a hundred the conduction of one element overflows the layer's
+// matrix long before the run shows anything.
+inline constexpr double MinLambda = 0.01;
+inline constexpr double MaxLambda = 100;
+// Heat transfer from the ground's surface to the air, W/(m²·K): still air
+// about 5, strong wind about 100; 0 means no transfer.
+inline constexpr double MaxAlphaSurface = 10000;
+// Heat flow from the earth's interior, W/m²: about 0.06 on average, a few
+// watts over hot springs; either sign.
+inline constexpr double MaxQEarth = 1000;
+// Air temperature and the ground's temperature at the start, °C.
+inline constexpr double MinTemperature = -100;
+inline constexpr double MaxTemperature = 100;
+
 // Volumetric heat capacity of ground, MJ/(m³·K): dry soils hold about 1,
 // water 4.2, rock 2 to 3. A hundredth of dry sand or five times water is no
 // ground any more.

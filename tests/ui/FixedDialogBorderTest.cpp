@@ -1,6 +1,6 @@
 // Dialogs with a fixed border cannot be resized: window managers draw no
 // resize handle along their bottom (it showed as a stray line under
-// "Lastprofile" and "Sondenfeld erstellen").
+// "Lastprofile", "Sondenfeld erstellen" and "Sondentyp").
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHeaderView>
@@ -9,6 +9,7 @@
 
 #include "model/probes/BHETypelistObj.h"
 #include "ui/loads/FormLoadProfils.h"
+#include "ui/probes/BHEEditTypeDlg.h"
 #include "ui/probes/BHEFieldCreateDlg.h"
 
 #include <functional>
@@ -30,6 +31,7 @@ TEST(FixedDialogBorder, TheDialogsCannotBeResized)
              d->SetBHETypes(types);
              return d;
          }},
+        {"Sondentyp", [] { return std::make_unique<TDlgBHEType>(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

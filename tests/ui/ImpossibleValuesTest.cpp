@@ -126,12 +126,12 @@ TEST_F(ImpossibleValues, AreRefusedAtOKInEveryDialog)
         QString Message;
         std::function<bool()> Unchanged;
     } cases[] = {
-        {"options: λ = -1",
+        {"options: λ = 1E308",
          [](TOutcome& O) {
-             QueueRefusal(&TOptions::EditLambda, &TOptions::Frame, QStringLiteral("-1"), O);
+             QueueRefusal(&TOptions::EditLambda, &TOptions::Frame, QStringLiteral("1E308"), O);
              return ProgramSettings().Edit();
          },
-         QStringLiteral("„Wärmeleitfähigkeit λ [W/m/K]“ muss größer als 0 sein."),
+         QStringLiteral("„Wärmeleitfähigkeit λ [W/m/K]“ muss zwischen 0,01 und 100 liegen."),
          [&] { return DefaultLambda == lambda; }},
         {"options: letters in ρ cp",
          [](TOutcome& O) {
@@ -151,7 +151,7 @@ TEST_F(ImpossibleValues, AreRefusedAtOKInEveryDialog)
              QueueRefusal(&TParams::EdtLambda, &TParams::FrameOKCancel1, QStringLiteral("-1"), O);
              return model.GridParamsDlg();
          },
-         QStringLiteral("„Wärmeleitfähigkeit W/m/K“ muss größer als 0 sein."),
+         QStringLiteral("„Wärmeleitfähigkeit W/m/K“ muss zwischen 0,01 und 100 liegen."),
          [&] { return model.DefLambda() == DefaultLambda; }},
         {"model parameters: ρ cp = 0",
          [&](TOutcome& O) {
@@ -167,18 +167,19 @@ TEST_F(ImpossibleValues, AreRefusedAtOKInEveryDialog)
          },
          QStringLiteral("„Skalierungsfaktor innerer Bereich“ muss zwischen 1 und 100 liegen."),
          [&] { return model.GridScaleFactor() == DefaultGridScaleFactor; }},
-        {"parameter set: λ = -3",
+        {"parameter set: λ = 1E308",
          [&](TOutcome& O) {
-             QueueRefusal(&TSet::EdtLambda, &TSet::FrameOKCancel1, QStringLiteral("-3"), O);
+             QueueRefusal(&TSet::EdtLambda, &TSet::FrameOKCancel1, QStringLiteral("1E308"), O);
              return set.Edit();
          },
-         QStringLiteral("„Wärmeleitfähigkeit W/(m K)“ muss größer als 0 sein."), [&] { return set.T() == 2.5; }},
+         QStringLiteral("„Wärmeleitfähigkeit W/(m K)“ muss zwischen 0,01 und 100 liegen."),
+         [&] { return set.T() == 2.5; }},
         {"parameter set: thickness 0",
          [&](TOutcome& O) {
              QueueRefusal(&TSet::EdtThickness, &TSet::FrameOKCancel1, QStringLiteral("0"), O);
              return set.Edit();
          },
-         QStringLiteral("„Mächtigkeit m“ muss größer als 0 sein."),
+         QStringLiteral("„Mächtigkeit m“ muss zwischen 0,1 und 100000 liegen."),
          [&] { return std::isnan(set.Thickness()); }},
         {"probe: empty X",
          [&](TOutcome& O) {

@@ -114,7 +114,17 @@ TEST_F(InitalParamsDlg, OKIsRefusedUntilEveryValueCanBeTaken)
         {"air temperature infinite", &TDlgInitalParams::EdtAirTemperature, QStringLiteral("1e400"),
          QStringLiteral("Bitte für „Lufttemperatur °C“ eine Zahl eingeben.")},
         {"negative heat-transfer coefficient", &TDlgInitalParams::EdtAlpha, QStringLiteral("-1"),
-         QStringLiteral("„Wärmeübergangskoeffizient W/m²/K“ darf nicht kleiner als 0 sein.")},
+         QStringLiteral("„Wärmeübergangskoeffizient W/m²/K“ muss zwischen 0 und 10000 liegen.")},
+        // Taken here, 1E308 as the conductivity meshed and was refused only
+        // by "Run" as "keine gültige Zahl".
+        {"lambda 1E308", &TDlgInitalParams::EdtLambda, QStringLiteral("1E308"),
+         QStringLiteral("„Wärmeleitfähigkeit W/m/K“ muss zwischen 0,01 und 100 liegen.")},
+        {"lambda 0", &TDlgInitalParams::EdtLambda, QStringLiteral("0"),
+         QStringLiteral("„Wärmeleitfähigkeit W/m/K“ muss zwischen 0,01 und 100 liegen.")},
+        {"geothermal flow 1E308", &TDlgInitalParams::EdtQEarth, QStringLiteral("1E308"),
+         QStringLiteral("„geotherm. Wärmestrom W/m²“ muss zwischen -1000 und 1000 liegen.")},
+        {"initial temperature 1E308", &TDlgInitalParams::EdtFA, QStringLiteral("1E308"),
+         QStringLiteral("„Temperatur bei t=0 [°C]“ muss zwischen -100 und 100 liegen.")},
         {"no border", &TDlgInitalParams::EdtMinDistance, QStringLiteral("0"),
          QStringLiteral(
              "„Mindestabstand \"Bounding Box\" innen/außen [m]“ muss zwischen 0,01 und 10000 liegen.")},

@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QPushButton>
@@ -97,9 +99,16 @@ bool TQtPrompter::InputQuery(const QString& Caption, const QString& Prompt, QStr
     return true;
 }
 
+QString FileDialogStart(const QString& FileName)
+{
+    if (!FileName.isEmpty() && QFileInfo(FileName).isAbsolute()) return FileName;
+    return QDir(QDir::homePath()).filePath(FileName);
+}
+
 QString TQtPrompter::OpenFileName(const QString& Caption, const QString& FileName, const QString& Filter)
 {
-    return QFileDialog::getOpenFileName(DialogParent(), Caption, FileName, QtFileFilter(Filter));
+    return QFileDialog::getOpenFileName(DialogParent(), Caption, FileDialogStart(FileName),
+                                        QtFileFilter(Filter));
 }
 
 QString TQtPrompter::SaveFileName(const QString& Caption, const QString& FileName, const QString& Filter,
@@ -107,7 +116,7 @@ QString TQtPrompter::SaveFileName(const QString& Caption, const QString& FileNam
 {
     // The dialog completes the name with the suffix before it asks about
     // overwriting, so "foo" is asked about as "foo.kpm".
-    QFileDialog dlg(DialogParent(), Caption, FileName, QtFileFilter(Filter));
+    QFileDialog dlg(DialogParent(), Caption, FileDialogStart(FileName), QtFileFilter(Filter));
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setDefaultSuffix(DefaultSuffix);
@@ -118,7 +127,7 @@ QString TQtPrompter::SaveFileName(const QString& Caption, const QString& FileNam
 
 QString TQtPrompter::ExistingDirectory(const QString& Caption, const QString& Folder)
 {
-    return QFileDialog::getExistingDirectory(DialogParent(), Caption, Folder);
+    return QFileDialog::getExistingDirectory(DialogParent(), Caption, FileDialogStart(Folder));
 }
 
 bool TQtPrompter::ChooseFont(QFont& Font)

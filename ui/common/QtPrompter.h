@@ -4,6 +4,12 @@
 
 // The prompter of the program: Qt's message boxes and file dialogs with German
 // button texts, shown modally over the active window.
+// Where a file or folder dialog opens for FileName: an absolute name as it
+// is; otherwise in the user's home folder (an empty name: the home folder
+// itself). Qt opens it in the working directory, which for a program started
+// by the run script is the source tree.
+QString FileDialogStart(const QString& FileName);
+
 class TQtPrompter : public TPrompter {
 public:
     void ShowMessage(const QString& Text) override;

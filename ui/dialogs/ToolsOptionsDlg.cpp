@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "model/base/FileBounds.h"
+#include "model/model/ModelInputRanges.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/common/QtFonts.h"
@@ -73,8 +74,10 @@ TToolsOptionsDlg::TToolsOptionsDlg(QWidget* Parent) : QDialog(Parent)
 
 bool TToolsOptionsDlg::CheckValues()
 {
-    return CheckNumberFields({{EditLambda, TNumberRange::Positive},
-                              {EditRhoCP, TNumberRange::Positive},
+    // The defaults of every new model: held to what meshing takes.
+    using namespace ModelRange;
+    return CheckNumberFields({TNumberField::Within(EditLambda, MinLambda, MaxLambda),
+                              TNumberField::Within(EditRhoCP, MinRhoCP, MaxRhoCP),
                               {EdtRadialR, TNumberRange::Positive}});
 }
 

@@ -153,19 +153,19 @@ bool TDlgInitalParams::CheckValues()
 {
     // The model converts all eleven texts after OK and meshes with them; a
     // conductivity of 0 or less gives a model that blows up days into the
-    // run. Heat capacity, thickness and the mesh geometry are held to what the
-    // model takes at meshing and run start: taken here, 1E308 as the inner
-    // element area was refused only by "Erzeugen", pointing back to this
-    // dialog.
+    // run. Every value is held to what the model takes at meshing and run
+    // start: taken here, 1E308 as the inner element area was refused only by
+    // "Erzeugen", and 1E308 as the conductivity meshed and was refused only
+    // by "Run", both pointing back to this dialog.
     using R = TNumberRange;
     using namespace ModelRange;
-    return CheckNumberFields({{EdtLambda, R::Positive},
+    return CheckNumberFields({TNumberField::Within(EdtLambda, MinLambda, MaxLambda),
                               TNumberField::Within(EdtRhoCP, MinRhoCP, MaxRhoCP),
                               TNumberField::Within(EdtThickness, MinThickness, MaxThickness),
-                              {EdtAirTemperature, R::Any},
-                              {EdtAlpha, R::NotNegative},
-                              {EdtQEarth, R::Any},
-                              {EdtFA, R::Any},
+                              TNumberField::Within(EdtAirTemperature, MinTemperature, MaxTemperature),
+                              TNumberField::Within(EdtAlpha, 0, MaxAlphaSurface),
+                              TNumberField::Within(EdtQEarth, -MaxQEarth, MaxQEarth),
+                              TNumberField::Within(EdtFA, MinTemperature, MaxTemperature),
                               TNumberField::Within(EdtMaxInnerArea, MinElementArea, MaxInnerArea),
                               TNumberField::Within(EdtMaxOuterArea, MinElementArea, MaxOuterArea),
                               TNumberField::Within(EdtScaleFactorInner, MinScaleFactor, MaxScaleFactor),

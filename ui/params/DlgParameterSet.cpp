@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "model/fe/ParameterSet.h"
+#include "model/model/ModelInputRanges.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/params/ColorBox.h"
@@ -89,13 +90,16 @@ void TDlgParameterSet::GetData(TParameterSetEditData& Data) const
 void TDlgParameterSet::accept()
 {
     // Empty leaves the parameter unassigned; a value given must be one the
-    // model can simulate with.
-    using R = TNumberRange;
-    if (!CheckNumberFields({{EdtLambda, R::Positive, true},
-                            {EdtRhoCP, R::Positive, true},
-                            {EdtThickness, R::Positive, true},
-                            {EdtAlpha, R::NotNegative, true},
-                            {EdtQEarth, R::Any, true}}))
+    // model can simulate with: the run refuses elements beyond these ranges.
+    using namespace ModelRange;
+    const auto within = [](QLineEdit* E, double Min, double Max) {
+        TNumberField f = TNumberField::Within(E, Min, Max);
+        f.EmptyAllowed = true;
+        return f;
+    };
+    if (!CheckNumberFields({within(EdtLambda, MinLambda, MaxLambda), within(EdtRhoCP, MinRhoCP, MaxRhoCP),
+                            within(EdtThickness, MinThickness, MaxThickness),
+                            within(EdtAlpha, 0, MaxAlphaSurface), within(EdtQEarth, -MaxQEarth, MaxQEarth)}))
         return;
     QDialog::accept();
 }

@@ -51,6 +51,9 @@ TDlgBHEType::TDlgBHEType(QWidget* Parent, int Dpi)
     setWindowTitle(QStringLiteral("Sondentyp"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Nothing in it grows: a fixed border, so that window managers draw no
+    // resize handle (a stray line) along its bottom.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     HeaderPanel = new QLabel(QStringLiteral("Bauform und Wärmeübertrager-Eigenschaften der Sonde"), this);
     HeaderPanel->setObjectName(QStringLiteral("HeaderPanel"));
     HeaderPanel->setMargin(10);

@@ -75,6 +75,15 @@ TEST_F(StoredValues, ElementsThatHoldNoGroundAreRefusedAtRunStart)
         {"capacity infinite", [](TThermModel& M) { Element3(M).SetStorage(HUGE_VAL); },
          QStringLiteral("Im Element Nr. 3 des FE-Netzes ist die Wärmekapazität keine gültige Zahl") +
              InElements},
+        {"conductivity 1e308", [](TThermModel& M) { Element3(M).SetT(1e308); },
+         QStringLiteral(
+             "Im Element Nr. 3 des FE-Netzes ist die Wärmeleitfähigkeit [W/m/K] 1E306; gültig sind "
+             "Werte von 0,01 bis 100") +
+             InElements},
+        {"geothermal flow 1e308", [](TThermModel& M) { Element3(M).SetInfiltration(1e308); },
+         QStringLiteral("Im Element Nr. 3 des FE-Netzes ist der geothermische Wärmestrom [W/m²] 1E308; "
+                        "gültig sind Werte von -1000 bis 1000") +
+             InElements},
         {"layer of no thickness", [](TThermModel& M) { Element3(M).SetThickness(0); },
          QStringLiteral(
              "Im Element Nr. 3 des FE-Netzes ist die Mächtigkeit [m] 0; gültig sind Werte von 0,1 bis "
@@ -109,6 +118,12 @@ TEST_F(StoredValues, MeshParametersBeyondTheirRangeAreRefusedAtMeshing)
     } cases[] = {
         {"heat capacity 1e-300", [](TThermModel& M) { M.SetDefRhoCP(1e-300); },
          QStringLiteral("Die vol. Wärmekapazität [MJ/m³/K] ist 1E-300; gültig sind Werte von 0,1 bis 20") +
+             InModelParams},
+        {"conductivity 1e308", [](TThermModel& M) { M.SetDefLambda(1e308); },
+         QStringLiteral("Die Wärmeleitfähigkeit [W/m/K] ist 1E308; gültig sind Werte von 0,01 bis 100") +
+             InModelParams},
+        {"air temperature 1e308", [](TThermModel& M) { M.SetDefAirTemperature(1e308); },
+         QStringLiteral("Die Lufttemperatur [°C] ist 1E308; gültig sind Werte von -100 bis 100") +
              InModelParams},
         {"heat capacity 1e308", [](TThermModel& M) { M.SetDefRhoCP(1e308); },
          QStringLiteral("Die vol. Wärmekapazität [MJ/m³/K] ist 1E308; gültig sind Werte von 0,1 bis 20") +
