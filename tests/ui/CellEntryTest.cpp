@@ -269,3 +269,28 @@ TEST_F(CellEntry, TypedValuesSurviveSaveAndReopen)
     EXPECT_EQ(Load().PowerPoint(1)->PointOfTime(), EncodeDateTime(2027, 3, 28, 2, 30, 0, 0));
     EXPECT_EQ(Load().PowerPoint(1)->Power(), 2.5);
 }
+
+TEST_F(CellEntry, MonthEnergiesTypedBeforeACOPChangeStay)
+{
+    Load().SetLoadType(ltMonthProfile);
+    for (int m = 1; m <= 12; ++m) {
+        Load().MonthEntry(m)->SetHeatLoad(1000);
+        Load().MonthEntry(m)->SetCoolingLoad(0);
+    }
+    Load().SetCOPHeating(4);
+    W->RefreshLoadPage();
+    TypeIntoCell(0, 1, QStringLiteral("3100"));
+    TypeIntoCell(1, 2, QStringLiteral("200,5"));
+    // The COP typed next (clicking elsewhere ends the cell edit).
+    Card().EdtCOPHeat->setFocus();
+    Card().EdtCOPHeat->selectAll();
+    QTest::keyClicks(Card().EdtCOPHeat, QStringLiteral("5"));
+    EXPECT_EQ(Grid().item(0, 1)->data(Qt::EditRole), QVariant(3100.0)) << "typed, not yet applied";
+    EXPECT_EQ(Grid().item(1, 2)->data(Qt::EditRole), QVariant(200.5));
+    EXPECT_DOUBLE_EQ(Grid().item(2, 3)->data(Qt::EditRole).toDouble(), Load().MonthEntry(3)->HeatEff())
+        << "the computed columns follow the COP";
+    EXPECT_TRUE(Apply().isEmpty());
+    EXPECT_EQ(Load().MonthEntry(1)->HeatLoad(), 3100);
+    EXPECT_EQ(Load().MonthEntry(2)->CoolingLoad(), 200.5);
+    EXPECT_EQ(Load().COPHeating(), 5);
+}

@@ -258,12 +258,13 @@ void TLoadCard::WireEdits()
             Guarded([this](const QString& T) { NumberEdited(T, TLoadNumber::CoolingFluidTemp); }));
     connect(EdtCOPHeat, &QLineEdit::textEdited, this, Guarded([this](const QString& T) {
                 NumberEdited(T, TLoadNumber::COPHeating);
-                // The month values' effective energies follow the COP.
-                if (Load() && Load()->LoadType() == ltMonthProfile) FillLoadGrid();
+                // The month values' effective energies follow the COP; the
+                // energies typed into the grid stay until they are applied.
+                if (Load() && Load()->LoadType() == ltMonthProfile) RefreshMonthResults();
             }));
     connect(EdtCOPCool, &QLineEdit::textEdited, this, Guarded([this](const QString& T) {
                 NumberEdited(T, TLoadNumber::COPCooling);
-                if (Load() && Load()->LoadType() == ltMonthProfile) FillLoadGrid();
+                if (Load() && Load()->LoadType() == ltMonthProfile) RefreshMonthResults();
             }));
     connect(CBoxStartDate, &QCheckBox::clicked, this, Guarded([this](bool On) {
                 if (!Edit()) return;
@@ -399,6 +400,12 @@ void TLoadCard::FillLoadGrid()
     if (!load) return;
     LoadGrid->FillLoadGrid(*load);
     FitGridAndChart();
+    RefreshLoadChart();
+}
+
+void TLoadCard::RefreshMonthResults()
+{
+    LoadGrid->RefreshMonthResults(*Load());
     RefreshLoadChart();
 }
 

@@ -47,6 +47,8 @@ public:
     // The current profile into every control, the grid and the chart.
     void RefreshLoadPage();
     void FillLoadGrid();
+    // After a COP changed: the month grid's computed columns and the chart.
+    void RefreshMonthResults();
     // The grid into the profile (all rows or nothing), changed, chart.
     void ApplyLoadGrid();
     void RefreshLoadChart();

@@ -260,20 +260,35 @@ void TLoadGrid::FillLoadGrid(const TLoadObj& Load)
                 QStringLiteral("eff. Heizenergie [kWh]"), QStringLiteral("eff. Kühlenergie [kWh]"),
                 QStringLiteral("Saldo eff. Energie [kWh]"), QStringLiteral("Leistung [kW]")},
                12, 1, 4);
-        for (int m = 1; m <= 12; ++m) {
-            const THeatCoolLoad* e = Load.MonthEntry(m);
-            if (!e) continue;
-            SetValue(m - 1, 0, QLocale().standaloneMonthName(e->Month(), QLocale::ShortFormat));
-            const double values[] = {e->HeatLoad(), e->CoolingLoad(), e->HeatEff(), e->CoolEff(),
-                                     e->HeatEff() - e->CoolEff(),
-                                     (e->HeatEff() - e->CoolEff()) / 24 / DaysInAMonth(2013, e->Month())};
-            for (int c = 1; c <= 6; ++c)
-                SetValue(m - 1, c, std::isnan(values[c - 1]) ? QVariant() : QVariant(values[c - 1]));
-        }
+        FillMonths(Load, 0);
         break;
     }
     }
     SizeColumns();
+}
+
+void TLoadGrid::FillMonths(const TLoadObj& Load, int FromColumn)
+{
+    for (int m = 1; m <= 12 && m <= rowCount(); ++m) {
+        const THeatCoolLoad* e = Load.MonthEntry(m);
+        if (!e) continue;
+        if (FromColumn == 0)
+            SetValue(m - 1, 0, QLocale().standaloneMonthName(e->Month(), QLocale::ShortFormat));
+        const double values[] = {e->HeatLoad(),
+                                 e->CoolingLoad(),
+                                 e->HeatEff(),
+                                 e->CoolEff(),
+                                 e->HeatEff() - e->CoolEff(),
+                                 (e->HeatEff() - e->CoolEff()) / 24 / DaysInAMonth(2013, e->Month())};
+        for (int c = std::max(1, FromColumn); c <= 6; ++c)
+            SetValue(m - 1, c, std::isnan(values[c - 1]) ? QVariant() : QVariant(values[c - 1]));
+    }
+}
+
+void TLoadGrid::RefreshMonthResults(const TLoadObj& Load)
+{
+    if (Load.LoadType() != ltMonthProfile || columnCount() != 7) return FillLoadGrid(Load);
+    FillMonths(Load, 7 - FFixedRight);
 }
 
 bool TLoadGrid::RowEmpty(int Row) const

@@ -32,6 +32,9 @@ public:
     // The grid into Load (see above); the bad cell becomes current before the
     // error is raised. A constant profile takes nothing.
     void ApplyLoadGrid(TLoadObj& Load);
+    // The month layout's computed columns from Load (its COPs changed); the
+    // energies typed but not yet applied stay as typed.
+    void RefreshMonthResults(const TLoadObj& Load);
     // Empties every cell the user may edit.
     void ClearEditableCells();
     // Sheet rows (column A on) into a time-series layout, one grid row each;
@@ -48,6 +51,8 @@ private:
     void ApplyYear(TLoadObj& Load);
     void ApplySeries(TLoadObj& Load);
     void ApplyMonths(TLoadObj& Load);
+    // The month rows from column FromColumn on (0: all of them).
+    void FillMonths(const TLoadObj& Load, int FromColumn);
     bool RowEmpty(int Row) const;
 
     int FFixedLeft = 0;
