@@ -6,6 +6,7 @@
 #include "ui/common/NumberSpinBox.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -118,6 +119,28 @@ TEST(NumberSpinBox, TakesBothDecimalMarksOrRefusesWithAMessage)
                   QStringLiteral("„2,5“ ist keine ganze Zahl: der Wert wird nicht übernommen."));
         EXPECT_EQ(whole->value(), 7);
     }
+    // While typed, a text the box will not take is marked and says why.
+    QWidget window;
+    auto* box = new TIntSpinBox(&window);
+    box->setRange(0, 100);
+    box->setToolTip(QStringLiteral("Rasterweite"));
+    window.resize(160, 40);
+    box->setGeometry(10, 8, 120, 24);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("2,5"));
+    EXPECT_FALSE(box->styleSheet().isEmpty());
+    EXPECT_EQ(box->toolTip(), QStringLiteral("„2,5“ ist keine ganze Zahl: der Wert wird nicht übernommen."));
+    if (!qEnvironmentVariableIsEmpty("KP_SCREENSHOT_DIR"))
+        window.grab().save(
+            QDir(qEnvironmentVariable("KP_SCREENSHOT_DIR")).filePath(QStringLiteral("spinbox-marked.png")));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_TRUE(box->styleSheet().isEmpty()) << box->text().toStdString();
+    EXPECT_EQ(box->toolTip(), QStringLiteral("Rasterweite"));
+
     EXPECT_EQ(
         SpinTextError(QStringLiteral("2,5x"), false, 0, 100),
         QStringLiteral(

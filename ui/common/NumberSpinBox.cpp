@@ -89,7 +89,10 @@ void CommitWithMessage(TBox& Box, bool& Refusing, bool Whole, const std::functio
 template <typename TBox> void WatchBox(TBox* Box, bool Whole)
 {
     Box->setKeyboardTracking(false);
-    QObject::connect(Box, &TBox::textChanged, Box, [Box, Whole](const QString& Text) {
+    // The editor's own signal: the box's textChanged waits for the value,
+    // which without keyboard tracking comes only when the user is done.
+    auto* edit = Box->template findChild<QLineEdit*>();
+    QObject::connect(edit, &QLineEdit::textChanged, Box, [Box, Whole](const QString& Text) {
         const QString typed = Typed(Box->prefix(), Box->suffix(), Text);
         MarkBox(*Box, SpinTextError(typed, Whole, Box->minimum(), Box->maximum()));
     });
