@@ -1,14 +1,15 @@
 // The page header drawn on an image of tenths of a millimetre (one pixel per
 // page unit): frame and rows in place, the company text start, logo layouts
 // and the right-aligned enclosure. Read at a few pixels, no golden images.
-#include <gtest/gtest.h>
-
 #include <QImage>
 
 #include "gfx/Canvas.h"
 #include "model/settings/KPSettings.h"
 #include "ui/print/PageObj.h"
 #include "ui/print/PrintInfo.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -28,7 +29,8 @@ bool AnyDark(const QImage& I, int x1, int y1, int x2, int y2)
     return false;
 }
 
-class PageHeader : public ::testing::Test {
+class PageHeader : public ::testing::Test
+{
 protected:
     PageHeader() : Img(2000, 320, QImage::Format_RGB32)
     {
@@ -55,16 +57,16 @@ protected:
 TEST_F(PageHeader, FrameAndRowLinesInPlace)
 {
     EXPECT_EQ(Draw(), H);
-    EXPECT_TRUE(Dark(Img, L, T + H / 2));       // left frame
-    EXPECT_TRUE(Dark(Img, R - 1, T + H / 2));   // right frame
-    EXPECT_TRUE(Dark(Img, L + 50, T));          // top frame
-    EXPECT_TRUE(Dark(Img, L + 50, B - 1));      // bottom frame
-    EXPECT_TRUE(Dark(Img, M, T + 30));          // the middle line
+    EXPECT_TRUE(Dark(Img, L, T + H / 2));     // left frame
+    EXPECT_TRUE(Dark(Img, R - 1, T + H / 2)); // right frame
+    EXPECT_TRUE(Dark(Img, L + 50, T));        // top frame
+    EXPECT_TRUE(Dark(Img, L + 50, B - 1));    // bottom frame
+    EXPECT_TRUE(Dark(Img, M, T + 30));        // the middle line
     for (int y : {T + Row, T + H / 2, B - Row}) {
         EXPECT_TRUE(Dark(Img, R - 5, y)) << y;
-        EXPECT_FALSE(Dark(Img, M - 200, y)) << y;  // rows only on the right half
+        EXPECT_FALSE(Dark(Img, M - 200, y)) << y; // rows only on the right half
     }
-    EXPECT_FALSE(Dark(Img, 50, 10));  // nothing outside
+    EXPECT_FALSE(Dark(Img, 50, 10)); // nothing outside
 }
 
 TEST_F(PageHeader, MirvatekLayoutIsBlankButKeepsItsHeight)
@@ -198,7 +200,7 @@ TEST_F(PageHeader, SettersReplaceWhatTheyHold)
     Header.SetLogoFilename(QStringLiteral("/does/not/exist.png"));
     EXPECT_TRUE(Header.Logo().isNull());
     Header.UseLogo = true;
-    EXPECT_EQ(Draw(), H);  // drawn without the logo
+    EXPECT_EQ(Draw(), H); // drawn without the logo
 }
 
 TEST(PrintInfo, PaperSizesInTenthsOfAMillimetre)
@@ -232,4 +234,28 @@ TEST(PrintInfo, WithoutAPrinterTheA4Fallback)
     EXPECT_EQ(info.DPIX(), 300);
     EXPECT_EQ(info.PaperSizeHorz(), 2100);
     EXPECT_EQ(info.PaperSizeVert(), 2970);
+}
+
+// On paper the values stood a hair's breadth after the longest label
+// ("Simulationsdauer:17 d 0 h"): the gap is a space in the font, not ten
+// device units.
+TEST_F(PageHeader, ValuesStandApartFromTheirLabels)
+{
+    Header.LblProjectNo = QStringLiteral("Simulationsdauer:");
+    Header.ProjectNo = QStringLiteral("17 d 0 h");
+    Draw();
+    const int y1 = T + 2 * Row + 4, y2 = T + 3 * Row - 4;
+    int widestGap = 0, gap = 0;
+    bool inkSeen = false;
+    for (int x = M + 2; x < R - 30; ++x) {
+        if (AnyDark(Img, x, y1, x + 1, y2)) {
+            if (inkSeen) widestGap = std::max(widestGap, gap);
+            inkSeen = true;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    // A tenth of a millimetre per pixel: at least 2 mm between label and value.
+    EXPECT_GE(widestGap, 20);
 }

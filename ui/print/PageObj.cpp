@@ -20,8 +20,7 @@ int TAbstractHeader::Draw(TCanvas& ACanvas)
 }
 
 TPageHeader::TPageHeader()
-    : LblClient(QStringLiteral("Auftraggeber:")),
-      LblProjectNo(QStringLiteral("Nummer:")),
+    : LblClient(QStringLiteral("Auftraggeber:")), LblProjectNo(QStringLiteral("Nummer:")),
       LblProject(QStringLiteral("Projekt:"))
 {
     FTitleFont.SetBold(true);
@@ -94,17 +93,21 @@ void TPageHeader::DrawRows(TCanvas& C, int L, int T, int R, int M, int H)
     if (!e.isEmpty()) C.TextOut(R - tx - C.TextWidth(e), T + d, e);
     const QString* labels[] = {&LblProject, &LblProjectNo, &LblClient};
     const QString* values[] = {&Project, &ProjectNo, &Client};
+    // The gap after the longest label in the font's own measure: ten device
+    // units are a space on screen but nothing on a printer's page.
+    const int gap = std::max(10, C.TextWidth(QStringLiteral("M")));
     for (int k = 1; k <= 3; ++k) {
         const int y = T + k * row + d;
         C.TextOut(M + tx, y, *labels[k - 1]);
-        C.TextOut(M + tx + lw + 10, y, *values[k - 1]);
+        C.TextOut(M + tx + lw + gap, y, *values[k - 1]);
     }
 }
 
 bool TPageHeader::DrawLogo(TCanvas& C, int L, int T, int M, int H)
 {
     if (FLogo.isNull()) return false;
-    const TRect box = SmallLogo ? TRect{L + 2, T + 2, L + H - 3, T + H - 3} : TRect{L + 2, T + 2, M - 3, T + H - 3};
+    const TRect box =
+        SmallLogo ? TRect{L + 2, T + 2, L + H - 3, T + H - 3} : TRect{L + 2, T + 2, M - 3, T + H - 3};
     const TRect source{0, 0, FLogo.width(), FLogo.height()};
     C.StretchDraw(FitRectAspect(box, source), FLogo);
     return true;
