@@ -141,13 +141,18 @@ public:
     // NodeTemperature − WallResistance × Power, with Power the heat the fluid
     // takes up at that wall temperature.
     double CalculateTemperatureOutAtNode(double NodeTemperature, bool UseAnalytic);
+    // W/K between the probe's node and the fluid's inlet: the power
+    // CalculateTemperatureOutAtNode gives is Conductance × (NodeTemperature −
+    // TempIn), the probe model and the ground around the node in series.
+    // NaN or infinite where the model gives no finite power; changes nothing.
+    double Conductance(double NodeTemperature, bool UseAnalytic) const;
 
     virtual void Read(TStream& S);
     virtual void Write(TStream& S);
 
 private:
     // Outlet temperature at the given wall temperature; changes nothing.
-    double Outlet(bool UseAnalytic, double Wall, double& Power, double& ModelTempIn) const;
+    double Outlet(bool UseAnalytic, double Inlet, double Wall, double& Power, double& ModelTempIn) const;
 
     double FTempOut = 0;
     double FTempIn = 0;

@@ -125,16 +125,17 @@ TBHEDataWrapper::TBHEDataWrapper(TBHE* ABHE)
 {
 }
 
-double TBHEDataWrapper::Outlet(bool UseAnalytic, double Wall, double& Power, double& ModelTempIn) const
+double TBHEDataWrapper::Outlet(bool UseAnalytic, double Inlet, double Wall, double& Power,
+                               double& ModelTempIn) const
 {
     if (!FBHE) throw EKPError(QStringLiteral("Den Sondendaten ist keine Sonde zugeordnet."));
-    if (UseAnalytic) return FBHE->TemperatureOutAnalytic(FTempIn, Wall, FFlux, FRhoCP, Power);
-    return FBHE->TemperatureOut(FTempIn, Wall, FFlux, FRhoCP, 0, Power, ModelTempIn);
+    if (UseAnalytic) return FBHE->TemperatureOutAnalytic(Inlet, Wall, FFlux, FRhoCP, Power);
+    return FBHE->TemperatureOut(Inlet, Wall, FFlux, FRhoCP, 0, Power, ModelTempIn);
 }
 
 double TBHEDataWrapper::CalculateTemperatureOut(bool UseAnalytic)
 {
-    FTempOut = Outlet(UseAnalytic, FTempWall, FPower, FModelTempIn);
+    FTempOut = Outlet(UseAnalytic, FTempIn, FTempWall, FPower, FModelTempIn);
     FDailyMinTemp = std::min(FDailyMinTemp, FTempOut);
     FDailyMaxTemp = std::max(FDailyMaxTemp, FTempOut);
     return FTempOut;
@@ -150,13 +151,29 @@ double TBHEDataWrapper::CalculateTemperatureOutAtNode(double NodeTemperature, bo
     double wall = NodeTemperature;
     if (FWallResistance != 0) {
         double power = 0, modelTempIn = 0;
-        Outlet(UseAnalytic, NodeTemperature, power, modelTempIn);
+        Outlet(UseAnalytic, FTempIn, NodeTemperature, power, modelTempIn);
         const double g = power / (NodeTemperature - FTempIn);
         const double d = 1 + FWallResistance * g;
         if (std::isfinite(g) && d > 0) wall = (NodeTemperature + FWallResistance * g * FTempIn) / d;
     }
     FTempWall = wall;
     return CalculateTemperatureOut(UseAnalytic);
+}
+
+double TBHEDataWrapper::Conductance(double NodeTemperature, bool UseAnalytic) const
+{
+    // Both models are linear in Tw − Tin, so any inlet apart from the wall
+    // gives the conductance; a wide difference keeps the segment model's
+    // absolute tolerance small against it.
+    constexpr double Difference = 10;
+    double power = 0, modelTempIn = 0;
+    Outlet(UseAnalytic, NodeTemperature - Difference, NodeTemperature, power, modelTempIn);
+    const double g = power / Difference;
+    const double d = 1 + FWallResistance * g;
+    // As CalculateTemperatureOutAtNode: without a sound correction the fluid
+    // meets the node's temperature.
+    if (FWallResistance == 0 || !std::isfinite(g) || d <= 0) return g;
+    return g / d;
 }
 
 void TBHEDataWrapper::Read(TStream& S) { FNodeIndex = S.ReadInt32(); }

@@ -13,6 +13,7 @@
 #include "model/run/MainLoopObj.h"
 #include "model/run/RunTexts.h"
 
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -48,6 +49,26 @@ THeatpumpCircuit& TMainLoop::CircuitOf(const TLoadObj& P)
     c.RequestedLoad = P.GetLoad(FTimeEngine->RealCurrentTime());
     FOtherCircuits.emplace_back(&P, c);
     return FOtherCircuits.back().second;
+}
+
+double TMainLoop::CircuitOutlet(const TEntries& Entries, double G, double Tin, double CircuitFlux) const
+{
+    // The fluid passes the loop in minutes, a step lasts about an hour: within
+    // the step the probes together give what the heat pump takes. Each gives
+    // g·(Tn − Tout) at the common inlet Tout, which fixes Tout.
+    double conductance = 0;
+    double weighted = 0;
+    for (const TBHEDataWrapper* w : Entries) {
+        const double tn = NodeOf(*w)->FA();
+        const double g = w->Conductance(tn, FUseBHEAnalytic);
+        conductance += g;
+        weighted += g * tn;
+    }
+    if (conductance > 0 && std::isfinite(conductance) && std::isfinite(weighted))
+        return (weighted - 1000 * G) / conductance;
+    // No flow or no finite probe model: the heat pump's own balance over the
+    // flow, and whatever the probes make of it shows in their evaluation.
+    return Tin - G * 1000 / CircuitFlux / VolumetricHeatCapacity(Fluid(), Tin);
 }
 
 void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
@@ -113,7 +134,7 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
         // The circuit carries the flow of its own probes.
         const int all = EntryCount();
         const double flux = Entries.size() == static_cast<size_t>(all) ? Flux() : Flux() * n / all;
-        const double tout = tin - G * 1000 / flux / VolumetricHeatCapacity(Fluid(), tin);
+        const double tout = CircuitOutlet(Entries, G, tin, flux);
         C.TemperatureOut = tout;
         shownOut = tout;
 

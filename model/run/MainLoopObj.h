@@ -244,6 +244,9 @@ private:
     void PruneCircuits();
     THeatpumpCircuit& CircuitOf(const TLoadObj& P);
     void CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C);
+    // The heat pump's outlet, common inlet of the circuit's probes, at which
+    // they together take G kW from the ground (G < 0: give it to the ground).
+    double CircuitOutlet(const TEntries& Entries, double G, double Tin, double CircuitFlux) const;
     enum class THeatpumpLine { COP, HeatPower, CoolCOP, CoolPower };
     // Raises EKPError for a coefficient of performance of 0 and for values
     // that are not numbers.

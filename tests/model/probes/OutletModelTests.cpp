@@ -326,6 +326,41 @@ TEST(BHEDataWrapper, TheWallLiesBetweenNodeAndFluid)
     EXPECT_TRUE(std::isnan(w.Power()));
 }
 
+// The heat pump's circuit is solved with each probe's conductance from node
+// to inlet: G / (1 + R·G) of the relation above, whatever the wrapper's own
+// inlet is, and the same for the segment model within its tolerance.
+TEST(BHEDataWrapper, ConductanceFromNodeToInlet)
+{
+    TBHE p = Probe(100, 0.1);
+    p.SetS10A(0), p.SetS10B(2.5), p.SetS20A(0), p.SetS20B(2.5);
+    TBHEDataWrapper w(&p);
+    w.SetFlux(2.5e-4), w.SetRhoCP(4.19e6);
+    const double C = 4.19e6 * 2.5e-4, G = C * (1 - std::exp(-100 / (0.1 * C)));
+    for (double R : {0.0, 5.8e-4, 2.6e-3}) {
+        SCOPED_TRACE(R);
+        w.SetWallResistance(R);
+        w.SetTempIn(10);  // at the node: the conductance does not depend on it
+        const double g = G / (1 + R * G);
+        EXPECT_NEAR(w.Conductance(10, true), g, 1e-12 * g);
+        // 0.05 K on a difference of 10 K.
+        EXPECT_NEAR(w.Conductance(10, false), g, 0.005 * g);
+        EXPECT_EQ(w.TempIn(), 10);
+        // What the probe then gives at an inlet 3 K below the node.
+        w.SetTempIn(7);
+        w.CalculateTemperatureOutAtNode(10, true);
+        EXPECT_NEAR(w.Power(), w.Conductance(10, true) * 3, 1e-9);
+    }
+    // No flow: nothing passes. No number: no number.
+    w.SetFlux(0);
+    EXPECT_EQ(w.Conductance(10, true), 0);
+    w.SetFlux(2.5e-4);
+    EXPECT_TRUE(std::isnan(w.Conductance(NaN, true)));
+    // RB 0: the fluid leaves at the wall temperature, C·V̇ in series with R.
+    p.SetRB(0);
+    w.SetWallResistance(0);
+    EXPECT_NEAR(w.Conductance(10, true), C, 1e-12 * C);
+}
+
 TEST(BHEDataWrapper, RecordIsTheNodeIndexAlone)
 {
     TBHE p;

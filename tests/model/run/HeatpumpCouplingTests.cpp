@@ -63,21 +63,30 @@ TEST(HeatpumpCoupling, HeatingStepEnergiesAndTemperatures)
     EXPECT_DOUBLE_EQ(f.Loop.YearOutputEnergy().Heat(), -10);
     EXPECT_DOUBLE_EQ(f.Loop.YearGeothermalEnergy().Heat(), -7.5);
     EXPECT_DOUBLE_EQ(f.Loop.YearElectricEnergy().Cool(), 2.5);
-    const double tout = 10 - 7.5 * 1000 / 0.001 / VolumetricHeatCapacity(flWasser, 10);
-    EXPECT_NEAR(tout, 10 - 1.794, 0.01);
-    EXPECT_DOUBLE_EQ(f.Loop.CurrentTemperatureOut(), tout);
+    // Four probes in ground at 10 °C, each with a quarter of the flow, give
+    // 1875 W each: g·(10 − Tout) with the exponential model's conductance.
+    const double rhoC = VolumetricHeatCapacity(flWasser, 10);
+    const double C = rhoC * 0.001 / 4;
+    const double g = C * (1 - std::exp(-100 / (0.1 * C)));
+    const double tout = 10 - 7500 / (4 * g);
+    EXPECT_NEAR(f.Loop.CurrentTemperatureOut(), tout, 1e-12);
     double power = 0, tin = 0;
     for (int i = 0; i < 4; ++i) {
         const TBHEDataWrapper* w = f.Wrapper(i);
-        EXPECT_EQ(w->TempIn(), tout);
-        EXPECT_GT(w->Power(), 0) << "the probes extract heat";
+        EXPECT_EQ(w->TempIn(), f.Loop.CurrentTemperatureOut());
+        EXPECT_NEAR(w->Power(), 1875, 1e-9);
         EXPECT_EQ(f.NodeOfProbe(i)->Q(), -w->Power());
         EXPECT_DOUBLE_EQ(w->DailyEnergyCounter(), w->Power() / 1000);
         power += w->Power();
         tin += w->TempOut();
     }
     EXPECT_DOUBLE_EQ(f.Loop.CurrentTemperatureIn(), tin / 4);
+    // The fluid warms by the heat pump's balance over the flow:
+    // 7.5 kW / (0.001 m³/s × 4.18e6 J/(m³·K)) = 1.794 K.
+    EXPECT_NEAR(f.Loop.CurrentTemperatureIn() - f.Loop.CurrentTemperatureOut(), 7500 / 0.001 / rhoC, 1e-9);
+    EXPECT_NEAR(7500 / 0.001 / rhoC, 1.794, 0.01);
     EXPECT_DOUBLE_EQ(f.Loop.DailyFieldEnergy(), power / 1000);
+    EXPECT_NEAR(f.Loop.DailyFieldEnergy(), 7.5, 1e-12);
     EXPECT_DOUBLE_EQ(f.Loop.GeothermalEnergy().Balance(), -power / 1000);
     EXPECT_EQ(f.Loop.DailyTimeCounter(), 3600 * TCounterTable::TicksPerSecond);
 }
@@ -95,16 +104,19 @@ TEST(HeatpumpCoupling, TheFluidMeetsTheWallBehindTheGroundAroundTheNode)
     f.InitRun();
     f.Loop.Run();
     const double rhoC = VolumetricHeatCapacity(flWasser, 10);
-    const double tin = 10 - 7.5 * 1000 / 0.001 / rhoC;
     const double C = rhoC * 0.001 / 4;  // W/K through each probe
     const double G = C * (1 - std::exp(-100 / (0.1 * C)));
     // The fixture's 10 m squares put each probe node at 0.208 × 10 m.
     const double R = std::log(10 * std::exp(-M_PI / 2) / 0.075) / (2 * M_PI * 200);
+    // Each probe gives a quarter of the 7.5 kW the heat pump takes, through
+    // RB and the ground ring in series from the node at 10 °C.
+    const double power = 1875;
+    const double tin = 10 - power * (1 + R * G) / G;
+    EXPECT_NEAR(f.Loop.CurrentTemperatureOut(), tin, 1e-9);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const TBHEDataWrapper* w = f.Wrapper(i);
         EXPECT_NEAR(w->WallResistance(), R, 1e-12);
-        const double power = G * (10 - tin) / (1 + R * G);
         EXPECT_NEAR(w->Power(), power, 1e-9 * power);
         EXPECT_NEAR(w->TempWall(), 10 - R * power, 1e-9);
         EXPECT_NEAR(w->TempOut(), tin + power / C, 1e-9);
@@ -205,13 +217,18 @@ TEST(HeatpumpCoupling, ActsOnTheProbesOfItsOwnProfile)
     EXPECT_EQ(f.NodeOfProbe(3)->Q(), -3000);
     EXPECT_EQ(f.Wrapper(2)->DailyEnergyCounter(), 0);
     EXPECT_EQ(f.Wrapper(2)->TempIn(), 10);
-    // The circuit carries half the field's flow.
-    const double tout = 10 - 7.5 * 1000 / 0.0005 / VolumetricHeatCapacity(flWasser, 10);
-    EXPECT_DOUBLE_EQ(f.Loop.CurrentTemperatureOut(), tout);
-    const double power = f.Wrapper(0)->Power() + f.Wrapper(1)->Power();
+    // The circuit carries half the field's flow: a quarter through each of
+    // its two probes, which give 3.75 kW each from ground at 10 °C.
+    const double rhoC = VolumetricHeatCapacity(flWasser, 10);
+    const double C = rhoC * 0.001 / 4;
+    const double g = C * (1 - std::exp(-100 / (0.1 * C)));
+    EXPECT_NEAR(f.Loop.CurrentTemperatureOut(), 10 - 7500 / (2 * g), 1e-9);
+    EXPECT_NEAR(f.Loop.CurrentTemperatureIn() - f.Loop.CurrentTemperatureOut(), 7500 / 0.0005 / rhoC, 1e-9);
+    EXPECT_NEAR(f.Wrapper(0)->Power(), 3750, 1e-9);
+    EXPECT_NEAR(f.Wrapper(1)->Power(), 3750, 1e-9);
     EXPECT_EQ(f.NodeOfProbe(0)->Q(), -f.Wrapper(0)->Power());
-    EXPECT_DOUBLE_EQ(f.Loop.GeothermalEnergy().Balance(), -6 - power / 1000);
-    EXPECT_DOUBLE_EQ(f.Loop.DailyFieldEnergy(), power / 1000);
+    EXPECT_NEAR(f.Loop.GeothermalEnergy().Balance(), -6 - 7.5, 1e-12);
+    EXPECT_NEAR(f.Loop.DailyFieldEnergy(), 7.5, 1e-12);
 }
 
 TEST(HeatpumpCoupling, EachYearProfileRunsItsOwnCircuit)

@@ -1,0 +1,179 @@
+// The heat pump's circuit is closed within each step: what the heat pump
+// takes from the ground is what the probes take from their nodes, also in the
+// first steps after the heat pump stood still.
+
+#include "RunFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
+
+using namespace runtest;
+
+namespace {
+
+constexpr double Hour = 3600;
+
+// Exponential probe model of the fixture's probes (L 100 m, RB 0.1 m·K/W):
+// W/K between the fluid's inlet and the wall at heat capacity flow C.
+double ProbeConductance(double C)
+{
+    return C * (1 - std::exp(-100 / (0.1 * C)));
+}
+
+}  // namespace
+
+// A month of days on which the heat pump runs a few hours and then stands
+// still: every start after a still stand must take from the ground what the
+// heat pump counts, and the daily share of ground energy is the heat pump's.
+TEST(HeatpumpCircuit, TheGroundGivesWhatTheHeatPumpTakes)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<QPointF> Probes;
+        double Demand; // kWh per day
+        double Share;  // expected "Erdwärmeanteil" in %, NaN: lines depend on the temperature
+        bool Walls;
+        std::function<void(TRunFixture&)> Pump;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TCase cases[] = {
+        {"example heat pump, one probe", {{40, 40}}, 72, nan, false, [](TRunFixture&) {}},
+        {"COP 4, one probe",
+         {{40, 40}},
+         72,
+         75,
+         false,
+         [](TRunFixture& f) { f.StaticHeatpump(14, 4, 20, 3); }},
+        {"COP 4, three probes with walls",
+         {{30, 30}, {50, 30}, {40, 50}},
+         72,
+         75,
+         true,
+         [](TRunFixture& f) { f.StaticHeatpump(14, 4, 20, 3); }},
+        // Cooling: the ground receives the cooling power and the electric power.
+        {"cooling, CCOP 3, two probes",
+         {{30, 40}, {50, 40}},
+         -60,
+         100 * (1 + 1.0 / 3),
+         false,
+         [](TRunFixture& f) { f.StaticHeatpump(14, 4, 20, 3); }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRunFixture f(c.Probes);
+        f.FluxFluid = 1 / Hour; // 1 m³/h
+        const int days = 30;
+        f.SetTimes(EncodeDate(2021, 1, 1), Hour, days * 24 * Hour, 1);
+        f.AddYearProfile(c.Demand);
+        c.Pump(f);
+        if (c.Walls)
+            for (int i = 0; i < f.Data.Count(); ++i) f.Probe(i)->SetBoringRadius(0.075);
+        f.InitRun();
+        const double h0 = f.Model->Quantity();
+        f.Loop.Run();
+        ASSERT_EQ(f.Loop.TimeEngine().NumTimeStep(), days * 24);
+
+        const double pump = f.Loop.YearGeothermalEnergy().Balance(); // kWh, negative in heating
+        const double ground = f.Loop.GeothermalEnergy().Balance();
+        const double stored = (f.Model->Quantity() - h0) / 3.6e6;
+        EXPECT_GT(std::abs(pump), 500);
+        EXPECT_NEAR(ground, pump, 1e-6 * std::abs(pump));
+        EXPECT_NEAR(stored, pump, 1e-6 * std::abs(pump));
+
+        const TCounterTable& t = f.Loop.CounterTable();
+        double fieldDays = 0;
+        int offDays = 0;
+        for (int d = 1; d <= days; ++d) {
+            SCOPED_TRACE(d);
+            fieldDays += t.CellValue(d, 3);
+            // A day ends with the heat pump standing still.
+            if (t.CellValue(d, 2) < 24) ++offDays;
+            if (!std::isnan(c.Share)) {
+                EXPECT_NEAR(t.CellValue(d, 5), c.Share, 1e-9);
+            }
+        }
+        EXPECT_EQ(offDays, days);
+        EXPECT_NEAR(fieldDays, -pump, 1e-6 * std::abs(pump));
+    }
+}
+
+// One step by hand: a probe at 10 °C, 10 kW heating at COP 4 (7.5 kW from
+// the ground), 1 m³/h of water through it.
+TEST(HeatpumpCircuit, OneStepByHand)
+{
+    TRunFixture f({{40, 40}});
+    f.FluxFluid = 1 / Hour;
+    f.SetTimes(EncodeDate(2021, 1, 1), Hour, Hour, 1);
+    f.AddYearProfile(100);
+    f.StaticHeatpump(10, 4, 20, 3);
+    f.InitRun();
+    f.Loop.Run();
+    const TBHEDataWrapper* w = f.Wrapper(0);
+    ASSERT_EQ(w->WallResistance(), 0) << "no borehole radius: the node is the wall";
+    const double C = VolumetricHeatCapacity(flWasser, 10) / Hour; // about 1164 W/K
+    const double g = ProbeConductance(C);                         // about 671 W/K
+    EXPECT_NEAR(g, 671, 1);
+    const double tout = 10 - 7500 / g; // about −1.18 °C
+    EXPECT_NEAR(f.Loop.CurrentTemperatureOut(), tout, 1e-9);
+    EXPECT_NEAR(w->TempIn(), tout, 1e-9);
+    // The outlet approaches the wall by the exponential share.
+    const double outlet = 10 - (10 - tout) * std::exp(-100 / (0.1 * C));
+    EXPECT_NEAR(w->TempOut(), outlet, 1e-9);
+    EXPECT_NEAR(w->Power(), 7500, 1e-6);
+    EXPECT_NEAR(f.NodeOfProbe(0)->Q(), -7500, 1e-6);
+    EXPECT_NEAR(f.Loop.CurrentTemperatureIn(), outlet, 1e-9);
+    EXPECT_NEAR(f.Loop.DailyFieldEnergy(), 7.5, 1e-9);
+}
+
+// Probes in ground of different temperature share one inlet, and each gives
+// in proportion to its distance from it; heating and cooling alike.
+TEST(HeatpumpCircuit, ProbesAtDifferentTemperaturesShareTheInlet)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<double> NodeTemperatures;
+        double Demand;
+        double G; // W from the ground
+    } cases[] = {
+        {"two probes heating", {8, 12}, 100, 7500},
+        {"three probes heating", {6, 10, 13}, 100, 7500},
+        {"three probes cooling", {6, 10, 13}, -100, -20000 * (1 + 1.0 / 3)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<QPointF> at;
+        for (size_t i = 0; i < c.NodeTemperatures.size(); ++i) at.emplace_back(20 + 20 * i, 40);
+        TRunFixture f(at);
+        const int n = static_cast<int>(at.size());
+        f.FluxFluid = n / Hour; // 1 m³/h through each probe
+        f.SetTimes(EncodeDate(2021, 1, 1), Hour, Hour, 1);
+        f.AddYearProfile(c.Demand);
+        f.StaticHeatpump(10, 4, 20, 3);
+        f.InitRun();
+        for (int i = 0; i < n; ++i) {
+            f.NodeOfProbe(i)->SetF(c.NodeTemperatures[i]);
+            f.NodeOfProbe(i)->SetFA(c.NodeTemperatures[i]);
+        }
+        f.Loop.Run();
+        const double g = ProbeConductance(VolumetricHeatCapacity(flWasser, 10) / Hour);
+        double sumT = 0;
+        for (double t : c.NodeTemperatures) sumT += t;
+        // Σ g·(Tn − Tout) = G with one g for all probes.
+        const double tout = (g * sumT - c.G) / (g * n);
+        EXPECT_NEAR(f.Loop.CurrentTemperatureOut(), tout, 1e-9);
+        double power = 0;
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            const TBHEDataWrapper* w = f.Wrapper(i);
+            EXPECT_EQ(w->TempIn(), f.Loop.CurrentTemperatureOut());
+            EXPECT_NEAR(w->Power(), g * (c.NodeTemperatures[i] - tout), 1e-6);
+            power += w->Power();
+        }
+        EXPECT_NEAR(power, c.G, 1e-6);
+        EXPECT_NEAR(f.Loop.GeothermalEnergy().Balance(), -c.G / 1000, 1e-9);
+    }
+}
