@@ -3,6 +3,7 @@
 // spreadsheet import, the chart's series and the demand labels.
 #include <QAction>
 #include <QBarSet>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/loads/LoadObject.h"
+#include "ui/common/DateEdit.h"
 #include "ui/loads/XlsImport.h"
 #include "ui/mainwindow/LoadCard.h"
 #include "ui/mainwindow/LoadChart.h"
@@ -66,7 +68,8 @@ public:
     QString Text(int Row, int Column) const
     {
         const QModelIndex i = Grid().model()->index(Row, Column);
-        return static_cast<TLoadGridDelegate*>(Grid().itemDelegate())->displayText(i.data(Qt::EditRole), QLocale());
+        return static_cast<TLoadGridDelegate*>(Grid().itemDelegate())
+            ->displayText(i.data(Qt::EditRole), QLocale());
     }
 
     TLoadCard* Card = nullptr;
@@ -101,13 +104,16 @@ TEST_F(LoadPage, YearGridSkipsIncompleteRowsAndSorts)
     EXPECT_EQ(Load().LoadType(), ltYearProfile);
     EXPECT_EQ(Grid().rowCount(), 365);
     EXPECT_TRUE(Card->EdtCoolingTemp->isVisibleTo(Card));
-    struct { int Month, Day; double Value; } rows[] = {{3, 1, 10}, {0, 5, 99}, {1, 0, 98}, {1, 1, 20}};
+    struct {
+        int Month, Day;
+        double Value;
+    } rows[] = {{3, 1, 10}, {0, 5, 99}, {1, 0, 98}, {1, 1, 20}};
     for (int r = 0; r < 4; ++r) {
         Set(r, 0, rows[r].Month);
         Set(r, 1, rows[r].Day);
         Set(r, 2, rows[r].Value);
     }
-    Set(4, 0, 2);  // no day: skipped
+    Set(4, 0, 2); // no day: skipped
     Card->BtnGetLoadData->click();
     ASSERT_EQ(Load().Count(), 2);
     EXPECT_EQ(Load().LoadPoint(0)->Month(), 1);
@@ -119,8 +125,8 @@ TEST_F(LoadPage, YearGridSkipsIncompleteRowsAndSorts)
     EXPECT_EQ(Grid().item(0, 0)->data(Qt::EditRole).toInt(), 1);
     EXPECT_EQ(Text(1, 2), QStringLiteral("10"));
     EXPECT_EQ(Grid().item(2, 0), nullptr);
-    EXPECT_EQ(Card->LblHeatDemand->text(),
-              QStringLiteral("jährlicher Heizbedarf %1 kWh").arg(FloatToFixedOrEmpty(Load().HeatDemandPerYear(), 0)));
+    EXPECT_EQ(Card->LblHeatDemand->text(), QStringLiteral("jährlicher Heizbedarf %1 kWh")
+                                               .arg(FloatToFixedOrEmpty(Load().HeatDemandPerYear(), 0)));
 }
 
 TEST_F(LoadPage, SeriesGridTakesTypedAndEnteredValuesWithFourDigitYears)
@@ -184,10 +190,13 @@ TEST_F(LoadPage, ABadCellIsNamedAndFocusedAndTheProfileStays)
         QVariant Bad;
         QString Named;
     } cases[] = {
-        {&TLoadCard::RBLoadYearly, 1, 2, QStringLiteral("viel"), QStringLiteral("Zeile 2, Spalte \"Energie [kWh/d]\"")},
+        {&TLoadCard::RBLoadYearly, 1, 2, QStringLiteral("viel"),
+         QStringLiteral("Zeile 2, Spalte \"Energie [kWh/d]\"")},
         {&TLoadCard::RBLoadYearly, 1, 1, 31, QStringLiteral("Zeile 2, Spalte \"Tag\"")},
-        {&TLoadCard::RBloadVariable, 1, 0, QStringLiteral("gestern"), QStringLiteral("Zeile 2, Spalte \"Datum\"")},
-        {&TLoadCard::RBLoadMonthPower, 1, 2, QStringLiteral("1x"), QStringLiteral("Zeile 2, Spalte \"Kühlenergie [kWh]\"")},
+        {&TLoadCard::RBloadVariable, 1, 0, QStringLiteral("gestern"),
+         QStringLiteral("Zeile 2, Spalte \"Datum\"")},
+        {&TLoadCard::RBLoadMonthPower, 1, 2, QStringLiteral("1x"),
+         QStringLiteral("Zeile 2, Spalte \"Kühlenergie [kWh]\"")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Named.toStdString());
@@ -207,7 +216,8 @@ TEST_F(LoadPage, ABadCellIsNamedAndFocusedAndTheProfileStays)
         ScriptedPrompter().Reset();
         Card->BtnGetLoadData->click();
         ASSERT_EQ(ScriptedPrompter().Messages().size(), 1);
-        EXPECT_TRUE(ScriptedPrompter().Messages().first().startsWith(c.Named)) << ScriptedPrompter().Messages().first().toStdString();
+        EXPECT_TRUE(ScriptedPrompter().Messages().first().startsWith(c.Named))
+            << ScriptedPrompter().Messages().first().toStdString();
         EXPECT_EQ(Grid().currentRow(), c.Row);
         EXPECT_EQ(Grid().currentColumn(), c.Column);
         EXPECT_EQ(Load().Count(), before);
@@ -260,7 +270,8 @@ TEST_F(LoadPage, ImportReadsDatesTimesAndNumbersOfTheFirstSheet)
     ScriptedPrompter().QueueText(Fixture(QStringLiteral("load_series_bad.xls")));
     Card->BtnImportLoadProfil->click();
     ASSERT_EQ(ScriptedPrompter().Messages().size(), 1);
-    EXPECT_TRUE(ScriptedPrompter().Messages().first().startsWith(QStringLiteral("Zeile 2, Spalte \"Leistung [kW]\"")));
+    EXPECT_TRUE(ScriptedPrompter().Messages().first().startsWith(
+        QStringLiteral("Zeile 2, Spalte \"Leistung [kW]\"")));
     EXPECT_EQ(Load().Count(), 3);
     EXPECT_DOUBLE_EQ(Load().PowerPoint(0)->Power(), 12.5);
     EXPECT_FALSE(W->IsChanged());
@@ -347,6 +358,53 @@ TEST_F(LoadPage, ChartSeriesAndDemandLabelsFollowTheKind)
     EXPECT_EQ(chart.LineSeries()->at(0).y(), 6.5);
     EXPECT_EQ(chart.LineSeries()->at(1).y(), 6.5);
     EXPECT_GT(chart.LineSeries()->at(1).x() - chart.LineSeries()->at(0).x(), 364) << "over the year";
+
+    // Limited to a period, the line covers the period: from 03.01. to 20.01.
+    // (days 3 to 19, each centred on its day of the year less one).
+    Card->DateTimeLoadStart->setDate(QDate(2027, 1, 3));
+    Card->DateTimeLoadEnd->setDate(QDate(2027, 1, 20));
+    Card->CBoxStartDate->click();
+    Card->CBoxEndDate->click();
+    ASSERT_NE(chart.LineSeries(), nullptr);
+    ASSERT_EQ(chart.LineSeries()->count(), 2);
+    EXPECT_DOUBLE_EQ(chart.LineSeries()->at(0).x(), 1.5);
+    EXPECT_DOUBLE_EQ(chart.LineSeries()->at(1).x(), 18.5);
+}
+
+// Where a constant load is on within the chart's year.
+TEST(ConstantLoadSpans, ThePeriodOnTheChartsYear)
+{
+    const double Start = -0.5, End = 364.5;
+    using TSpans = std::vector<std::pair<double, double>>;
+    const struct {
+        const char* Name;
+        bool UseStart, UseEnd;
+        TDateTime From, To;
+        TSpans Spans;
+    } cases[] = {
+        {"no period", false, false, 0, 0, {{Start, End}}},
+        {"a start alone", true, false, EncodeDate(2027, 3, 1), 0, {{Start, End}}},
+        {"an end alone", false, true, 0, EncodeDate(2027, 3, 1), {{Start, End}}},
+        {"within a year", true, true, EncodeDate(2027, 3, 1), EncodeDate(2027, 4, 1), {{58.5, 89.5}}},
+        {"over the turn of the year",
+         true,
+         true,
+         EncodeDate(2026, 12, 1),
+         EncodeDate(2027, 2, 1),
+         {{333.5, End}, {Start, 30.5}}},
+        {"a year or more", true, true, EncodeDate(2026, 6, 1), EncodeDate(2027, 6, 1), {{Start, End}}},
+        {"ending before it starts", true, true, EncodeDate(2027, 6, 1), EncodeDate(2027, 5, 1), {}},
+        {"from noon", true, true, EncodeDate(2027, 1, 1) + 0.5, EncodeDate(2027, 1, 2), {{0, 0.5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLoadObj load;
+        load.SetUseStartDate(c.UseStart);
+        load.SetUseEndDate(c.UseEnd);
+        load.SetStartDate(c.From);
+        load.SetEndDate(c.To);
+        EXPECT_EQ(ConstantLoadSpans(load, Start, End), c.Spans);
+    }
 }
 
 // The energy axis never repeats a label: an empty profile's 0 to 1 used to

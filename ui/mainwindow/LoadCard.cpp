@@ -139,8 +139,10 @@ QWidget* TLoadCard::CreateSettings()
         return e;
     };
     RBLoadConstant = radio(QStringLiteral("RBLoadConstant"), QStringLiteral("Konstante Leistung"));
-    RBLoadYearly = radio(QStringLiteral("RBLoadYearly"), QStringLiteral("Jahresprofil (Datum/Energiebedarf)"));
-    RBLoadMonthPower = radio(QStringLiteral("RBLoadMonthPower"), QStringLiteral("Jahresprofil (Monat/Energiebedarf)"));
+    RBLoadYearly =
+        radio(QStringLiteral("RBLoadYearly"), QStringLiteral("Jahresprofil (Datum/Energiebedarf)"));
+    RBLoadMonthPower =
+        radio(QStringLiteral("RBLoadMonthPower"), QStringLiteral("Jahresprofil (Monat/Energiebedarf)"));
     RBloadVariable = radio(QStringLiteral("RBloadVariable"), QStringLiteral("Variable Leistung"));
     auto* group = new QButtonGroup(panel);
     // The ids are the profile kinds.
@@ -159,7 +161,8 @@ QWidget* TLoadCard::CreateSettings()
     // In two lines in the narrowest window rather than widening it.
     LblCoolingTemp = new TOneLineLabel(QStringLiteral("Kühlung: Fluidtemperatur [°C]"), panel);
     EdtCoolingTemp = edit(QStringLiteral("EdtCoolingTemp"), QStringLiteral("z.B. 15"));
-    EdtCoolingTemp->setToolTip(QStringLiteral("mit dieser Temperatur wird das Fluid in die Sonden injiziert"));
+    EdtCoolingTemp->setToolTip(
+        QStringLiteral("mit dieser Temperatur wird das Fluid in die Sonden injiziert"));
     LblCoolingTemp->setToolTip(EdtCoolingTemp->toolTip());
     grid->addWidget(LblCoolingTemp, 4, 0);
     grid->addWidget(EdtCoolingTemp, 4, 1);
@@ -170,7 +173,8 @@ QWidget* TLoadCard::CreateSettings()
     grid->addWidget(new QLabel(QStringLiteral("COP Kühlen"), panel), 6, 0);
     grid->addWidget(EdtCOPCool, 6, 1);
     box->addLayout(grid);
-    Label6 = new QLabel(QStringLiteral("positive Werte = Gebäude heizen\nnegative Werte = Gebäude kühlen"), panel);
+    Label6 =
+        new QLabel(QStringLiteral("positive Werte = Gebäude heizen\nnegative Werte = Gebäude kühlen"), panel);
     Label6->setObjectName(QStringLiteral("Label6"));
     box->addWidget(Label6);
 
@@ -223,7 +227,8 @@ QWidget* TLoadCard::CreateGridPanel()
     buttons->addStretch(1);
     box->addLayout(buttons);
     connect(BtnGetLoadData, &QPushButton::clicked, this, Guarded([this] { BtnGetLoadDataClick(); }));
-    connect(BtnImportLoadProfil, &QPushButton::clicked, this, Guarded([this] { BtnImportLoadProfilClick(); }));
+    connect(BtnImportLoadProfil, &QPushButton::clicked, this,
+            Guarded([this] { BtnImportLoadProfilClick(); }));
     return panel;
 }
 
@@ -269,23 +274,23 @@ void TLoadCard::WireEdits()
     connect(CBoxStartDate, &QCheckBox::clicked, this, Guarded([this](bool On) {
                 if (!Edit()) return;
                 FControl->SetLoadUseStartDate(On);
-                Changed();
+                PeriodChanged();
             }));
     connect(CBoxEndDate, &QCheckBox::clicked, this, Guarded([this](bool On) {
                 if (!Edit()) return;
                 FControl->SetLoadUseEndDate(On);
-                Changed();
+                PeriodChanged();
             }));
     // The pickers are written under blockers by the refresh: a change here is the user's.
     connect(DateTimeLoadStart, &TDateEdit::dateChanged, this, Guarded([this](QDate D) {
                 if (!Edit()) return;
                 FControl->SetLoadStartDate(EncodeDate(D.year(), D.month(), D.day()));
-                Changed();
+                PeriodChanged();
             }));
     connect(DateTimeLoadEnd, &TDateEdit::dateChanged, this, Guarded([this](QDate D) {
                 if (!Edit()) return;
                 FControl->SetLoadEndDate(EncodeDate(D.year(), D.month(), D.day()));
-                Changed();
+                PeriodChanged();
             }));
     connect(LblEditLoadProfils, &QLabel::linkActivated, this, Guarded([this] { LblEditLoadProfilsClick(); }));
 }
@@ -303,6 +308,13 @@ bool TLoadCard::Edit() const
 void TLoadCard::Changed()
 {
     if (OnChanged) OnChanged();
+}
+
+void TLoadCard::PeriodChanged()
+{
+    Changed();
+    // A constant load's line covers its period.
+    if (Load() && Load()->LoadType() == ltConstant) RefreshLoadChart();
 }
 
 void TLoadCard::NumberEdited(const QString& Text, TLoadNumber Field)
@@ -366,9 +378,10 @@ void TLoadCard::RefreshLoadPage()
 
 void TLoadCard::RefreshControls(const TLoadObj& Load)
 {
-    const QList<QWidget*> all = {EdtLoadProfilName, CBoxStartDate, CBoxEndDate, DateTimeLoadStart, DateTimeLoadEnd,
-                                 RBLoadConstant, RBLoadYearly, RBloadVariable, RBLoadMonthPower, EdtConstantLoad,
-                                 EdtCOPHeat, EdtCOPCool, EdtCoolingTemp};
+    const QList<QWidget*> all = {EdtLoadProfilName, CBoxStartDate,   CBoxEndDate,  DateTimeLoadStart,
+                                 DateTimeLoadEnd,   RBLoadConstant,  RBLoadYearly, RBloadVariable,
+                                 RBLoadMonthPower,  EdtConstantLoad, EdtCOPHeat,   EdtCOPCool,
+                                 EdtCoolingTemp};
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     for (QWidget* w : all) blockers.push_back(std::make_unique<QSignalBlocker>(w));
     const TLoadType kind = Load.LoadType();
@@ -426,8 +439,10 @@ void TLoadCard::RefreshLoadChart()
     LblHeatDemand->setVisible(demand);
     LblCoolDemand->setVisible(demand);
     if (!demand) return;
-    LblHeatDemand->setText(DemandText(QStringLiteral("jährlicher Heizbedarf %1 kWh"), load->HeatDemandPerYear()));
-    LblCoolDemand->setText(DemandText(QStringLiteral("jährlicher Kühlbedarf %1 kWh"), load->CoolDemandPerYear()));
+    LblHeatDemand->setText(
+        DemandText(QStringLiteral("jährlicher Heizbedarf %1 kWh"), load->HeatDemandPerYear()));
+    LblCoolDemand->setText(
+        DemandText(QStringLiteral("jährlicher Kühlbedarf %1 kWh"), load->CoolDemandPerYear()));
 }
 
 void TLoadCard::Allelschen1Click()
@@ -446,8 +461,8 @@ void TLoadCard::BtnImportLoadProfilClick()
 {
     if (!Edit() || Load()->LoadType() != ltFile) return;
     FControl->CheckRunInactive(QStringLiteral("Das Importieren eines Lastprofils"));
-    const QString name =
-        Prompter().OpenFileName(QStringLiteral("Lastprofil importieren"), QString(), QStringLiteral("Excel (*.xls)"));
+    const QString name = Prompter().OpenFileName(QStringLiteral("Lastprofil importieren"), QString(),
+                                                 QStringLiteral("Excel (*.xls)"));
     if (name.isEmpty()) return;
     ImportLoadProfil(name);
 }

@@ -104,6 +104,8 @@ private:
     // no number keeps the value.
     void NumberEdited(const QString& Text, TLoadNumber Field);
     void Changed();
+    // A period date or its tick changed.
+    void PeriodChanged();
     void ApplyLock();
     // Shares the page's width between the grid and the chart (see the .cpp).
     void FitGridAndChart();

@@ -219,27 +219,67 @@ void TLoadChart::ShowYear(const TLoadObj& Load)
     FitLabelDecimals(y);
 }
 
+namespace {
+
+// Where a moment falls on the chart's year: day d of the year (1-based) is
+// centred on d - 1, as the bars of a year profile are.
+double YearPosition(TDateTime T)
+{
+    int y = 0, m = 0, d = 0;
+    DecodeDate(T, y, m, d);
+    const int day = QDate(2013, m, std::min(d, DaysInAMonth(2013, m))).dayOfYear();
+    return day - 1.5 + (T - std::floor(T));
+}
+
+} // namespace
+
+std::vector<std::pair<double, double>> ConstantLoadSpans(const TLoadObj& Load, double YearStart,
+                                                         double YearEnd)
+{
+    const std::vector<std::pair<double, double>> whole = {{YearStart, YearEnd}};
+    // One date alone bounds a single year; every other year of the run has
+    // the load all year.
+    if (!Load.UseStartDate() || !Load.UseEndDate()) return whole;
+    const TDateTime start = Load.StartDate(), end = Load.EndDate();
+    if (!std::isfinite(start) || !std::isfinite(end) || end <= start) return {};
+    if (end - start >= 365) return whole;
+    const double a = YearPosition(start), b = YearPosition(end);
+    if (a < b) return {{a, b}};
+    // Over the turn of the year: the end of one year and the start of the next.
+    return {{a, YearEnd}, {YearStart, b}};
+}
+
 void TLoadChart::ShowConstant(const TLoadObj& Load)
 {
-    // The power over a year, as the demand labels under the chart count it;
+    // The power over a year, within the profile's period where it has one;
     // not yet set, the axes alone.
     Clear();
     const double power = Load.ConstantLoad();
-    FLine = new QLineSeries;
-    FLine->setName(QStringLiteral("Leistung"));
-    FLine->setPen(QPen(power < 0 ? CoolColor : HeatColor, 2));
     std::vector<double> ends = {-0.5};
     for (int m = 1; m <= 12; ++m) ends.push_back(ends.back() + DaysInAMonth(2013, m));
-    if (std::isfinite(power)) {
-        FLine->append(ends.front(), power);
-        FLine->append(ends.back(), power);
-    }
-    chart()->addSeries(FLine);
-    chart()->legend()->hide();
-    AddMonthAxis(FLine, QString(), ends);
+    const auto spans = std::isfinite(power) ? ConstantLoadSpans(Load, ends.front(), ends.back())
+                                            : std::vector<std::pair<double, double>>{};
     QValueAxis* y = ValueAxis(QStringLiteral("Leistung [kW]"));
-    chart()->addAxis(y, Qt::AlignLeft);
-    FLine->attachAxis(y);
+    // A line series draws no gaps: a period over the turn of the year is two.
+    for (size_t k = 0; k < std::max<size_t>(spans.size(), 1); ++k) {
+        auto* line = new QLineSeries;
+        line->setName(QStringLiteral("Leistung"));
+        line->setPen(QPen(power < 0 ? CoolColor : HeatColor, 2));
+        if (k < spans.size()) {
+            line->append(spans[k].first, power);
+            line->append(spans[k].second, power);
+        }
+        chart()->addSeries(line);
+        if (k == 0) {
+            FLine = line;
+            AddMonthAxis(line, QString(), ends);
+            chart()->addAxis(y, Qt::AlignLeft);
+        } else {
+            line->attachAxis(FMonthAxis);
+        }
+        line->attachAxis(y);
+    }
+    chart()->legend()->hide();
     // Zero in view, and the level line clear of the plot's frame.
     const double v = Finite(power);
     if (v > 0)

@@ -4,7 +4,7 @@
 // year profile, the monthly effective heating and cooling energy as bars for
 // a month profile (cooling drawn downwards), and the power of a time series
 // as a stair line over the date, and a constant power as a level line over
-// the year (the year the demand labels under the chart count): left as it
+// the year, within the profile's period where it has one: left as it
 // was, the chart showed the previous kind's values, or another project's.
 //
 // Every label under the chart shows whole: Qt Charts cuts a label wider than
@@ -16,6 +16,7 @@
 
 #include <QChartView>
 
+#include <utility>
 #include <vector>
 
 class QAbstractSeries;
@@ -24,6 +25,13 @@ class QBarSet;
 class QCategoryAxis;
 class QLineSeries;
 class TLoadObj;
+
+// Where on the chart's year [YearStart, YearEnd] (day d of the year centred
+// on d - 1) a constant load is on: the whole year without a period, within
+// it where it has one, in two pieces over the turn of the year, nowhere for a
+// period that ends before it starts.
+std::vector<std::pair<double, double>> ConstantLoadSpans(const TLoadObj& Load, double YearStart,
+                                                         double YearEnd);
 
 class TLoadChart : public QChartView
 {
