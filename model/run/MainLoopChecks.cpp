@@ -180,6 +180,35 @@ void TMainLoop::CheckHeatpumpValue(double Value, THeatpumpLine Line, double Tin)
                {hp, Tin});
 }
 
+void TMainLoop::CheckCircuitFluid(double Outlet) const
+{
+    const TFluid fluid = Fluid();
+    const double low = fluid == flWasser ? 0 : -10;
+    if (Outlet >= low && Outlet <= 100) return;
+    const QString when = FormatDateTime(QStringLiteral("dd.mm.yyyy hh:nn"), FTimeEngine->RealCurrentTime());
+    if (std::isnan(Outlet))
+        Refuse(QStringLiteral(
+                   "Die Vorlauftemperatur der Wärmepumpe zu den Sonden ist am %s keine gültige Zahl."),
+               {when});
+    if (Outlet > 100)
+        Refuse(
+            QStringLiteral("Die Wärmepumpe müsste den Wärmeträger am %s auf %.1f °C erwärmen, über 100 °C, "
+                           "damit die Sonden die Wärme abgeben. Mehr oder längere Sonden, eine kleinere "
+                           "Kühlleistung oder ein geringerer Kühlbedarf ändern das."),
+            {when, Outlet});
+    if (fluid == flWasser)
+        Refuse(QStringLiteral(
+                   "Der Wärmeträger Wasser würde am %s mit %.1f °C in die Sonden fließen und gefrieren. "
+                   "Ein Wasser-Glykol-Gemisch als Wärmeträger, mehr oder längere Sonden, eine kleinere "
+                   "Wärmepumpe oder ein geringerer Wärmebedarf ändern das."),
+               {when, Outlet});
+    Refuse(QStringLiteral(
+               "Der Wärmeträger %s würde am %s mit %.1f °C in die Sonden fließen, unter -10 °C, der "
+               "tiefsten Temperatur, für die seine Stoffwerte bekannt sind. Mehr oder längere Sonden, eine "
+               "kleinere Wärmepumpe oder ein geringerer Wärmebedarf ändern das."),
+           {FluidName(fluid), when, Outlet});
+}
+
 void TMainLoop::CheckGroundwater() const
 {
     if (!FGWModel) throw EKPError(QStringLiteral("Das Modell hat kein Grundwassermodell."));

@@ -96,11 +96,8 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
         const double power = hp.HeatPower()->Value(tin);
         CheckHeatpumpValue(cop, THeatpumpLine::COP, tin);
         CheckHeatpumpValue(power, THeatpumpLine::HeatPower, tin);
-        FYearOutputEnergy->Add(-power * dt / 3600);
         G = power * (cop - 1) / cop;
-        FYearGeothermalEnergy->Add(-G * dt / 3600);
         electric = power - G;
-        FYearElectricEnergy->Add(electric * dt / 3600);
         L = power;
         shown = power;
     } else if (mode == THeatpumpMode::Cooling) {
@@ -109,11 +106,8 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
         CheckHeatpumpValue(cop, THeatpumpLine::CoolCOP, tin);
         CheckHeatpumpValue(cpower, THeatpumpLine::CoolPower, tin);
         L = -cpower;
-        FYearOutputEnergy->Add(cpower * dt / 3600);
         G = L * (1 / cop + 1);
-        FYearGeothermalEnergy->Add(-G * dt / 3600);
         electric = L - G;
-        FYearElectricEnergy->Add(electric * dt / 3600);
         shown = cpower;
     } else {
         // Off: no load, and the inlet takes the mean temperature of the probe nodes.
@@ -135,6 +129,11 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
         const int all = EntryCount();
         const double flux = Entries.size() == static_cast<size_t>(all) ? Flux() : Flux() * n / all;
         const double tout = CircuitOutlet(Entries, G, tin, flux);
+        // A step the fluid cannot carry counts nothing.
+        CheckCircuitFluid(tout);
+        FYearOutputEnergy->Add(-L * dt / 3600);
+        FYearGeothermalEnergy->Add(-G * dt / 3600);
+        FYearElectricEnergy->Add(electric * dt / 3600);
         C.TemperatureOut = tout;
         shownOut = tout;
 

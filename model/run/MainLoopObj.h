@@ -251,6 +251,11 @@ private:
     // Raises EKPError for a coefficient of performance of 0 and for values
     // that are not numbers.
     void CheckHeatpumpValue(double Value, THeatpumpLine Line, double Tin) const;
+    // Raises EKPError when the heat pump's outlet, the circuit's coldest
+    // (heating) or warmest (cooling) fluid, lies where the fluid is no
+    // longer liquid or has no properties: water below 0 °C, a glycol
+    // below −10 °C, any fluid above 100 °C.
+    void CheckCircuitFluid(double Outlet) const;
 
     // Calendar.
     // The engine's step begins: closes the day and the year that the steps

@@ -302,7 +302,9 @@ TEST_F(RunDisplay, AFinishedRunsStatusWindowShowsItsEnd)
     REQUIRE_MESH(1, ltYearProfile, QStringLiteral("2"));
     TProjectControl& c = Window().Control();
     c.Project()->LoadProfile()->AddPoint(1, 1, 1e6);
-    c.Model()->BHE(0)->SetCasingLength(100);
+    // The heat pump runs day and night: a probe and a fluid that carry it.
+    c.Model()->BHE(0)->SetCasingLength(300);
+    c.Model()->SetFluid(flPE25);
     Card().RzDateTimeEditStart->setDate(QDate(2027, 12, 30));
     Card().BtnRun->click();
     ASSERT_TRUE(Engine().Finished());
@@ -330,7 +332,9 @@ TEST_F(RunDisplay, AStatusWindowOpenedAtAPauseShowsThePausedMoment)
     REQUIRE_MESH(1, ltYearProfile, QStringLiteral("2"));
     TProjectControl& c = Window().Control();
     c.Project()->LoadProfile()->AddPoint(1, 1, 1e6);
-    c.Model()->BHE(0)->SetCasingLength(100);
+    // The heat pump runs day and night: a probe and a fluid that carry it.
+    c.Model()->BHE(0)->SetCasingLength(300);
+    c.Model()->SetFluid(flPE25);
     Card().RzDateTimeEditStart->setDate(QDate(2027, 1, 1));
     TFormConceptAndValues& status = *Run().ResultWindows().FormConceptAndValues();
     ASSERT_FALSE(status.isVisible());

@@ -93,6 +93,8 @@ TEST(EnergyBalance, HeatContentChangeEqualsCountedEnergy)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TRunFixture f;
+        // The heat pump draws the fluid below 0 °C: a glycol carries it.
+        f.Fluid = flPE25;
         f.SetTimes(EncodeDate(2021, 1, 30), 3600, hours * 3600.0, c.Multiplier);
         c.Setup(f);
         f.InitRun();

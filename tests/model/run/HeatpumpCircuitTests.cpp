@@ -3,6 +3,7 @@
 // first steps after the heat pump stood still.
 
 #include "RunFixture.h"
+#include "model/base/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,13 @@ TEST(HeatpumpCircuit, TheGroundGivesWhatTheHeatPumpTakes)
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const TCase cases[] = {
-        {"example heat pump, one probe", {{40, 40}}, 72, nan, false, [](TRunFixture&) {}},
+        // 15 kW from one probe of 100 m would take the fluid below −10 °C.
+        {"example heat pump, one probe of 200 m",
+         {{40, 40}},
+         72,
+         nan,
+         false,
+         [](TRunFixture& f) { f.Probe(0)->SetCasingLength(200); }},
         {"COP 4, one probe",
          {{40, 40}},
          72,
@@ -66,6 +73,7 @@ TEST(HeatpumpCircuit, TheGroundGivesWhatTheHeatPumpTakes)
         SCOPED_TRACE(c.Name);
         TRunFixture f(c.Probes);
         f.FluxFluid = 1 / Hour; // 1 m³/h
+        f.Fluid = flPE25;
         const int days = 30;
         f.SetTimes(EncodeDate(2021, 1, 1), Hour, days * 24 * Hour, 1);
         f.AddYearProfile(c.Demand);
@@ -101,7 +109,7 @@ TEST(HeatpumpCircuit, TheGroundGivesWhatTheHeatPumpTakes)
     }
 }
 
-// One step by hand: a probe at 10 °C, 10 kW heating at COP 4 (7.5 kW from
+// One step by hand: a probe at 15 °C, 10 kW heating at COP 4 (7.5 kW from
 // the ground), 1 m³/h of water through it.
 TEST(HeatpumpCircuit, OneStepByHand)
 {
@@ -111,17 +119,20 @@ TEST(HeatpumpCircuit, OneStepByHand)
     f.AddYearProfile(100);
     f.StaticHeatpump(10, 4, 20, 3);
     f.InitRun();
+    // Ground at 10 °C would take the water below 0 °C.
+    f.NodeOfProbe(0)->SetF(15);
+    f.NodeOfProbe(0)->SetFA(15);
     f.Loop.Run();
     const TBHEDataWrapper* w = f.Wrapper(0);
     ASSERT_EQ(w->WallResistance(), 0) << "no borehole radius: the node is the wall";
     const double C = VolumetricHeatCapacity(flWasser, 10) / Hour; // about 1164 W/K
     const double g = ProbeConductance(C);                         // about 671 W/K
     EXPECT_NEAR(g, 671, 1);
-    const double tout = 10 - 7500 / g; // about −1.18 °C
+    const double tout = 15 - 7500 / g; // about 3.82 °C
     EXPECT_NEAR(f.Loop.CurrentTemperatureOut(), tout, 1e-9);
     EXPECT_NEAR(w->TempIn(), tout, 1e-9);
     // The outlet approaches the wall by the exponential share.
-    const double outlet = 10 - (10 - tout) * std::exp(-100 / (0.1 * C));
+    const double outlet = 15 - (15 - tout) * std::exp(-100 / (0.1 * C));
     EXPECT_NEAR(w->TempOut(), outlet, 1e-9);
     EXPECT_NEAR(w->Power(), 7500, 1e-6);
     EXPECT_NEAR(f.NodeOfProbe(0)->Q(), -7500, 1e-6);
@@ -175,5 +186,69 @@ TEST(HeatpumpCircuit, ProbesAtDifferentTemperaturesShareTheInlet)
         }
         EXPECT_NEAR(power, c.G, 1e-6);
         EXPECT_NEAR(f.Loop.GeothermalEnergy().Balance(), -c.G / 1000, 1e-9);
+    }
+}
+
+// The balanced circuit sends the fluid as cold (or warm) into the probes as
+// the field demands. A fluid that would freeze, or leave the range of its
+// properties, stops the run at that step with what to change; nothing of the
+// step is counted. A glycol carries the field that water cannot.
+TEST(HeatpumpCircuit, AFluidOutOfItsRangeStopsTheRun)
+{
+    struct TCase {
+        const char* Name;
+        TFluid Fluid;
+        double Demand;   // kWh per day
+        double HeatKW;   // at COP 4
+        double CoolKW;   // at CCOP 3
+        double G;        // W from the ground
+        const char* Say; // part of the message; nullptr: the step runs
+    };
+    const TCase cases[] = {
+        // One probe at 10 °C, g ≈ 671 W/K: 7.5 kW need 10 − 11.2 = −1.2 °C.
+        {"water below 0 °C", flWasser, 100, 10, 20, 7500, "gefrieren"},
+        {"propylene glycol at −1.2 °C", flPE25, 100, 10, 20, 7500, nullptr},
+        {"water at 2.5 °C", flWasser, 100, 7, 20, 5250, nullptr},
+        // 15 kW from the ground need about 10 − 22.4 °C.
+        {"propylene glycol below −10 °C", flPE25, 100, 20, 20, 15000, "unter -10 °C"},
+        {"ethylene glycol below −10 °C", flEE33, 100, 20, 20, 15000, "Ethylenglykol 33 %"},
+        // 80 kW into the ground need about 10 + 119 °C.
+        {"cooling above 100 °C", flEE25, -100, 10, 60, -80000, "über 100 °C"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRunFixture f({{40, 40}});
+        f.FluxFluid = 1 / Hour;
+        f.Loop.OnGetFluid = [&c] { return c.Fluid; };
+        f.SetTimes(EncodeDate(2021, 1, 1), Hour, Hour, 1);
+        f.AddYearProfile(c.Demand);
+        f.StaticHeatpump(c.HeatKW, 4, c.CoolKW, 3);
+        f.InitRun();
+        const double rhoCP = VolumetricHeatCapacity(c.Fluid, 10);
+        f.Wrapper(0)->SetRhoCP(rhoCP);
+        const double g = ProbeConductance(rhoCP / Hour);
+        const double tout = 10 - c.G / g;
+        if (!c.Say) {
+            ASSERT_NO_THROW(f.Loop.Run());
+            EXPECT_NEAR(f.Loop.CurrentTemperatureOut(), tout, 1e-9);
+            EXPECT_NEAR(f.Wrapper(0)->Power(), c.G, 1e-6);
+            continue;
+        }
+        QString message;
+        try {
+            f.Loop.Run();
+        } catch (const EKPError& e) {
+            message = e.Message();
+        }
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Say))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("01.01.2021 01:00"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(Format(QStringLiteral("%.1f °C"), {tout}))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("ändern das"))) << message.toStdString();
+        // The refused step counted nothing and loaded no node.
+        EXPECT_EQ(f.Loop.YearGeothermalEnergy().Balance(), 0);
+        EXPECT_EQ(f.Loop.YearElectricEnergy().Balance(), 0);
+        EXPECT_EQ(f.Loop.YearOutputEnergy().Balance(), 0);
+        EXPECT_EQ(f.Loop.GeothermalEnergy().Balance(), 0);
+        EXPECT_EQ(f.NodeOfProbe(0)->Q(), 0);
     }
 }

@@ -44,6 +44,9 @@ struct TRunFixture {
     TMonitoringList Monitoring;
     TMainLoop Loop;
     double FluxFluid = 0.001;
+    // The heat carrier; water freezes below 0 °C, a field that runs colder
+    // needs a glycol.
+    TFluid Fluid = flWasser;
 
     explicit TRunFixture(const std::vector<QPointF>& Probes = {{30, 30}, {50, 30}, {30, 50}, {50, 50}})
     {
@@ -66,7 +69,7 @@ struct TRunFixture {
         Loop.SetHeatPump(HeatPump.get());
         Loop.SetMonitoringList(&Monitoring);
         Loop.OnGetFlux = [this] { return FluxFluid; };
-        Loop.OnGetFluid = [] { return flWasser; };
+        Loop.OnGetFluid = [this] { return Fluid; };
         SetTimes(EncodeDate(2021, 1, 1), 3600, 24 * 3600.0, 1);
     }
 
@@ -121,7 +124,7 @@ struct TRunFixture {
         for (int i = 0; i < Data.Count(); ++i) {
             TBHEDataWrapper* w = Wrapper(i);
             w->SetFlux(q);
-            w->SetRhoCP(VolumetricHeatCapacity(flWasser, FluidTemperature));
+            w->SetRhoCP(VolumetricHeatCapacity(Fluid, FluidTemperature));
             w->SetTempIn(FluidTemperature);
             w->SetTempOut(FluidTemperature);
             w->SetTempWall(FluidTemperature);
