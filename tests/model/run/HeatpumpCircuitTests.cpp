@@ -252,3 +252,52 @@ TEST(HeatpumpCircuit, AFluidOutOfItsRangeStopsTheRun)
         EXPECT_EQ(f.NodeOfProbe(0)->Q(), 0);
     }
 }
+
+// Two year profiles on separate probes: each circuit gives its own probes
+// one inlet, at which they take what its heat pump counts, heating and
+// cooling side by side.
+TEST(HeatpumpCircuit, EachProfilesCircuitBalancesOnItsOwn)
+{
+    struct TCase {
+        const char* Name;
+        double Demand[2]; // kWh per day of the run's profile and the other one
+        double G[2];      // W from the ground, by hand
+    };
+    const double cool = -20000 * (1 + 1.0 / 3);
+    const TCase cases[] = {
+        {"heating beside cooling", {100, -100}, {7500, cool}},
+        {"cooling beside heating", {-100, 100}, {cool, 7500}},
+        {"both heating", {100, 100}, {7500, 7500}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Runs of one to three hours: every step, also those fed by the
+        // circuit's own last outlet.
+        for (int steps = 1; steps <= 3; ++steps) {
+            SCOPED_TRACE(steps);
+            TRunFixture f;
+            f.SetTimes(EncodeDate(2021, 1, 1), Hour, steps * Hour, 1);
+            f.AddYearProfile(c.Demand[0]);
+            f.AddYearProfile(c.Demand[1]);
+            f.Probe(2)->SetLoadProfilIndex(1);
+            f.Probe(3)->SetLoadProfilIndex(1);
+            f.StaticHeatpump(10, 4, 20, 3);
+            f.InitRun();
+            f.Loop.Run();
+            for (int circuit = 0; circuit < 2; ++circuit) {
+                const TBHEDataWrapper* a = f.Wrapper(2 * circuit);
+                const TBHEDataWrapper* b = f.Wrapper(2 * circuit + 1);
+                EXPECT_EQ(a->TempIn(), b->TempIn());
+                EXPECT_NEAR(a->Power() + b->Power(), c.G[circuit], 1e-6 * std::abs(c.G[circuit]));
+            }
+            if (c.Demand[0] != c.Demand[1]) EXPECT_NE(f.Wrapper(0)->TempIn(), f.Wrapper(2)->TempIn());
+            const double counted = steps * (c.G[0] + c.G[1]) / 1000;
+            EXPECT_NEAR(f.Loop.GeothermalEnergy().Balance(), -counted, 1e-9 * std::abs(counted));
+            // The run's own circuit fills the day's figures; its probes carry
+            // half the field's flow.
+            EXPECT_NEAR(f.Loop.DailyFieldEnergy(), steps * c.G[0] / 1000, 1e-9);
+            EXPECT_NEAR(f.Loop.CurrentTemperatureIn() - f.Loop.CurrentTemperatureOut(),
+                        c.G[0] / (f.FluxFluid / 2 * VolumetricHeatCapacity(flWasser, 10)), 1e-9);
+        }
+    }
+}
