@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "RunTestSupport.h"
+#include "TypingSupport.h"
 #include "ScriptedPrompter.h"
 #include "model/base/DateTime.h"
 #include "model/loads/LoadObject.h"
@@ -20,12 +21,6 @@
 #include <optional>
 
 namespace {
-
-struct TLocaleScope {
-    QLocale Old;
-    explicit TLocaleScope(const QLocale& L) { QLocale::setDefault(L); }
-    ~TLocaleScope() { QLocale::setDefault(Old); }
-};
 
 // The local time zone of a German user for the scope, where daylight saving
 // skips 02:00–03:00 on the last Sunday of March.
@@ -47,18 +42,6 @@ struct TTimeZoneScope {
     }
 };
 
-const QLocale Locales[] = {QLocale(QLocale::German, QLocale::Germany), QLocale::c()};
-
-void TypeKeys(const QString& Text)
-{
-    for (QChar ch : Text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-}
-
-void Press(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), Key, Mods);
-}
-
 // A typed text and what it must become: a number, or refused (nullopt).
 struct TTypedNumber {
     const char* Text;
@@ -70,23 +53,9 @@ const TTypedNumber TypedNumbers[] = {
     {"-0", 0},    {" 3 ", 3},   {"abc", std::nullopt},     {"2,5x", std::nullopt},    {"0,1", 0.1},
 };
 
-class CellEntry : public RunFixture
+class CellEntry : public LoadPageTyping
 {
 public:
-    void SetUp() override
-    {
-        RunFixture::SetUp();
-        Window().NewProject();
-        W->SetActiveCard(mcLoad);
-        W->activateWindow();
-        QApplication::setActiveWindow(W.get());
-        Settle();
-    }
-
-    TLoadCard& Card() const { return *W->LoadCard(); }
-    TLoadGrid& Grid() const { return *Card().LoadGrid; }
-    TLoadObj& Load() const { return *W->Project()->LoadProfile(); }
-
     // Opens the cell's editor as a user does; Text (when given) replaces
     // what it holds; Leave then takes the user out of the cell.
     void EditCell(int Row, int Column, const std::optional<QString>& Text, const std::function<void()>& Leave)

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "RunTestSupport.h"
+#include "TypingSupport.h"
 #include "Screenshot.h"
 #include "model/base/DateTime.h"
 #include "model/loads/LoadObject.h"
@@ -23,42 +24,9 @@
 
 namespace {
 
-struct TLocaleScope {
-    QLocale Old;
-    explicit TLocaleScope(const QLocale& L) { QLocale::setDefault(L); }
-    ~TLocaleScope() { QLocale::setDefault(Old); }
-};
-
-const QLocale Locales[] = {QLocale(QLocale::German, QLocale::Germany), QLocale::c()};
-
-// Keys to whatever has the focus, as a keyboard delivers them.
-void TypeKeys(const QString& Text)
-{
-    for (QChar ch : Text) QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
-}
-
-void Press(Qt::Key Key, Qt::KeyboardModifiers Mods = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), Key, Mods);
-}
-
-class DateEntry : public RunFixture
+class DateEntry : public LoadPageTyping
 {
 public:
-    void SetUp() override
-    {
-        RunFixture::SetUp();
-        Window().NewProject();
-        W->SetActiveCard(mcLoad);
-        W->activateWindow();
-        QApplication::setActiveWindow(W.get());
-        Settle();
-    }
-
-    TLoadCard& Card() const { return *W->LoadCard(); }
-    TLoadGrid& Grid() const { return *Card().LoadGrid; }
-    TLoadObj& Load() const { return *W->Project()->LoadProfile(); }
-
     // Types Text into the cell as a user does: selecting the cell opens its
     // editor (or the first key does), the keys go to it, Enter takes it.
     // Empty text: everything in the editor selected and deleted.

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "RunTestSupport.h"
+#include "TypingSupport.h"
 #include "ScriptedPrompter.h"
 #include "model/settings/KPSettings.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
@@ -21,14 +22,6 @@
 #include <optional>
 
 namespace {
-
-struct TLocaleScope {
-    QLocale Old;
-    explicit TLocaleScope(const QLocale& L) { QLocale::setDefault(L); }
-    ~TLocaleScope() { QLocale::setDefault(Old); }
-};
-
-const QLocale Locales[] = {QLocale(QLocale::German, QLocale::Germany), QLocale::c()};
 
 // A spin box's message that it did not take what was typed. Letters are
 // not taken as keys at all, so "abc" leaves an empty box.
