@@ -142,9 +142,11 @@ void TProbeCommands::BuildBHETypeGroups()
 
 void TProbeCommands::BHETypelistSaveExecute()
 {
-    const TBHETypelist& list = FWindow.BHETypelist();
-    const QString file = list.FileName();
-    FWindow.BHETypesFile().Save(file, [&] { list.SaveXML(file); });
+    TBHETypelist& list = FWindow.BHETypelist();
+    const std::uint64_t before = list.Revision();
+    FWindow.BHETypesFile().Save(list.FileName(), list);
+    // Types another running program saved meanwhile are now in the list.
+    if (list.Revision() != before) RefreshBHETypeList();
 }
 
 void TProbeCommands::BHETypeAddExecute()
