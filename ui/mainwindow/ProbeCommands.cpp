@@ -144,9 +144,13 @@ void TProbeCommands::BHETypelistSaveExecute()
 {
     TBHETypelist& list = FWindow.BHETypelist();
     const std::uint64_t before = list.Revision();
+    const int selected = FWindow.ProbesCard()->ListViewBHETypes->SelectedTypeIndex();
+    const TObject* current = selected >= 0 && selected < list.Count() ? list.Items(selected) : nullptr;
     FWindow.BHETypesFile().Save(list.FileName(), list);
     // Types another running program saved meanwhile are now in the list.
-    if (list.Revision() != before) RefreshBHETypeList();
+    if (list.Revision() == before) return;
+    RefreshBHETypeList();
+    if (const int i = current ? list.IndexOf(current) : -1; i >= 0) FWindow.ProbesCard()->ListViewBHETypes->SelectType(i);
 }
 
 void TProbeCommands::BHETypeAddExecute()
