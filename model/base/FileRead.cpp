@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "model/base/KPError.h"
+#include "model/base/SystemErrorText.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,40 +23,16 @@ QString Native(const QString& FileName)
     return QDir::toNativeSeparators(FileName);
 }
 
-QString OpenReason(int Errno)
-{
-    switch (Errno) {
-    case ENOENT:
-        return QStringLiteral("die Datei ist nicht vorhanden");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("keine Berechtigung zum Lesen");
-    case ENOTDIR:
-        return QStringLiteral("ein Teil des Pfads ist kein Ordner");
-    case ENAMETOOLONG:
-        return QStringLiteral("der Name ist zu lang");
-    case ELOOP:
-        return QStringLiteral("zu viele symbolische Verknüpfungen");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("zu viele offene Dateien");
-    default:
-        return QStringLiteral("Systemfehler %1 (%2)").arg(Errno).arg(qt_error_string(Errno));
-    }
-}
-
 [[noreturn]] void FailOpen(const QString& FileName, int Errno)
 {
     throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2.")
-                         .arg(Native(FileName), OpenReason(Errno)));
+                         .arg(Native(FileName), SystemErrorText(Errno, TFileAccess::Read)));
 }
 
 [[noreturn]] void FailRead(const QString& FileName, int Errno)
 {
-    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: Systemfehler %2 (%3).")
-                         .arg(Native(FileName))
-                         .arg(Errno)
-                         .arg(qt_error_string(Errno)));
+    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2.")
+                         .arg(Native(FileName), SystemErrorText(Errno, TFileAccess::Read)));
 }
 
 // Whole megabytes, rounded up, so that a file just above the bound never

@@ -1,13 +1,13 @@
 #include "model/base/SafeFile.h"
 
 #include <QBuffer>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
 
 #include "model/base/KPError.h"
+#include "model/base/SystemErrorText.h"
 
 #include <cerrno>
 #include <unistd.h>
@@ -19,22 +19,21 @@ QString Native(const QString& FileName)
     return QDir::toNativeSeparators(FileName);
 }
 
-bool IsUnknown(const QString& Reason)
+QString SystemReason(int Errno)
 {
-    return Reason.isEmpty() || Reason == QLatin1String("Unknown error") ||
-           Reason == QCoreApplication::translate("QIODevice", "Unknown error");
+    if (Errno != 0) return SystemErrorText(Errno, TFileAccess::Write);
+    return QStringLiteral("das System hat keinen Grund genannt");
 }
 
-// The system's text for Errno; a reason is always given, never "Unknown error".
-QString SystemReason(int Errno, const QString& QtReason = QString())
+// The reason a Qt file call failed, in German. The device's text names the
+// failing call's own error; errno may have been changed by later calls
+// inside Qt and is the fallback only.
+QString SystemReason(int Errno, const QFileDevice& File)
 {
-    if (!IsUnknown(QtReason)) return QtReason;
-    if (Errno != 0) {
-        const QString s = qt_error_string(Errno);
-        if (!IsUnknown(s)) return s;
-        return QStringLiteral("Systemfehler %1").arg(Errno);
-    }
-    return QStringLiteral("das System hat keinen Grund genannt");
+    if (const int e = ErrnoOfSystemText(File.errorString())) return SystemErrorText(e, TFileAccess::Write);
+    if (Errno != 0) return SystemErrorText(Errno, TFileAccess::Write);
+    if (File.error() != QFileDevice::NoError) return FileDeviceErrorText(File.error(), TFileAccess::Write);
+    return SystemReason(0);
 }
 
 [[noreturn]] void FailCreate(const QString& FileName, const QString& Reason)
@@ -84,9 +83,9 @@ bool IsOwnFolder(const QString& Folder)
     return false;
 }
 
-// The folder of FileName must be there: a save never leaves folders behind,
-// also not when it fails. Only the program's own data folder is made.
-void CheckFolder(const QString& FileName)
+} // namespace
+
+void CheckFileFolder(const QString& FileName)
 {
     const QString folder = QFileInfo(FileName).absolutePath();
     const QFileInfo info(folder);
@@ -96,8 +95,6 @@ void CheckFolder(const QString& FileName)
     FailCreate(FileName, QStringLiteral("der Ordner \"%1\" existiert nicht").arg(Native(folder)));
 }
 
-} // namespace
-
 void SetOwnDataFolders(const QStringList& Folders)
 {
     OwnFolders() = Folders;
@@ -105,7 +102,7 @@ void SetOwnDataFolders(const QStringList& Folders)
 
 void WriteFileBytes(const QString& FileName, const QByteArray& Data)
 {
-    CheckFolder(FileName);
+    CheckFileFolder(FileName);
     const QFileInfo info(FileName);
     const bool existed = info.exists();
     QSaveFile file(FileName);
@@ -113,7 +110,7 @@ void WriteFileBytes(const QString& FileName, const QByteArray& Data)
     // Unbuffered: every byte is written below, where each failure is seen;
     // nothing is left for commit() to write unchecked.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        FailCreate(FileName, SystemReason(errno, file.errorString()));
+        FailCreate(FileName, SystemReason(errno, file));
     const int fd = file.handle();
     if (fd < 0) FailCreate(FileName, SystemReason(EBADF));
     if (const int err = WriteAll(fd, Data)) FailWrite(FileName, existed, SystemReason(err));
@@ -121,7 +118,7 @@ void WriteFileBytes(const QString& FileName, const QByteArray& Data)
     // after the rename must not leave an empty file under the old name.
     if (::fdatasync(fd) != 0) FailWrite(FileName, existed, SystemReason(errno));
     errno = 0;
-    if (!file.commit()) FailWrite(FileName, existed, SystemReason(errno, file.errorString()));
+    if (!file.commit()) FailWrite(FileName, existed, SystemReason(errno, file));
 }
 
 void WriteFileWith(const QString& FileName, const std::function<void(QIODevice&)>& Writer)

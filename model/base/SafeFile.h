@@ -31,6 +31,11 @@ void WriteFileBytes(const QString& FileName, const QByteArray& Data);
 // saved into it. Any other folder a file is saved into must exist.
 void SetOwnDataFolders(const QStringList& Folders);
 
+// The folder of FileName must be there: a save never leaves folders behind,
+// also not when it fails. Only the program's own data folders are made.
+// EFileError naming FileName and the folder otherwise.
+void CheckFileFolder(const QString& FileName);
+
 // Writer writes the content to the device (an in-memory buffer); an error it
 // raises is passed on and nothing is written.
 void WriteFileWith(const QString& FileName, const std::function<void(QIODevice&)>& Writer);

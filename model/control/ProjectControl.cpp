@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include "model/base/FileBounds.h"
+#include "model/base/FileRead.h"
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/base/Versions.h"
@@ -43,11 +45,7 @@ void TProjectControl::NewProject()
 void TProjectControl::OpenProject(const QString& AFileName)
 {
     CheckNoRunLoop(QStringLiteral("Das Öffnen eines Projekts"));
-    const QFileInfo info(AFileName);
-    if (!info.isFile())
-        throw EFileError(Format(QStringLiteral("Die Datei %s ist nicht vorhanden."), {AFileName}));
-    if (info.suffix().compare(QStringLiteral("kpm"), Qt::CaseInsensitive) != 0)
-        throw EKPError(Format(QStringLiteral("Die Datei %s ist keine Projektdatei (*.kpm)."), {AFileName}));
+    CheckProjectFile(AFileName);
     // Read aside: a damaged or newer file must not cost the open project.
     auto fresh = std::make_unique<TProject>();
     fresh->Load(AFileName);
@@ -55,6 +53,18 @@ void TProjectControl::OpenProject(const QString& AFileName)
     // user worked on.
     fresh->SelectProbesLoadProfile();
     ReplaceProject(std::move(fresh), AFileName);
+}
+
+void TProjectControl::CheckProjectFile(const QString& AFileName)
+{
+    // Only what is not there at all is "not there": a folder, a pipe or a
+    // link to a device is named for what it is by the file reader.
+    const QFileInfo info(AFileName);
+    if (!info.exists())
+        throw EFileError(Format(QStringLiteral("Die Datei %s ist nicht vorhanden."), {AFileName}));
+    if (info.suffix().compare(QStringLiteral("kpm"), Qt::CaseInsensitive) != 0)
+        throw EKPError(Format(QStringLiteral("Die Datei %s ist keine Projektdatei (*.kpm)."), {AFileName}));
+    CheckFileToRead(AFileName, TFileKind(QStringLiteral("Projektdatei"), MaxProjectFileBytes));
 }
 
 void TProjectControl::SaveProject()

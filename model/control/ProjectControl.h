@@ -72,6 +72,10 @@ public:
     // A missing file, another extension, a damaged file or one of a newer
     // version raise EKPError and leave project, file name and flag as they were.
     void OpenProject(const QString& AFileName);
+    // Raises the error OpenProject would raise for what stands at AFileName
+    // before anything is read: a missing file, another extension, a folder,
+    // a device or a pipe. Asked before unsaved work is offered for saving.
+    static void CheckProjectFile(const QString& AFileName);
     // Saves under FileName(); EKPError when there is none (use SaveProjectAs).
     void SaveProject();
     // Saves under AFileName, which becomes the file name only when the save

@@ -13,6 +13,7 @@
 #include "model/project/ProjectObj.h"
 #include "model/run/RunDisplay.h"
 #include "model/settings/KPSettings.h"
+#include "model/settings/WorkFolder.h"
 
 #include <cmath>
 #include <exception>
@@ -35,7 +36,9 @@ void SaveInitialField(TThermModel& M, TRunDisplay& Display)
     const QString initFile = QDir(TempDir).filePath(QStringLiteral("InitTemperatures.kpt"));
     QString reason;
     try {
-        M.SaveInitConditions(QDir(WorkTempDir()).filePath(QStringLiteral("InitTemperatures.kpt")));
+        const QString file = QDir(WorkTempDir()).filePath(QStringLiteral("InitTemperatures.kpt"));
+        ClearWorkFileName(file);
+        M.SaveInitConditions(file);
         return;
     } catch (const EKPError& e) {
         reason = e.Message();

@@ -4,6 +4,7 @@
 
 #include "model/base/FileBounds.h"
 #include "model/base/KPError.h"
+#include "model/base/ListFileSync.h"
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
 #include "model/base/StreamStrings.h"
@@ -292,4 +293,20 @@ std::unique_ptr<THeatPumplist> THeatPumplist::CreateFromFile(const QString& File
     auto list = std::make_unique<THeatPumplist>();
     list->LoadFromFile(FileName);
     return list;
+}
+
+TListFileFormat HeatPumpListFormat()
+{
+    TListFileFormat f;
+    f.Name = [](const TObject& O) { return static_cast<const THeatpump&>(O).Name(); };
+    f.Content = [](const TObject& O) {
+        TMemoryStream s;
+        WriteObjectToStream(&O, s);
+        return s.Data();
+    };
+    f.Read = [](const QString& FileName) -> std::unique_ptr<TMVObjectList> {
+        return THeatPumplist::CreateFromFile(FileName);
+    };
+    f.Write = [](TMVObjectList& List, const QString& FileName) { List.SaveToFile(FileName); };
+    return f;
 }

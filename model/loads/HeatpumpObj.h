@@ -117,3 +117,8 @@ public:
     // EClassNotFound as LoadFromFile does.
     static std::unique_ptr<THeatPumplist> CreateFromFile(const QString& FileName);
 };
+
+struct TListFileFormat;
+// The heat-pump list file for the lock and merge of ListFileSync.h: entries
+// by their name, compared by their stored record.
+TListFileFormat HeatPumpListFormat();

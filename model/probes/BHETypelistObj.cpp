@@ -4,10 +4,12 @@
 #include <QFileInfo>
 
 #include "model/base/KPError.h"
+#include "model/base/ListFileSync.h"
 #include "model/probes/ProbeXml.h"
 #include "model/settings/ModelDefaults.h"
 
 #include <memory>
+#include <sstream>
 #include <vector>
 
 QString DefaultBHETypesFile()
@@ -103,4 +105,26 @@ void TBHETypelist::LoadOrCreate()
     Clear();
     CreateDummy();
     SaveXML(file);
+}
+
+TListFileFormat BHETypeListFormat()
+{
+    TListFileFormat f;
+    f.Name = [](const TObject& O) { return static_cast<const TBHE&>(O).Name(); };
+    f.Content = [](const TObject& O) {
+        pugi::xml_document doc;
+        static_cast<const TBHE&>(O).WriteXML(doc.append_child("T"));
+        std::ostringstream out;
+        doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+        return QByteArray::fromStdString(out.str());
+    };
+    f.Read = [](const QString& FileName) -> std::unique_ptr<TMVObjectList> {
+        auto list = std::make_unique<TBHETypelist>();
+        list->LoadXML(FileName);
+        return list;
+    };
+    f.Write = [](TMVObjectList& List, const QString& FileName) {
+        static_cast<const TBHETypelist&>(List).SaveXML(FileName);
+    };
+    return f;
 }

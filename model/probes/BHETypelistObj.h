@@ -46,6 +46,11 @@ private:
     QString FFileName;
 };
 
+struct TListFileFormat;
+// The probe-type list file for the lock and merge of ListFileSync.h: types
+// by their name, compared by their XML.
+TListFileFormat BHETypeListFormat();
+
 // The file the setting BHETypesFile names; "bhetypes.xml" in the list-file
 // folder while the settings are not yet read.
 QString DefaultBHETypesFile();

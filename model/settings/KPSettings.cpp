@@ -5,6 +5,7 @@
 #include "model/base/NumberText.h"
 #include "model/settings/RegistryIniFile.h"
 #include "model/settings/SettingsDialogs.h"
+#include "model/settings/WorkFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -186,7 +187,7 @@ void TakeOptions(const TOptionsDialogData& Shown, const TOptionsDialogData& D)
 
 QString DefaultTempDir()
 {
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("KP"));
+    return DefaultWorkFolder();
 }
 
 QString DefaultTriangleLocation()
@@ -198,9 +199,7 @@ QString DefaultTriangleLocation()
 
 QString WorkTempDir()
 {
-    if (TempDir.isEmpty() || !QDir().mkpath(TempDir))
-        throw EFileError(QStringLiteral("Das Temp-Verzeichnis \"%1\" kann nicht angelegt werden.").arg(TempDir));
-    return TempDir;
+    return MakeWorkFolder(TempDir);
 }
 
 TProgramSettings::TProgramSettings(const QString& ARegPath) : fRegPath(ARegPath)
@@ -248,6 +247,9 @@ void TProgramSettings::ReadSettings(const TCustomIniFile& Ini)
     DashHPSeg = Ini.ReadInteger(SDashboard, QStringLiteral("HP_Seg"), DashHPSeg);
     DashCOPSeg = Ini.ReadInteger(SDashboard, QStringLiteral("COP_Seg"), DashCOPSeg);
     DashElecSeg = Ini.ReadInteger(SDashboard, QStringLiteral("Elec_Seg"), DashElecSeg);
+    // Earlier versions stored their default, a folder every user shares; a
+    // folder the user chose stays.
+    if (QDir::cleanPath(TempDir) == QDir::cleanPath(SharedWorkFolder())) TempDir = DefaultTempDir();
 }
 
 void TProgramSettings::WriteSettings()

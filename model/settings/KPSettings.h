@@ -49,10 +49,11 @@ extern bool ShowExampleList;
 extern int ExportMegapixels;
 
 // Built-in defaults of the settings that depend on where the program runs.
-QString DefaultTempDir();           // QDir::tempPath() + "/KP"
+QString DefaultTempDir();           // the user's private work folder
 QString DefaultTriangleLocation();  // "triangle" next to the executable
 
-// TempDir, created when missing; EFileError when it cannot be.
+// TempDir, created (private) when missing; EFileError when it cannot be, or
+// when it is no folder of the user's own (see WorkFolder.h).
 QString WorkTempDir();
 
 class TCustomIniFile;

@@ -273,6 +273,42 @@ TEST_F(MainWindow, HelpOpensOurOwnPageAndTheExplorerOnlyAnExistingFolder)
     EXPECT_EQ(QDir(Opened[1].toLocalFile()), QDir(Path(QString())));
 }
 
+// The help page is written under a fixed name into the work folder: a link
+// placed there is replaced, not followed, and a work folder others may write
+// into is refused with what to change.
+TEST_F(MainWindow, TheHelpPageIsNeverWrittenThroughALinkNorIntoAFolderOthersMayWrite)
+{
+    const QString oldTemp = TempDir;
+    TempDir = Path(QStringLiteral("arbeit"));
+    const QString outside = Path(QStringLiteral("fremd.html"));
+    QFile f(outside);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("fremd");
+    f.close();
+    ASSERT_TRUE(QDir().mkpath(TempDir));
+    const QString page = QDir(TempDir).filePath(QStringLiteral("kp-hilfe.html"));
+    ASSERT_TRUE(QFile::link(outside, page));
+    TFormLoad& w = Window();
+    w.Actions()->Inhalt1->trigger();
+    ASSERT_EQ(Opened.size(), 1u);
+    EXPECT_EQ(Opened[0].toLocalFile(), page);
+    EXPECT_FALSE(QFileInfo(page).isSymLink());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("fremd"));
+    f.close();
+
+    ASSERT_TRUE(QFile(TempDir).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner | QFileDevice::WriteOther |
+                                              QFileDevice::ReadOther | QFileDevice::ExeOther));
+    ScriptedPrompter().Reset();
+    w.Actions()->Inhalt1->trigger();
+    EXPECT_EQ(Opened.size(), 1u);
+    ASSERT_EQ(ScriptedPrompter().Messages().size(), 1);
+    EXPECT_TRUE(ScriptedPrompter().Messages()[0].contains(QStringLiteral("von anderen Benutzern beschrieben")))
+        << ScriptedPrompter().Messages()[0].toStdString();
+    TempDir = oldTemp;
+}
+
 TEST_F(MainWindow, AnUnreadableHeatPumpListIsReportedAndKeptUntilTheUserAgrees)
 {
     QDir().mkpath(QFileInfo(HeatpumpsFile).path());

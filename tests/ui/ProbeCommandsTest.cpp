@@ -197,6 +197,39 @@ TEST_F(ProbeCommands, TypeListIsGroupedAndEveryChangeIsSaved)
     EXPECT_EQ(probe->TubeType(), ttDoubleU);
 }
 
+// Another running program adds a type to the same file: this window's next
+// save keeps it and shows it in the type list, and the other program's entry
+// stays in the file.
+TEST_F(ProbeCommands, ATypeAnotherProgramSavedIsKeptAndShown)
+{
+    TFormLoad& w = ProjectWindow();
+    ASSERT_EQ(TypesInFile(), 2);
+    {
+        TBHETypelist other;
+        other.LoadXML(BHETypesFile);
+        auto t = std::make_unique<TBHE>();
+        t->SetName(QStringLiteral("Fremd 1U"));
+        t->SetTubeType(ttSingleU);
+        other.Add(std::move(t));
+        other.SaveXML(BHETypesFile);
+    }
+    ScriptedPrompter().QueueDialog([](QDialog& d) {
+        auto& dlg = dynamic_cast<TDlgBHEType&>(d);
+        dlg.EdtName->setText(QStringLiteral("Koax 80"));
+        dlg.RBCoax->setChecked(true);
+        return QDialog::Accepted;
+    });
+    Commands().BHETypeAdd->trigger();
+    EXPECT_EQ(TypesInFile(), 4);
+    EXPECT_EQ(w.BHETypelist().Count(), 4);
+    EXPECT_EQ(TypeRows(), (QStringList{QStringLiteral("U-Sonden: STD 1U, Fremd 1U"),
+                                       QStringLiteral("Doppel-U-Sonden: STD 2U"),
+                                       QStringLiteral("Koaxialsonden: Koax 80")}));
+    // The new type stays selected.
+    EXPECT_EQ(TypeList().SelectedTypeIndex(), 2);
+    EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty()) << ScriptedPrompter().Messages().join('|').toStdString();
+}
+
 // A type added in the type dialog leaves its radii unset (NaN); a probe made
 // from it stood in no group of the overview.
 TEST_F(ProbeCommands, AProbeOfANewlyAddedTypeStandsInItsGroup)

@@ -3,6 +3,7 @@
 // list), and that a file that cannot be read never costs the open project.
 #include "MainWindowFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -10,6 +11,8 @@
 #include <QTest>
 
 #include <QBarSet>
+
+#include <sys/stat.h>
 
 #include "model/loads/LoadObject.h"
 #include "model/model/MainModelObj.h"
@@ -192,6 +195,42 @@ TEST_F(ProjectCommands, AFileThatCannotBeReadKeepsTheOpenProject)
         int errors = 0;
         for (const auto& r : ScriptedPrompter().Asked()) errors += r.Kind == TScriptedPrompter::TKind::Error;
         EXPECT_EQ(errors, 1);
+    }
+}
+
+// A folder, a pipe or a link to a device was reported as missing: the reader's
+// own words name it, before unsaved work is offered for saving.
+TEST_F(ProjectCommands, WhatIsNoFileIsNamedForWhatItIsBeforeAnythingIsAsked)
+{
+    TFormLoad& w = Window();
+    ASSERT_TRUE(w.OpenProject(MakeProject(QStringLiteral("a.kpm"), QStringLiteral("Anlage A"))));
+    Settle();
+    w.SetIsChanged(true);
+    ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("ordner.kpm"))));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path(QStringLiteral("pipe.kpm"))).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), Path(QStringLiteral("null.kpm"))));
+    const struct {
+        const char* File;
+        const char* Says;
+    } cases[] = {
+        {"ordner.kpm", "ist ein Ordner und keine Projektdatei"},
+        {"pipe.kpm", "ist keine gewöhnliche Datei"},
+        {"null.kpm", "ist keine gewöhnliche Datei"},
+        {"fehlt.kpm", "ist nicht vorhanden."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        ScriptedPrompter().Reset();
+        EXPECT_FALSE(w.OpenProject(Path(QString::fromUtf8(c.File))));
+        ASSERT_EQ(ScriptedPrompter().Asked().size(), 1u);
+        EXPECT_EQ(ScriptedPrompter().Asked()[0].Kind, TScriptedPrompter::TKind::Error);
+        const QString shown = ScriptedPrompter().Messages().value(0);
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.Says))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("nicht vorhanden")) &&
+                     QString::fromUtf8(c.File) != QStringLiteral("fehlt.kpm"))
+            << shown.toStdString();
+        EXPECT_EQ(w.Project()->Name(), QStringLiteral("Anlage A"));
+        EXPECT_TRUE(w.IsChanged());
     }
 }
 

@@ -57,7 +57,10 @@ QString VersionLabelText()
 
 } // namespace
 
-TFormLoad::TFormLoad(QWidget* Parent) : QMainWindow(Parent), FControl(std::make_unique<TProjectControl>())
+TFormLoad::TFormLoad(QWidget* Parent)
+    : QMainWindow(Parent), FControl(std::make_unique<TProjectControl>()),
+      FHeatpumpsFile(QStringLiteral("Die Wärmepumpenliste"), HeatPumpListFormat()),
+      FBHETypesFile(QStringLiteral("Die Sondentypenliste"), BHETypeListFormat())
 {
     setObjectName(QStringLiteral("FormLoad"));
     resize(1200, 800);
@@ -201,7 +204,10 @@ void TFormLoad::FileItemDblClick(const QString& AFileName)
 void TFormLoad::LoadHeatpumps()
 {
     if (!QFileInfo(HeatpumpsFile).isFile()) return;
-    FHeatpumpsFile.Load(HeatpumpsFile, [this] { FHeatpumps = THeatPumplist::CreateFromFile(HeatpumpsFile); });
+    FHeatpumpsFile.Load(HeatpumpsFile, [this]() -> const TMVObjectList& {
+        FHeatpumps = THeatPumplist::CreateFromFile(HeatpumpsFile);
+        return *FHeatpumps;
+    });
 }
 
 TProject* TFormLoad::Project() const
@@ -423,7 +429,10 @@ void TFormLoad::FormActivate()
     FFirstTime = false;
     FStartPage->RefreshRecentFilesList();
     FProbesCard->RefreshOpacitySliders();
-    FBHETypesFile.Load(FBHETypelist->FileName(), [this] { FBHETypelist->LoadOrCreate(); });
+    FBHETypesFile.Load(FBHETypelist->FileName(), [this]() -> const TMVObjectList& {
+        FBHETypelist->LoadOrCreate();
+        return *FBHETypelist;
+    });
     RefreshBHETypeList();
 }
 

@@ -178,8 +178,8 @@ private:
     std::unique_ptr<THeatPumplist> FHeatpumps;
     std::unique_ptr<TBHETypelist> FBHETypelist;
     // A list file that could not be read is kept until the user decides.
-    TListFileGuard FHeatpumpsFile{QStringLiteral("Die Wärmepumpenliste")};
-    TListFileGuard FBHETypesFile{QStringLiteral("Die Sondentypenliste")};
+    TListFileGuard FHeatpumpsFile;
+    TListFileGuard FBHETypesFile;
     std::unique_ptr<TFileInfolist> FFileInfolist;
     std::unique_ptr<TExampleFilelist> FExampleFileList;
 

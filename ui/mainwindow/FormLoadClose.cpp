@@ -57,7 +57,7 @@ void TFormLoad::FormClose()
 {
     // Reported, but never in the way of leaving the program.
     try {
-        FHeatpumpsFile.Save(HeatpumpsFile, [this] { FHeatpumps->SaveToFile(HeatpumpsFile); });
+        FHeatpumpsFile.Save(HeatpumpsFile, *FHeatpumps);
     } catch (...) {
         Prompter().ShowError(Format(QStringLiteral("Die Wärmepumpenliste %s konnte nicht gespeichert werden: %s"),
                                     {HeatpumpsFile, ErrorMessage(std::current_exception())}));

@@ -18,14 +18,15 @@ bool SameFile(const QString& A, const QString& B)
 
 } // namespace
 
-TListFileGuard::TListFileGuard(QString ListName) : FListName(std::move(ListName))
+TListFileGuard::TListFileGuard(QString ListName, TListFileFormat Format)
+    : FListName(ListName), FSync(std::move(ListName), std::move(Format))
 {
 }
 
-bool TListFileGuard::Load(const QString& FileName, const std::function<void()>& Load)
+bool TListFileGuard::Load(const QString& FileName, const std::function<const TMVObjectList&()>& Load)
 {
     try {
-        Load();
+        FSync.Loaded(Load());
         return true;
     } catch (...) {
         const QString reason = ErrorMessage(std::current_exception());
@@ -50,7 +51,7 @@ bool TListFileGuard::Keeps(const QString& FileName) const
     return !FKeptFile.isEmpty() && SameFile(FileName, FKeptFile) && QFileInfo::exists(FKeptFile);
 }
 
-bool TListFileGuard::Save(const QString& FileName, const std::function<void()>& Save)
+bool TListFileGuard::Save(const QString& FileName, TMVObjectList& List)
 {
     if (Keeps(FileName)) {
         if (FDeclined) return false;
@@ -67,7 +68,11 @@ bool TListFileGuard::Save(const QString& FileName, const std::function<void()>& 
             return false;
         }
         FKeptFile.clear();
+        // The damaged file holds nothing to merge with.
+        FSync.Replace(FileName, List);
+        return true;
     }
-    Save();
+    const QString merged = FSync.Message(FSync.Save(FileName, List));
+    if (!merged.isEmpty()) Prompter().ShowMessage(merged);
     return true;
 }

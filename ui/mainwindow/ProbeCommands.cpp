@@ -142,9 +142,15 @@ void TProbeCommands::BuildBHETypeGroups()
 
 void TProbeCommands::BHETypelistSaveExecute()
 {
-    const TBHETypelist& list = FWindow.BHETypelist();
-    const QString file = list.FileName();
-    FWindow.BHETypesFile().Save(file, [&] { list.SaveXML(file); });
+    TBHETypelist& list = FWindow.BHETypelist();
+    const std::uint64_t before = list.Revision();
+    const int selected = FWindow.ProbesCard()->ListViewBHETypes->SelectedTypeIndex();
+    const TObject* current = selected >= 0 && selected < list.Count() ? list.Items(selected) : nullptr;
+    FWindow.BHETypesFile().Save(list.FileName(), list);
+    // Types another running program saved meanwhile are now in the list.
+    if (list.Revision() == before) return;
+    RefreshBHETypeList();
+    if (const int i = current ? list.IndexOf(current) : -1; i >= 0) FWindow.ProbesCard()->ListViewBHETypes->SelectType(i);
 }
 
 void TProbeCommands::BHETypeAddExecute()

@@ -40,11 +40,13 @@ void TProjectCommands::NewProject()
 bool TProjectCommands::OpenProject(const QString& AFileName)
 {
     const QFileInfo info(AFileName);
-    if (!info.isFile()) {
+    if (!info.exists()) {
         Prompter().ShowError(Format(QStringLiteral("Die Datei %s ist nicht vorhanden."), {AFileName}));
         return false;
     }
     if (info.suffix().compare(QStringLiteral("kpm"), Qt::CaseInsensitive) != 0) return false;
+    // A folder, a pipe or a device is named as such before anything is asked.
+    if (!GuardCommand([&] { TProjectControl::CheckProjectFile(AFileName); })) return false;
     // Unsaved work is offered for saving first, as closing does; the project
     // stays until the new one has been read completely.
     if (!OfferSave()) return false;

@@ -10,6 +10,7 @@
 #include "model/base/NumberText.h"
 #include "model/base/SafeFile.h"
 #include "model/settings/KPSettings.h"
+#include "model/settings/WorkFolder.h"
 #include "plan/PlanView.h"
 #include "ui/common/Prompter.h"
 #include "ui/mainwindow/FormLoad.h"
@@ -36,12 +37,19 @@ bool TSmallCommands::Inhalt1Click()
     QFile source(HelpResource());
     QByteArray page;
     if (source.open(QIODevice::ReadOnly)) page = source.readAll();
-    const QString target = QDir(WorkTempDir()).filePath(QStringLiteral("kp-hilfe.html"));
+    QString target;
+    try {
+        target = QDir(WorkTempDir()).filePath(QStringLiteral("kp-hilfe.html"));
+    } catch (const EKPError& e) {
+        Prompter().ShowError(e.Message());
+        return false;
+    }
     if (page.isEmpty()) {
         Prompter().ShowError(Format(QStringLiteral("Die Hilfe konnte nicht nach %s geschrieben werden."), {target}));
         return false;
     }
     try {
+        ClearWorkFileName(target);
         WriteFileBytes(target, page);
     } catch (const EKPError& e) {
         Prompter().ShowError(e.Message());

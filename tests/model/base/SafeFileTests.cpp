@@ -4,12 +4,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "SmallDisk.h"
 #include "model/base/KPError.h"
 #include "model/base/MVStreamList.h"
 #include "model/base/SafeFile.h"
+#include "model/base/SystemErrorText.h"
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +156,8 @@ TEST_P(SafeFileFullDisk, KeepsTheOldFileAndSaysWhy)
     ExpectNamesFileAndReason(message, name);
     EXPECT_TRUE(message.contains(QStringLiteral("bisherige Datei bleibt unverändert")))
         << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral(": kein Speicherplatz mehr auf dem Datenträger.")))
+        << message.toStdString();
     EXPECT_EQ(FileBytes(name), old);
     EXPECT_EQ(QDir(QFileInfo(name).path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("filler"), QStringLiteral("projekt.kpm")}));
@@ -164,6 +170,51 @@ TEST_P(SafeFileFullDisk, KeepsTheOldFileAndSaysWhy)
     ASSERT_FALSE(viaStream.isEmpty());
     ExpectNamesFileAndReason(viaStream, name);
     EXPECT_EQ(FileBytes(name), old);
+}
+
+// The system's reasons read in German on the write side as on the read side,
+// also where Qt only kept the system's English text of the failing call.
+TEST(SafeFile, TheSystemsReasonIsGerman)
+{
+    const struct {
+        int Errno;
+        TFileAccess Access;
+        const char* Says;
+    } cases[] = {
+        {ENOSPC, TFileAccess::Write, "kein Speicherplatz mehr auf dem Datenträger"},
+        {EACCES, TFileAccess::Write, "keine Berechtigung zum Schreiben"},
+        {EACCES, TFileAccess::Read, "keine Berechtigung zum Lesen"},
+        {EROFS, TFileAccess::Write, "der Datenträger ist schreibgeschützt"},
+        {EDQUOT, TFileAccess::Write, "das Speicherkontingent auf dem Datenträger ist erschöpft"},
+        {ENOENT, TFileAccess::Read, "die Datei ist nicht vorhanden"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Errno);
+        EXPECT_EQ(SystemErrorText(c.Errno, c.Access), QString::fromUtf8(c.Says));
+        // Qt's device text: the system's English text, with or without Qt's words before it.
+        const QString english = qt_error_string(c.Errno);
+        EXPECT_EQ(ErrnoOfSystemText(english), c.Errno);
+        EXPECT_EQ(ErrnoOfSystemText(QStringLiteral("Cannot create file: ") + english), c.Errno);
+    }
+    EXPECT_EQ(ErrnoOfSystemText(QStringLiteral("Unknown error")), 0);
+    // An errno without a text of its own is named by its number.
+    EXPECT_TRUE(SystemErrorText(EPROTO, TFileAccess::Write).startsWith(QStringLiteral("Systemfehler %1").arg(EPROTO)));
+}
+
+// A file system mounted read-only refuses at the creation of the temporary
+// file, inside Qt: the reason comes through in German.
+TEST(SafeFile, AReadOnlyDiskSaysSoInGerman)
+{
+    TSmallDisk disk(64 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << disk.Error().toStdString();
+    const QString name = disk.FilePath(QStringLiteral("projekt.kpm"));
+    WriteFileBytes(name, "alt");
+    const QByteArray mountPoint = QFileInfo(name).absolutePath().toLocal8Bit();
+    ASSERT_EQ(::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    const QString message = FailureOf([&] { WriteFileBytes(name, "neu"); });
+    EXPECT_TRUE(message.contains(QStringLiteral("der Datenträger ist schreibgeschützt"))) << message.toStdString();
+    ExpectNamesFileAndReason(message, name);
+    EXPECT_EQ(FileBytes(name), QByteArray("alt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

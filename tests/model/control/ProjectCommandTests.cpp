@@ -4,6 +4,11 @@
 #include "ControlTestUtil.h"
 #include "model/base/NumberText.h"
 
+#include <QDir>
+#include <QFile>
+
+#include <sys/stat.h>
+
 using namespace controltest;
 
 namespace {
@@ -105,6 +110,11 @@ TEST_F(ProjectCommands, OpenTakesTheFileOrLeavesEverythingAsItWas)
     WriteBytes(WorkFile("kaputt.kpm"), bytes.left(bytes.size() / 2));
     WriteBytes(WorkFile("neuer.kpm"), newer);
     WriteBytes(WorkFile("leer.kpm"), QByteArray());
+    // What is there but no file is named for what it is, not as missing.
+    ASSERT_TRUE(QDir().mkpath(WorkFile("ordner.kpm")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(WorkFile("pipe.kpm")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), WorkFile("null.kpm")));
+    ASSERT_TRUE(QFile::link(WorkFile("weg.kpm"), WorkFile("verwaist.kpm")));
 
     struct TCase {
         const char* File;
@@ -118,6 +128,10 @@ TEST_F(ProjectCommands, OpenTakesTheFileOrLeavesEverythingAsItWas)
         {"kaputt.kpm", ""},
         {"neuer.kpm", ""},
         {"leer.kpm", ""},
+        {"ordner.kpm", "ist ein Ordner und keine Projektdatei"},
+        {"pipe.kpm", "ist keine gewöhnliche Datei"},
+        {"null.kpm", "ist keine gewöhnliche Datei"},
+        {"verwaist.kpm", "ist nicht vorhanden."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.File);

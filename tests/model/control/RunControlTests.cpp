@@ -201,7 +201,9 @@ TEST_F(RunControl, AFailedSaveOfTheInitialFieldIsLoggedAndTheRunGoesOn)
     } cases[] = {
         {"the work folder is a file", [&] { TempDir = notAFolder; },
          QDir(notAFolder).filePath(QStringLiteral("InitTemperatures.kpt")),
-         QStringLiteral("Das Temp-Verzeichnis \"%1\" kann nicht angelegt werden.").arg(notAFolder)},
+         QStringLiteral("Der Arbeitsordner \"%1\" ist kein Ordner und wird nicht benutzt. Bitte wählen Sie unter "
+                        "Extras › Optionen › Umgebung im Feld „Temp-Verzeichnis“ einen eigenen Arbeitsordner.")
+             .arg(notAFolder)},
         {"no memory for the file",
          [&] {
              Control.NewProject();

@@ -95,7 +95,7 @@ void ExpectDefaults()
     EXPECT_EQ(NodeBHERadialDist, 1.0);
     EXPECT_EQ(TriangleLocation, QDir(QCoreApplication::applicationDirPath()).filePath("triangle"));
     EXPECT_EQ(TriangleParameter, "-pqa");
-    EXPECT_EQ(TempDir, QDir(QDir::tempPath()).filePath("KP"));
+    EXPECT_EQ(TempDir, QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath("Arbeitsordner"));
     EXPECT_TRUE(WarnOnEmptyAutosave);
     EXPECT_EQ(DataDir, "");
     EXPECT_FALSE(PDFEnable);
@@ -251,7 +251,7 @@ TEST_F(ProgramSettingsTest, ValuesOfTheWrongTypeFallBackToTheirDefaults)
     EXPECT_TRUE(DrawFrame);
     EXPECT_EQ(DashHPSeg, 10);
     EXPECT_EQ(DefaultRhoCP, 2.5);
-    EXPECT_EQ(TempDir, QDir(QDir::tempPath()).filePath("KP"));
+    EXPECT_EQ(TempDir, DefaultTempDir());
 }
 
 TEST_F(ProgramSettingsTest, BinaryDoublesAreRead)
@@ -274,14 +274,6 @@ TEST_F(ProgramSettingsTest, LogMouseWheelIsReadButNeverWritten)
     EXPECT_FALSE(ini.Log.join(' ').contains("LogMouseWheel"));
 }
 
-TEST_F(ProgramSettingsTest, WorkTempDirIsCreatedWhenUsed)
-{
-    ProgramSettings();
-    TempDir = QDir(QDir::tempPath()).filePath("KP-Test/unter");
-    EXPECT_EQ(WorkTempDir(), TempDir);
-    EXPECT_TRUE(QFileInfo(TempDir).isDir());
-    QDir(QDir(QDir::tempPath()).filePath("KP-Test")).removeRecursively();
-}
 
 // The options dialog: records what it was shown and answers as scripted.
 class TFakeOptionsDialog : public TSettingsDialogs {

@@ -1,0 +1,111 @@
+#include "model/settings/WorkFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "model/base/KPError.h"
+#include "model/base/SystemErrorText.h"
+
+#include <cerrno>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString Native(const QString& Name)
+{
+    return QDir::toNativeSeparators(Name);
+}
+
+const QString WhatToChange = QStringLiteral(
+    "Bitte wählen Sie unter Extras › Optionen › Umgebung im Feld „Temp-Verzeichnis“ einen eigenen Arbeitsordner.");
+
+[[noreturn]] void Refuse(const QString& Folder, const QString& Why)
+{
+    throw EFileError(QStringLiteral("Der Arbeitsordner \"%1\" %2 und wird nicht benutzt. %3")
+                         .arg(Native(Folder), Why, WhatToChange));
+}
+
+// A group only the user belongs to (Debian's user private groups): its write
+// right lets no one else in.
+bool IsPrivateGroup(gid_t Gid)
+{
+    const struct passwd* user = ::getpwuid(::geteuid());
+    if (!user || user->pw_gid != Gid) return false;
+    const struct group* g = ::getgrgid(Gid);
+    return g && (!g->gr_mem || !g->gr_mem[0]);
+}
+
+void CheckOwnFolder(const QString& Folder)
+{
+    const QByteArray path = QFile::encodeName(Folder);
+    struct stat st {
+    };
+    if (::lstat(path.constData(), &st) != 0)
+        Refuse(Folder, QStringLiteral("ist nicht zugänglich (%1)").arg(SystemErrorText(errno, TFileAccess::Read)));
+    // A link is only as good as whoever placed it.
+    if (S_ISLNK(st.st_mode)) {
+        if (st.st_uid != ::geteuid())
+            Refuse(Folder, QStringLiteral("ist eine Verknüpfung, die einem anderen Benutzer gehört"));
+        if (::stat(path.constData(), &st) != 0)
+            Refuse(Folder,
+                   QStringLiteral("verweist auf nichts Zugängliches (%1)").arg(SystemErrorText(errno, TFileAccess::Read)));
+    }
+    if (!S_ISDIR(st.st_mode)) Refuse(Folder, QStringLiteral("ist kein Ordner"));
+    if (st.st_uid != ::geteuid()) Refuse(Folder, QStringLiteral("gehört einem anderen Benutzer"));
+    if ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !IsPrivateGroup(st.st_gid)))
+        Refuse(Folder, QStringLiteral("kann auch von anderen Benutzern beschrieben werden"));
+}
+
+} // namespace
+
+QString DefaultWorkFolder()
+{
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!cache.isEmpty()) return QDir(cache).filePath(QStringLiteral("Arbeitsordner"));
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("KP-%1").arg(::geteuid()));
+}
+
+QString SharedWorkFolder()
+{
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("KP"));
+}
+
+QString MakeWorkFolder(const QString& Folder)
+{
+    if (Folder.isEmpty())
+        throw EFileError(QStringLiteral("Es ist kein Arbeitsordner eingestellt. %1").arg(WhatToChange));
+    const QString clean = QDir::cleanPath(QDir(Folder).absolutePath());
+    if (!QFileInfo(clean).isSymLink() && !QFileInfo::exists(clean)) {
+        const QString parent = QFileInfo(clean).absolutePath();
+        errno = 0;
+        // The folder itself is made private from the start, not after.
+        if (!QDir().mkpath(parent) || (::mkdir(QFile::encodeName(clean).constData(), 0700) != 0 && errno != EEXIST))
+            throw EFileError(QStringLiteral("Der Arbeitsordner \"%1\" kann nicht angelegt werden: %2. %3")
+                                 .arg(Native(clean), SystemErrorText(errno ? errno : ENOENT, TFileAccess::Write),
+                                      WhatToChange));
+    }
+    CheckOwnFolder(clean);
+    return Folder;
+}
+
+void ClearWorkFileName(const QString& FileName)
+{
+    const QByteArray path = QFile::encodeName(FileName);
+    struct stat st {
+    };
+    if (::lstat(path.constData(), &st) != 0) {
+        if (errno == ENOENT) return;
+        throw EFileError(QStringLiteral("Die Datei \"%1\" im Arbeitsordner ist nicht zugänglich: %2.")
+                             .arg(Native(FileName), SystemErrorText(errno, TFileAccess::Write)));
+    }
+    if (S_ISREG(st.st_mode)) return;
+    if (S_ISLNK(st.st_mode) && ::unlink(path.constData()) == 0) return;
+    throw EFileError(QStringLiteral("An der Stelle der Datei \"%1\" im Arbeitsordner steht etwas anderes als eine "
+                                    "Datei; sie wird nicht geschrieben. Bitte entfernen Sie es.")
+                         .arg(Native(FileName)));
+}

@@ -1,0 +1,206 @@
+// The work folder holds files under fixed names; it must be the user's own.
+// The default is private; a folder another user owns or may write into is
+// refused with what to change; a link standing at a fixed name is never
+// followed when the program writes there.
+
+#include "SettingsTestHelpers.h"
+
+#include "model/base/KPError.h"
+#include "model/base/SafeFile.h"
+#include "model/settings/KPSettings.h"
+#include "model/settings/WorkFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// A user id that is not ours (chown needs root; CI runs as root, where
+// "another user" is any uid but geteuid()).
+constexpr uid_t OtherUid = 54321;
+constexpr gid_t OtherGid = 54321;
+
+QString Refusal(const std::function<void()>& Call)
+{
+    try {
+        Call();
+    } catch (const EFileError& e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+struct stat StatOf(const QString& Name)
+{
+    struct stat st {
+    };
+    EXPECT_EQ(::lstat(QFile::encodeName(Name).constData(), &st), 0) << Name.toStdString();
+    return st;
+}
+
+QByteArray FileBytes(const QString& Name)
+{
+    QFile f(Name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class WorkFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ClearSettingsStores();
+        ResetProgramSettings();
+    }
+    void TearDown() override { ResetProgramSettings(); }
+    QString Path(const QString& Name) const { return QDir(Dir.path()).filePath(Name); }
+    QTemporaryDir Dir;
+};
+
+TEST_F(WorkFolder, TheDefaultIsPrivateAndTheFormerSharedDefaultIsLeft)
+{
+    // The default lies below the user's own cache, away from the shared folder.
+    EXPECT_EQ(TempDir, DefaultTempDir());
+    EXPECT_TRUE(TempDir.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)))
+        << TempDir.toStdString();
+    EXPECT_NE(QDir::cleanPath(TempDir), QDir::cleanPath(QDir(QDir::tempPath()).filePath(QStringLiteral("KP"))));
+    QDir(TempDir).removeRecursively();
+    ASSERT_EQ(WorkTempDir(), TempDir);
+    const struct stat st = StatOf(TempDir);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+
+    // A stored setting naming the former shared default means the default; a
+    // folder of the user's choice stays and is made private when missing.
+    StoreValue(QStringLiteral("2.0/Program/TempDir"), QDir(QDir::tempPath()).filePath(QStringLiteral("KP")));
+    ResetProgramSettings();
+    ProgramSettings();
+    EXPECT_EQ(TempDir, DefaultTempDir());
+    const QString chosen = Path(QStringLiteral("eigene/arbeit"));
+    StoreValue(QStringLiteral("2.0/Program/TempDir"), chosen);
+    ResetProgramSettings();
+    ProgramSettings();
+    EXPECT_EQ(TempDir, chosen);
+    EXPECT_EQ(WorkTempDir(), chosen);
+    EXPECT_EQ(StatOf(chosen).st_mode & 07777, 0700u);
+}
+
+TEST_F(WorkFolder, AFolderOthersOwnOrMayWriteIsRefusedWithWhatToChange)
+{
+    const bool root = ::geteuid() == 0;
+    struct TCase {
+        const char* What;
+        bool NeedsRoot;
+        std::function<QString(const QString&)> Make; // the folder to use
+        const char* Says;                            // "" for accepted
+    };
+    const auto dir = [this](const QString& Name, mode_t Mode) {
+        const QString f = Path(Name);
+        EXPECT_TRUE(QDir().mkpath(f));
+        EXPECT_EQ(::chmod(QFile::encodeName(f).constData(), Mode), 0);
+        return f;
+    };
+    const TCase cases[] = {
+        {"own, 0755", false, [&](const QString& N) { return dir(N, 0755); }, ""},
+        {"world-writable", false, [&](const QString& N) { return dir(N, 0777); },
+         "kann auch von anderen Benutzern beschrieben werden"},
+        {"world-writable with sticky bit", false, [&](const QString& N) { return dir(N, 01777); },
+         "kann auch von anderen Benutzern beschrieben werden"},
+        {"a file", false,
+         [&](const QString& N) {
+             WriteFileBytes(Path(N), "x");
+             return Path(N);
+         },
+         "ist kein Ordner"},
+        {"another user's", true,
+         [&](const QString& N) {
+             const QString f = dir(N, 0700);
+             EXPECT_EQ(::chown(QFile::encodeName(f).constData(), OtherUid, OtherGid), 0);
+             return f;
+         },
+         "gehört einem anderen Benutzer"},
+        {"writable for a group of others", true,
+         [&](const QString& N) {
+             const QString f = dir(N, 0770);
+             EXPECT_EQ(::chown(QFile::encodeName(f).constData(), ::geteuid(), OtherGid), 0);
+             return f;
+         },
+         "kann auch von anderen Benutzern beschrieben werden"},
+        {"another user's link to an own folder", true,
+         [&](const QString& N) {
+             const QString target = dir(N + QStringLiteral("-ziel"), 0700);
+             EXPECT_TRUE(QFile::link(target, Path(N)));
+             EXPECT_EQ(::lchown(QFile::encodeName(Path(N)).constData(), OtherUid, OtherGid), 0);
+             return Path(N);
+         },
+         "ist eine Verknüpfung, die einem anderen Benutzer gehört"},
+        {"own link to an own folder", false,
+         [&](const QString& N) {
+             const QString target = dir(N + QStringLiteral("-ziel"), 0700);
+             EXPECT_TRUE(QFile::link(target, Path(N)));
+             return Path(N);
+         },
+         ""},
+    };
+    int n = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.NeedsRoot && !root) continue; // chown of another user's folder needs root
+        TempDir = c.Make(QStringLiteral("fall%1").arg(++n));
+        const QString message = Refusal([] { WorkTempDir(); });
+        if (!*c.Says) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Says))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QDir::toNativeSeparators(TempDir))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("„Temp-Verzeichnis“ einen eigenen Arbeitsordner")))
+            << message.toStdString();
+    }
+}
+
+// The safe-file helper writes through a link, as a user's linked project file
+// wants; a fixed name in the work folder is cleared of a link first, so that
+// the file the link pointed at stays as it was.
+TEST_F(WorkFolder, ALinkAtAFixedNameIsNotFollowed)
+{
+    TempDir = Path(QStringLiteral("arbeit"));
+    const QString work = WorkTempDir();
+    const QString outside = Path(QStringLiteral("fremd.txt"));
+    WriteFileBytes(outside, "fremd");
+    const QString fixed = QDir(work).filePath(QStringLiteral("InitTemperatures.kpt"));
+    ASSERT_TRUE(QFile::link(outside, fixed));
+
+    ClearWorkFileName(fixed);
+    WriteFileBytes(fixed, "eigen");
+    EXPECT_EQ(FileBytes(outside), QByteArray("fremd"));
+    EXPECT_FALSE(QFileInfo(fixed).isSymLink());
+    EXPECT_EQ(FileBytes(fixed), QByteArray("eigen"));
+    // A regular file and a missing name stay as they are.
+    EXPECT_NO_THROW(ClearWorkFileName(fixed));
+    EXPECT_EQ(FileBytes(fixed), QByteArray("eigen"));
+    EXPECT_NO_THROW(ClearWorkFileName(QDir(work).filePath(QStringLiteral("fehlt.html"))));
+    // Anything else at the name is refused, not removed.
+    const QString fifo = QDir(work).filePath(QStringLiteral("kp-hilfe.html"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_TRUE(Refusal([&] { ClearWorkFileName(fifo); }).contains(QStringLiteral("etwas anderes als eine Datei")));
+    EXPECT_TRUE(QFileInfo::exists(fifo));
+
+    // Why the clearing is needed: without it the helper writes to the target.
+    const QString link = Path(QStringLiteral("verweis.kpm"));
+    ASSERT_TRUE(QFile::link(outside, link));
+    WriteFileBytes(link, "durch");
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(FileBytes(outside), QByteArray("durch"));
+}
+
+} // namespace
