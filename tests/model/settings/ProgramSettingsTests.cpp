@@ -161,6 +161,8 @@ TEST_F(ProgramSettingsTest, WriteOrder)
 {
     ProgramSettings();
     CompanyLines = QStringList{"a", "b"};
+    // Only a chosen generator location is written (the default one is not).
+    TriangleLocation = "/opt/triangle";
     TMemIniFile ini;
     ProgramSettings().WriteSettings(ini);
     const QStringList expected = {
