@@ -27,7 +27,7 @@ command -v clang++ >/dev/null || { echo "clang++ missing: sudo apt-get install c
 launcher=""
 if command -v ccache >/dev/null; then launcher=ccache; fi
 CC=clang CXX=clang++ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" >/dev/null
-cmake --build "$build" --parallel "${KP_FUZZ_JOBS:-$(nproc)}" --target "${targets[@]}" fuzz_make_seeds
+cmake --build "$build" --parallel "${KP_FUZZ_JOBS:-${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}}" --target "${targets[@]}" fuzz_make_seeds
 
 if [ "${KP_FUZZ_SEEDS:-0}" = 1 ]; then
   "$build/fuzz_make_seeds" "$root/fuzz/corpus"

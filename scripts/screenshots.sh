@@ -10,10 +10,12 @@ out="$(realpath -m "${1:-$root/build/screenshots}")"
 build="${KP_SCREENSHOT_BUILD_DIR:-$root/build/screenshots-build}"
 
 bash "$root/scripts/setup.sh"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the build (a shared machine); else every core.
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 launcher=()
 if command -v ccache > /dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKP_SANITIZE=OFF -DKP_BUILD_TESTS=ON "${launcher[@]}"
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$jobs"
 
 mkdir -p "$out"
 export KP_SCREENSHOT_DIR="$out"

@@ -10,6 +10,7 @@ PACKAGES=(
   fonts-liberation2 fonts-dejavu-core
   qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n libfreexl-dev
   xvfb xauth
+  desktop-file-utils
 )
 
 missing=()

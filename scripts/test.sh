@@ -6,12 +6,15 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KP_TEST_BUILD_DIR:-$root/build/test}"
 
 bash "$root/scripts/setup.sh"
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the build (a shared machine); else every core.
+jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake -S "$root" -B "$build" -G Ninja \
   -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DKP_SANITIZE=ON -DKP_BUILD_TESTS=ON
-cmake --build "$build" --parallel "$(nproc)"
+cmake --build "$build" --parallel "$jobs"
 cd "$build"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
-ctest --output-on-failure --parallel "$(nproc)" --timeout 600
+# CTEST_PARALLEL_LEVEL, then the build's limit, decide how many tests run at once.
+ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$jobs}" --timeout 600

@@ -96,7 +96,7 @@ void TThermModel::GridGenerate(QImage* MapBMP, bool ShowDialog)
         throw EKPError(QStringLiteral("Aus der Lage der Sonden lässt sich kein innerer Bereich für das FE-Netz "
                                       "bilden. Das FE-Netz wurde nicht erstellt."));
 
-    TTriangleWrapper wrapper = TriangleFromProgramSettings();
+    TTriangleWrapper wrapper = TriangleFromProgramSettings(FMessagelist);
     wrapper.SetInputFile(input);
     if (wrapper.Execute() != TTriangleWrapper::mrOk)
         throw EKPError(QStringLiteral("Triangle wurde nicht ausgeführt. Das FE-Netz wurde nicht erstellt."));

@@ -1,12 +1,16 @@
 #include "model/model/TriangleSettings.h"
 
 #include "model/mesh/TriangleComp.h"
+#include "model/settings/GeneratorLocation.h"
 #include "model/settings/KPSettings.h"
 
-TTriangleWrapper TriangleFromProgramSettings()
+TTriangleWrapper TriangleFromProgramSettings(QStringList* Hints)
 {
     TTriangleWrapper W;
-    W.SetPathToExe(TriangleLocation);
+    W.SetPathToExe(MeshGeneratorInUse().Path);
+    if (Hints) {
+        if (const QString note = TakeGeneratorFallbackNote(); !note.isEmpty()) *Hints << note;
+    }
     W.SetCommandLineParams(TriangleParameter);
     W.OnSettingsChosen = StoreTriangleSettings;
     return W;
@@ -14,7 +18,7 @@ TTriangleWrapper TriangleFromProgramSettings()
 
 void StoreTriangleSettings(const TTriangleWrapper& Wrapper)
 {
-    TriangleLocation = Wrapper.PathToExe();
+    ChooseTriangleLocation(MeshGeneratorInUse().Path, Wrapper.PathToExe());
     TriangleParameter = Wrapper.CommandLineParams();
     ProgramSettings().WriteSettings();
 }

@@ -3,6 +3,7 @@
 #include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
+#include "model/settings/GeneratorLocation.h"
 #include "model/settings/RegistryIniFile.h"
 #include "model/settings/SettingsDialogs.h"
 #include "model/settings/WorkFolder.h"
@@ -268,7 +269,12 @@ void TProgramSettings::WriteSettings(TCustomIniFile& Ini)
     Ini.WriteFloat(SModel, QStringLiteral("Lambda"), DefaultLambda);
     Ini.WriteFloat(SModel, QStringLiteral("RhoCP"), DefaultRhoCP);
     Ini.WriteFloat(SModel, QStringLiteral("NodeBHERadialDist"), NodeBHERadialDist);
-    Ini.WriteString(STriangle, QStringLiteral("Location"), TriangleLocation);
+    // The generator beside the program is not pinned: a copy of the program
+    // started elsewhere (installed, or from another build) finds its own.
+    if (IsDefaultTriangleLocation(TriangleLocation))
+        Ini.EraseSection(STriangle);
+    else
+        Ini.WriteString(STriangle, QStringLiteral("Location"), TriangleLocation);
     Ini.WriteString(STriangle, QStringLiteral("Parameter"), TriangleParameter);
     Ini.WriteString(SProgram, QStringLiteral("TempDir"), TempDir);
     Ini.WriteString(SProgram, QStringLiteral("DataDir"), DataDir);

@@ -1,6 +1,7 @@
 #include "ui/app/StartUp.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -32,6 +33,14 @@ void LoadQtTranslation(QApplication& App)
         QApplication::installTranslator(t);
     else
         delete t;
+}
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addFile(QStringLiteral(":/icons/probefield_%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 } // namespace
@@ -77,15 +86,24 @@ void InstallUIHooks()
     InstallModelUISet(set);
 }
 
-void StartUp(QApplication& App)
+void ReadProgramSettings()
 {
     QCoreApplication::setOrganizationName(QStringLiteral("Mirvatek"));
     QCoreApplication::setApplicationName(QStringLiteral("KP"));
     InitProgramSettings();
+}
+
+void StartUp(QApplication& App)
+{
+    ReadProgramSettings();
     RegisterStreamClasses();
     QLocale::setDefault(ProgramLocale(QLocale::system()));
     LoadQtTranslation(App);
     std::setlocale(LC_NUMERIC, "C");
     InstallUIHooks();
     NonVisModul();
+    // The desktop entry and the icon installed with the program (the icon
+    // comes from the resources, which NonVisModul has registered).
+    QGuiApplication::setDesktopFileName(QStringLiteral("kp"));
+    QApplication::setWindowIcon(ProgramIcon());
 }

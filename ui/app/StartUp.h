@@ -12,8 +12,13 @@ class QLocale;
 // 4. LC_NUMERIC reset to "C" (files never follow the user's locale);
 // 5. the user-interface hooks installed: the Qt prompter, the model's
 //    messages, the options and font dialogs;
-// 6. the picture module made.
+// 6. the picture module made;
+// 7. the program's desktop entry name and window icon set.
 void StartUp(QApplication& App);
+
+// Step 1 alone, for what runs without a window system (the installation
+// check): the settings' organisation and program names, then the settings.
+void ReadProgramSettings();
 
 // The one locale of every number, date and month name the window shows:
 // the system's, or German when the system names no language (C, POSIX), so

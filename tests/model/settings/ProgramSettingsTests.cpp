@@ -161,6 +161,8 @@ TEST_F(ProgramSettingsTest, WriteOrder)
 {
     ProgramSettings();
     CompanyLines = QStringList{"a", "b"};
+    // Only a chosen generator location is written (the default one is not).
+    TriangleLocation = "/opt/triangle";
     TMemIniFile ini;
     ProgramSettings().WriteSettings(ini);
     const QStringList expected = {
@@ -381,6 +383,9 @@ TEST_F(ProgramSettingsTest, ConfirmedEditTakesTheChangesAndWrites)
     EXPECT_EQ(CompanyLines, (QStringList{"Firma", "Ort"}));
     EXPECT_TRUE(CompanyFont.Bold());
     EXPECT_EQ(LogoStyle, 1);
+    // The generator found beside this program is not pinned by confirming:
+    // an installed copy started later finds its own.
+    EXPECT_FALSE(StoredValue("2.0/Triangle/Location").isValid());
 }
 
 TEST_F(ProgramSettingsTest, RegistryKeyPathsMapOntoQSettings)
