@@ -182,9 +182,10 @@ double TBHEDataWrapper::NodeShare(double G) const
 {
     // (1/G + R)·G: the resistance between fluid and node over the probe's own.
     // A wall resistance that would take all of the probe's own away (a mesh
-    // so fine that the node stands deep inside the borehole) is held; the
-    // main loop limits it at the start of the run with the probe's RB, this
-    // holds for the segment model too, whose conductance RB does not bound.
+    // so fine that the node stands deep inside the borehole) is held here.
+    // The main loop already limits R by the probe's RB at the start of the
+    // run, which bounds the exponential model; the segment model's
+    // conductance does not follow RB, and this holds it too.
     const double d = 1 + FWallResistance * G;
     return std::isnan(d) ? 1 : std::max(d, MinNodeShare);
 }

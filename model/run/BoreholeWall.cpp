@@ -173,7 +173,7 @@ TProbeWall ProbeWallResistance(const TBoreholeWall& Wall, const TBHEDataWrapper&
     if (!std::isfinite(radius) || !(radius > 0)) {
         radius = DefaultBoreholeRadius;
         result.Note =
-            Format(QStringLiteral("Sonde \"%s\": kein Bohrlochradius angegeben, mit %s m gerechnet."),
+            Format(QStringLiteral("Sonde \"%s\": kein gültiger Bohrlochradius, mit %s m gerechnet."),
                    {probe.Name(), FloatToStr(DefaultBoreholeRadius)});
     }
     result.Resistance = Wall.Resistance(W.NodeIndex(), radius);

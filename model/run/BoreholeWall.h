@@ -16,7 +16,11 @@
 // The effective radius is found the way reservoir models find a well's: the
 // steady flow from a unit source at the node is solved on the elements within
 // PatchRadius, with the line source's values on the patch's rim. It takes in
-// the coarse elements beyond the ring, whose error the node carries as well.
+// the coarse elements beyond the ring, whose error the node carries as well
+// once the cooled ground has reached them. Until then, where the ring is much
+// finer than the elements beyond it, the wall is shown too cold by what they
+// have not yet added (ring at 0.2 m: 0.35 K after a week, 0.15 K after a
+// month, nothing after a year).
 
 #include <QString>
 

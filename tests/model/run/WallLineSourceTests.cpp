@@ -194,7 +194,7 @@ TEST(WallLineSource, AProbeWithoutABoreholeRadiusRunsWithTheBuiltInTypesRadius)
         ASSERT_FALSE(display.LogLines.empty());
         EXPECT_EQ(
             display.LogLines.front(),
-            QStringLiteral("Sonde \"Sonde Nord\": kein Bohrlochradius angegeben, mit 0,075 m gerechnet."));
+            QStringLiteral("Sonde \"Sonde Nord\": kein gültiger Bohrlochradius, mit 0,075 m gerechnet."));
         EXPECT_TRUE(std::isnan(radius) ? std::isnan(f.Probe(0)->BoringRadius())
                                        : f.Probe(0)->BoringRadius() == radius);
     }
