@@ -131,9 +131,16 @@ public:
 
     // Resistance of the ground between the borehole wall and the radius the
     // probe's mesh node stands for, K/W; 0 when the node's temperature is the
-    // wall's. Run-time only: the main loop sets it from the mesh.
+    // wall's, negative when the node stands for a radius inside the borehole.
+    // Run-time only: the main loop sets it from the mesh.
     double WallResistance() const { return FWallResistance; }
     void SetWallResistance(double V) { FWallResistance = V; }
+
+    // Least share of the probe's own resistance (fluid to wall) that stays
+    // between the fluid and its node when the wall resistance is negative:
+    // the fluid never meets the node's temperature, and the conductance
+    // between them stays within ten times the probe's own.
+    static constexpr double MinNodeShare = 0.1;
 
     // Outlet temperature for the current inputs; raises EKPError without a probe.
     virtual double CalculateTemperatureOut(bool UseAnalytic);
@@ -151,6 +158,9 @@ public:
     virtual void Write(TStream& S);
 
 private:
+    // Resistance between fluid and node over the probe's own 1/G, never
+    // below MinNodeShare.
+    double NodeShare(double G) const;
     // Outlet temperature at the given wall temperature; changes nothing.
     double Outlet(bool UseAnalytic, double Inlet, double Wall, double& Power, double& ModelTempIn) const;
 

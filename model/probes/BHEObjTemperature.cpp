@@ -145,16 +145,19 @@ double TBHEDataWrapper::CalculateTemperatureOutAtNode(double NodeTemperature, bo
 {
     // Both models take up a power G·(Tw − Tin) with G independent of the
     // temperatures (exactly the exponential model, the segment model to its
-    // tolerance). With Tw = Tn − R·P that gives Tw = (Tn + R·G·Tin) / (1 + R·G):
-    // the ground ring and RB in series, solved within the step, so that the
-    // power the node loses is the power the fluid takes up.
+    // tolerance). With Tw = Tn − R·P that gives Tw = (Tn + R·G·Tin) / (1 + R·G)
+    // = (Tn + (d − 1)·Tin) / d, d = 1 + R·G: the ground ring and RB in series,
+    // solved within the step, so that the power the node loses is the power
+    // the fluid takes up.
     double wall = NodeTemperature;
     if (FWallResistance != 0) {
         double power = 0, modelTempIn = 0;
         Outlet(UseAnalytic, FTempIn, NodeTemperature, power, modelTempIn);
         const double g = power / (NodeTemperature - FTempIn);
-        const double d = 1 + FWallResistance * g;
-        if (std::isfinite(g) && d > 0) wall = (NodeTemperature + FWallResistance * g * FTempIn) / d;
+        if (std::isfinite(g)) {
+            const double d = NodeShare(g);
+            wall = (NodeTemperature + (d - 1) * FTempIn) / d;
+        }
     }
     FTempWall = wall;
     return CalculateTemperatureOut(UseAnalytic);
@@ -169,11 +172,22 @@ double TBHEDataWrapper::Conductance(double NodeTemperature, bool UseAnalytic) co
     double power = 0, modelTempIn = 0;
     Outlet(UseAnalytic, NodeTemperature - Difference, NodeTemperature, power, modelTempIn);
     const double g = power / Difference;
-    const double d = 1 + FWallResistance * g;
-    // As CalculateTemperatureOutAtNode: without a sound correction the fluid
-    // meets the node's temperature.
-    if (FWallResistance == 0 || !std::isfinite(g) || d <= 0) return g;
-    return g / d;
+    // As CalculateTemperatureOutAtNode: without a finite probe model the
+    // fluid meets the node's temperature.
+    if (FWallResistance == 0 || !std::isfinite(g)) return g;
+    return g / NodeShare(g);
+}
+
+double TBHEDataWrapper::NodeShare(double G) const
+{
+    // (1/G + R)·G: the resistance between fluid and node over the probe's own.
+    // A wall resistance that would take all of the probe's own away (a mesh
+    // so fine that the node stands deep inside the borehole) is held here.
+    // The main loop already limits R by the probe's RB at the start of the
+    // run, which bounds the exponential model; the segment model's
+    // conductance does not follow RB, and this holds it too.
+    const double d = 1 + FWallResistance * G;
+    return std::isnan(d) ? 1 : std::max(d, MinNodeShare);
 }
 
 void TBHEDataWrapper::Read(TStream& S) { FNodeIndex = S.ReadInt32(); }

@@ -1,7 +1,9 @@
 #include "model/run/BoreholeWall.h"
 
+#include "model/base/NumberText.h"
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
+#include "model/probes/BHEObj.h"
 
 #include <Eigen/SparseCholesky>
 #include <algorithm>
@@ -160,5 +162,33 @@ double TBoreholeWall::Resistance(int Node, double BoreholeRadius) const
     double U = 0, T = 0;
     if (!std::isfinite(BoreholeRadius) || !(BoreholeRadius > 0) || !Response(Node, U, T)) return 0;
     const double r = -std::log(BoreholeRadius) / (TwoPi * T) - U;
-    return std::isfinite(r) && r > 0 ? r : 0;
+    return std::isfinite(r) ? r : 0;
+}
+
+TProbeWall ProbeWallResistance(const TBoreholeWall& Wall, const TBHEDataWrapper& W)
+{
+    TProbeWall result;
+    const TBHE& probe = *W.BHE();
+    double radius = probe.BoringRadius();
+    if (!std::isfinite(radius) || !(radius > 0)) {
+        radius = DefaultBoreholeRadius;
+        result.Note =
+            Format(QStringLiteral("Sonde \"%s\": kein gültiger Bohrlochradius, mit %s m gerechnet."),
+                   {probe.Name(), FloatToStr(DefaultBoreholeRadius)});
+    }
+    result.Resistance = Wall.Resistance(W.NodeIndex(), radius);
+    if (result.Resistance >= 0) return result;
+    // Without a resistance of its own the probe has nothing the ground
+    // between node and wall could take away.
+    const double own = probe.RB() / probe.CasingLength();
+    const double least = std::isfinite(own) && own > 0 ? -(1 - TBHEDataWrapper::MinNodeShare) * own : 0;
+    if (result.Resistance >= least) return result;
+    result.Resistance = least;
+    if (!result.Note.isEmpty()) result.Note += QLatin1Char(' ');
+    result.Note +=
+        Format(QStringLiteral("Sonde \"%s\": Das Netz um die Sonde ist so fein, dass ihr Knoten für einen "
+                              "Radius von %s m tief im Bohrloch steht; die Wandtemperatur ist nur begrenzt "
+                              "korrigiert. Bitte den Abstand der Gitterpunkte um die Sonde vergrößern."),
+               {probe.Name(), FormatFloat(QStringLiteral("0.####"), Wall.EffectiveRadius(W.NodeIndex()))});
+    return result;
 }

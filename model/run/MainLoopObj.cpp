@@ -153,7 +153,9 @@ void TMainLoop::AssignWallResistances()
     const TBoreholeWall wall(*FFieldModel);
     for (int i = 0; i < EntryCount(); ++i) {
         TBHEDataWrapper* w = Entry(i);
-        w->SetWallResistance(wall.Resistance(w->NodeIndex(), w->BHE()->BoringRadius()));
+        const TProbeWall probe = ProbeWallResistance(wall, *w);
+        w->SetWallResistance(probe.Resistance);
+        if (!probe.Note.isEmpty()) ModelUI<TRunDisplay>().AddLogLine(probe.Note);
     }
 }
 

@@ -75,10 +75,14 @@ TEST(BoreholeWall, ARegularRingByHand)
     }
     const auto mesh = RingMesh(12, 1, 8, 200);
     const TBoreholeWall wall(*mesh);
-    // Without a borehole radius, or one beyond the effective radius, the node
-    // stands for the wall.
+    // A borehole wider than the node stands for: the wall is warmer than the
+    // node in extraction, by the ground between 0.1417 m and 0.2 m.
+    const double reff = std::exp(-2 * Pi / (12 * std::tan(Pi / 12)));
+    EXPECT_NEAR(wall.Resistance(0, 0.2), std::log(reff / 0.2) / (2 * Pi * 200), 1e-12);
+    EXPECT_LT(wall.Resistance(0, 0.2), -2.7e-4);
+    // Without a borehole radius the node stands for the wall.
     const double NaN = std::numeric_limits<double>::quiet_NaN();
-    for (double rb : {NaN, 0.0, -0.075, 0.2}) EXPECT_EQ(wall.Resistance(0, rb), 0) << rb;
+    for (double rb : {NaN, 0.0, -0.075}) EXPECT_EQ(wall.Resistance(0, rb), 0) << rb;
     // A node on the mesh's edge, and no node at all.
     EXPECT_TRUE(std::isnan(wall.EffectiveRadius(13)));
     EXPECT_EQ(wall.Resistance(13, 0.075), 0);

@@ -1,7 +1,8 @@
 #pragma once
 
 // A small probe field wired to a main loop the way the thermal model wires
-// it: an 80 m × 80 m mesh of 10 m squares, probes on interior nodes, no
+// it: an 80 m × 80 m mesh of 10 m squares, probes on interior nodes (each
+// borehole as wide as its node stands for, so the node is the wall), no
 // surface transfer and no geothermal flux, so the field's heat content only
 // changes by the probe loads (and groundwater, where a test adds it).
 
@@ -17,6 +18,7 @@
 #include "model/monitoring/MonitoringList.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/ThermUtil.h"
+#include "model/run/BoreholeWall.h"
 #include "model/run/CounterTable.h"
 #include "model/run/MainLoopObj.h"
 #include "model/run/RunDisplay.h"
@@ -108,6 +110,10 @@ struct TRunFixture {
         bhe->SetLoadProfilIndex(0);
         auto* w = Data.Add(std::make_unique<TBHEDataWrapper>(bhe));
         w->SetNodeIndex(Model->FindNode(X, Y));
+        // The borehole as wide as the node stands for: its node is its wall,
+        // as the hand calculations here take it. A test of the wall gives
+        // its probes their own radius.
+        bhe->SetBoringRadius(TBoreholeWall(*Model).EffectiveRadius(w->NodeIndex()));
         Model->GetNodes(w->NodeIndex())->SetBorderCondition(bc2FixedFlow);
         return w;
     }
