@@ -60,8 +60,8 @@ public:
     // when the peak ended above its start).
     double GrowthFactor(int Periods = DefaultPeriods) const;
 
-    static constexpr int DefaultPeriods = 120;
-    static constexpr int MaxSolves = 48;
+    static constexpr int DefaultPeriods = 80;
+    static constexpr int MaxSolves = 24;
     // Grids of more cells are not measured: their intersection alone would
     // take seconds; the sufficient limits decide then.
     static constexpr int MaxCells = 100000;
