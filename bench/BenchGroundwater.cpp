@@ -57,4 +57,26 @@ void BM_GWTransportPeriod(benchmark::State& State)
 }
 BENCHMARK(BM_GWTransportPeriod)->Unit(benchmark::kMillisecond);
 
+// The stability check the dialog and the run start make, for a step below
+// the sufficient limits, so that the period is measured on the mesh (grid,
+// intersection, factorisation and the periods of the growth measure).
+void BM_GWStabilityCheck(benchmark::State& State)
+{
+    T2DTriangleTransient model;
+    BuildMesh(model, static_cast<int>(State.range(0)));
+    TGWGrid grid;
+    grid.SetModel(&model);
+    grid.SetDirection(30 * std::numbers::pi / 180);
+    grid.SetKF(1e-3);
+    grid.SetGradient(0.001);
+    grid.SetPorosity(0.15);
+    grid.SetThickness(80);
+    grid.SetTimeForGrid(5 * 86400);
+    for (auto _ : State) benchmark::DoNotOptimize(grid.StabilityRefusal(10, 3600).Refused());
+    State.counters["elements"] = model.ElementCount();
+    State.counters["measured"] =
+        GWStabilityLimits(grid.Settings(10), model, 3600).MinTimeForGrid > grid.TimeForGrid();
+}
+BENCHMARK(BM_GWStabilityCheck)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
+
 }  // namespace

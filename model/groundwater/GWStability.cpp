@@ -2,6 +2,7 @@
 
 #include "model/base/NumberText.h"
 #include "model/fe/NumModel.h"
+#include "model/groundwater/GWPeriodOperator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,14 @@ QString DaysUp(double Seconds)
     return FloatToStr(std::ceil(days * scale - 1e-9) / scale);
 }
 
+// Two significant digits, rounded down so that the value shown is itself allowed.
+QString AreaDown(double SquareMetres)
+{
+    if (!(SquareMetres > 0) || !std::isfinite(SquareMetres)) return FloatToStr(0);
+    const double scale = std::pow(10.0, 1 - std::floor(std::log10(SquareMetres)));
+    return FloatToStr(std::floor(SquareMetres * scale + 1e-9) / scale);
+}
+
 QString MetresDown(double Metres)
 {
     return FloatToStr(std::floor(Metres * 10 + 1e-9) / 10);
@@ -75,39 +84,73 @@ TGWStabilityLimits GWStabilityLimits(const TGWSettings& S, const TNumModel& Mode
     return limits;
 }
 
+double GWMaxElementArea(const TGWSettings& S, const TNumModel& Model)
+{
+    const double hc = S.WaterHeatCapacity * S.Porosity * S.Thickness;
+    const double v = S.KF * S.Gradient / S.Porosity;
+    double length = std::numeric_limits<double>::infinity();
+    for (int e = 0; e < Model.ElementCount(); ++e) {
+        const TElement* element = Model.Elements(e);
+        if (!element || !HasNodes(*element) || !(element->Storage() > 0)) continue;
+        // The longest length along the flow either branch of the limits allows.
+        double h = v > 0 ? v * S.TimeForGrid / GWCellsPerElement : 0;
+        if (const auto* gw = dynamic_cast<const TGWTriElement*>(element); gw && gw->T() > 0 && hc > 0) {
+            const double gamma = hc / element->Storage();
+            const double a = gw->T() / element->Storage();
+            h = std::max(h, std::sqrt(a * S.TimeForGrid / (GWDiffusionMargin * gamma)));
+        }
+        length = std::min(length, h);
+    }
+    // The generator's triangles have no angle below 20°: the longest side of
+    // such a triangle of area F is at most √(F / 0,09), and its length along
+    // any direction no more than that.
+    return 0.09 * length * length;
+}
+
+double GWGrowthFactor(const TGWSettings& S, const TNumModel& Model, double SolveStep)
+{
+    const TGWPeriodOperator period(S, Model, SolveStep);
+    if (!period.Valid()) return std::numeric_limits<double>::quiet_NaN();
+    return period.GrowthFactor();
+}
+
 TGWRefusal GWStabilityRefusal(const TGWSettings& S, const TNumModel& Model, double SolveStep)
 {
     if (Model.ElementCount() == 0) return {};
     const auto thickness = [](const QString& M) { return TGWRefusal{TGWRefusal::Thickness, M}; };
     const auto period = [](const QString& M) { return TGWRefusal{TGWRefusal::TimeForGrid, M}; };
     const TGWStabilityLimits limits = GWStabilityLimits(S, Model, SolveStep);
+    if (!(S.KF * S.Gradient / S.Porosity > 0))
+        return period(
+            QStringLiteral("Ohne Fließgeschwindigkeit kann das Grundwasser keine Wärme transportieren."));
+    if (S.TimeForGrid < SolveStep)
+        return period(
+            QStringLiteral(
+                "Der Transportschritt (%1 d) ist kürzer als der Zeitschritt des Untergrundmodells "
+                "(%2 min); jede Grundwasserperiode muss eine Berechnung des Untergrunds erreichen. "
+                "Bitte einen Transportschritt von mindestens %3 d eingeben.")
+                .arg(FloatToStr(S.TimeForGrid / 86400), FloatToStr(SolveStep / 60), DaysUp(SolveStep)));
+    if (limits.Courant <= 1 && S.TimeForGrid >= limits.MinTimeForGrid) return {};
+    // Outside the sufficient limits the mesh itself decides.
+    const double growth = GWGrowthFactor(S, Model, SolveStep);
+    if (growth <= 1 + GWGrowthTolerance) return {};
+    const QString factor = std::isnan(growth) ? QString()
+                                              : QStringLiteral(" (Wachstum je Transportschritt: %1)")
+                                                    .arg(FormatFloat(QStringLiteral("0.####"), growth));
     if (limits.Courant > 1)
         return thickness(
             QStringLiteral(
                 "Mit einer wasserdurchströmten Mächtigkeit von %1 m nimmt das Grundwasser mehr "
                 "Wärme auf, als der Untergrund darunter speichert (Verhältnis %2); die Temperaturen "
-                "würden sich aufschaukeln. Bitte höchstens %3 m eingeben.")
+                "würden sich aufschaukeln%4. Bitte höchstens %3 m eingeben.")
                 .arg(FloatToStr(S.Thickness), FormatFloat(QStringLiteral("0.##"), limits.Courant),
-                     MetresDown(limits.MaxThickness)));
-    if (!(S.TimeForGrid >= limits.MinTimeForGrid)) {
-        if (!std::isfinite(limits.MinTimeForGrid))
-            return period(
-                QStringLiteral("Ohne Fließgeschwindigkeit kann das Grundwasser keine Wärme transportieren."));
-        if (S.TimeForGrid < SolveStep && limits.MinTimeForGrid <= SolveStep)
-            return period(
-                QStringLiteral(
-                    "Der Transportschritt (%1 d) ist kürzer als der Zeitschritt des Untergrundmodells "
-                    "(%2 min); jede Grundwasserperiode muss eine Berechnung des Untergrunds erreichen. "
-                    "Bitte einen Transportschritt von mindestens %3 d eingeben.")
-                    .arg(FloatToStr(S.TimeForGrid / 86400), FloatToStr(SolveStep / 60),
-                         DaysUp(limits.MinTimeForGrid)));
-        return period(
-            QStringLiteral("Mit einem Transportschritt von %1 d sind die Grundwasserzellen (%2 m) für die "
-                           "Elemente des Netzes zu klein; die Temperaturen am Zustromrand würden sich "
-                           "aufschaukeln. Bitte einen Transportschritt von mindestens %3 d eingeben.")
-                .arg(FloatToStr(S.TimeForGrid / 86400),
-                     FormatFloat(QStringLiteral("0.##"), S.KF * S.Gradient / S.Porosity * S.TimeForGrid),
-                     DaysUp(limits.MinTimeForGrid)));
-    }
-    return {};
+                     MetresDown(limits.MaxThickness), factor));
+    return period(
+        QStringLiteral("Mit einem Transportschritt von %1 d sind die Grundwasserzellen (%2 m) für die "
+                       "Elemente des Netzes zu klein; die Temperaturen würden sich aufschaukeln%5. "
+                       "Bitte einen Transportschritt von mindestens %3 d eingeben oder das Netz feiner "
+                       "erzeugen (max. Elementfläche im äußeren Bereich höchstens %4 m²).")
+            .arg(FloatToStr(S.TimeForGrid / 86400),
+                 FormatFloat(QStringLiteral("0.##"), S.KF * S.Gradient / S.Porosity * S.TimeForGrid),
+                 DaysUp(limits.MinTimeForGrid), AreaDown(GWMaxElementArea(S, Model)), factor));
 }

@@ -27,6 +27,12 @@
 //     v·τ ≥ 2·h   or   a·τ / h² ≥ DiffusionMargin·γ.
 // Finally each period's exchange must have reached the ground through a solve
 // before the next period reads the ground: τ ≥ the solver's time step.
+//
+// These limits are sufficient, with a margin, and taken over every element,
+// the coarse far-field ones included. Settings outside them are therefore
+// measured on the mesh itself: the growth factor of one period
+// (TGWPeriodOperator) decides, and only settings whose deviations grow from
+// period to period are refused.
 
 #include <QString>
 
@@ -62,6 +68,20 @@ inline constexpr double GWCellsPerElement = 2;
 // finite-element time step (s).
 TGWStabilityLimits GWStabilityLimits(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
 
+// The largest outer element area (m²) whose elements keep the limits above
+// for the transport step typed: the cells at least two element lengths, or
+// conduction damping enough, for an element of that area however it lies
+// to the flow.
+double GWMaxElementArea(const TGWSettings& Settings, const TNumModel& Model);
+
+// A period may grow deviations by at most this factor: far below what a
+// run of decades would notice, far above the measuring error.
+inline constexpr double GWGrowthTolerance = 1e-4;
+
+// The growth factor of one period measured on the model's mesh; NaN when it
+// cannot be measured (no transient element matrices, no solver step).
+double GWGrowthFactor(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
+
 // Why settings are refused: a German message saying which value to change
 // and to what, and that value.
 struct TGWRefusal {
@@ -71,5 +91,6 @@ struct TGWRefusal {
     bool Refused() const { return Field != None; }
 };
 
-// No refusal when the settings keep the transport bounded.
+// No refusal when the settings keep the transport bounded: within the
+// limits, or, outside them, when the measured growth factor stays at 1.
 TGWRefusal GWStabilityRefusal(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);

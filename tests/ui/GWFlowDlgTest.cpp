@@ -1,10 +1,12 @@
 // The groundwater dialog: its live labels, OK refused for values the grid
 // cannot use, and the values the groundwater grid takes on OK.
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "ScriptedPrompter.h"
+#include "model/fe/NumModel.h"
 #include "model/groundwater/GWGrid.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/groundwater/DlgGWFlow.h"
@@ -154,6 +156,43 @@ TEST_F(GWFlowDlg, ValuesTheMeshCannotCarryAreRefusedWithWhatWouldDo)
     dlg.FrameOKCancel1->BtnOK->click();
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// The refusal of the mesh's own check names both remedies and is shown
+// whole while typing, also after the window was made narrower: it was cut
+// after two lines, and what to type was only seen after OK.
+TEST_F(GWFlowDlg, TheWholeRefusalIsShownWithBothRemedies)
+{
+    // Two triangles of 10 m under a fast flow to the east.
+    T2DTriangleTransient mesh;
+    for (int k = 0; k < 4; ++k) mesh.NodesList().Add(new TNode(k == 1 || k == 2 ? 10 : 0, k >= 2 ? 10 : 0));
+    mesh.ElementsList().Add(new TTransientTriangle(mesh.Nodes(0), mesh.Nodes(1), mesh.Nodes(2), 200, 0, 1e30, 2e8));
+    mesh.ElementsList().Add(new TTransientTriangle(mesh.Nodes(0), mesh.Nodes(2), mesh.Nodes(3), 200, 0, 1e30, 2e8));
+    TGWEditData d = Values(QStringLiteral("1E-2"), QStringLiteral("0,01"), QStringLiteral("0,15"),
+                           QStringLiteral("0,05"));
+    d.Direction = QStringLiteral("90");
+    d.Thickness = QStringLiteral("80");
+    d.Check = [&mesh](TGWSettings S) {
+        S.WaterHeatCapacity = VolumetricHeatCapacity(flWasser, 10);
+        return GWStabilityRefusal(S, mesh, 3600);
+    };
+    TDialogGWFlow dlg;
+    dlg.SetData(d);
+    dlg.show();
+    const QString text = dlg.LblRefusal->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Transportschritt von mindestens"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Elementfläche im äußeren Bereich höchstens"))) << text.toStdString();
+    const auto wholeAndInside = [&dlg] {
+        QLabel* l = dlg.LblRefusal;
+        EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+        const QPoint bottom = l->mapTo(&dlg, QPoint(0, l->height()));
+        EXPECT_LE(bottom.y(), dlg.FrameOKCancel1->geometry().top());
+        EXPECT_LE(dlg.height(), 768);
+    };
+    wholeAndInside();
+    dlg.resize(dlg.minimumWidth(), dlg.height());
+    QCoreApplication::processEvents();
+    wholeAndInside();
 }
 
 TEST_F(GWFlowDlg, TheGridTakesTheValuesOnOKAndNothingOnCancel)

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
@@ -146,7 +147,38 @@ bool TDialogGWFlow::ShowRefusal(bool Ok)
     // Only the refusals of values that are numbers are shown while typing:
     // a half-typed number needs no message.
     LblRefusal->setText(Ok || FRefusal.startsWith(QStringLiteral("Bitte für")) ? QString() : FRefusal);
+    FitRefusal();
     return Ok;
+}
+
+void TDialogGWFlow::FitRefusal()
+{
+    // A window does not ask a wrapped label in its layout how high it must be
+    // at the width it gets: the refusal was cut after two lines, and what to
+    // type was only seen after OK. The label is given its height, and the
+    // window grows to show it whole.
+    LblRefusal->setMinimumHeight(
+        LblRefusal->text().isEmpty() ? 0 : LblRefusal->heightForWidth(RefusalWidth(width())));
+    layout()->activate();
+    const int needed = layout()->totalMinimumSize().height();
+    if (isVisible() && height() < needed) resize(this->width(), needed);
+}
+
+void TDialogGWFlow::resizeEvent(QResizeEvent* Event)
+{
+    QDialog::resizeEvent(Event);
+    if (!LblRefusal->text().isEmpty() &&
+        LblRefusal->heightForWidth(RefusalWidth(Event->size().width())) != LblRefusal->minimumHeight())
+        FitRefusal();
+}
+
+int TDialogGWFlow::RefusalWidth(int WindowWidth) const
+{
+    // The label spans the panel, which spans the window; before the window
+    // is first shown it gets at least its minimum width.
+    const QMargins m = LblRefusal->parentWidget()->layout()->contentsMargins();
+    const int window = isVisible() ? WindowWidth : std::max(minimumWidth(), WindowWidth);
+    return window - m.left() - m.right();
 }
 
 bool TDialogGWFlow::CheckValues(bool ShowLabels)

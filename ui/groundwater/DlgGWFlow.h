@@ -47,12 +47,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     // The checks of UpdateLabels; the three labels only when ShowLabels.
     bool CheckValues(bool ShowLabels);
     // LblRefusal for the outcome Ok of a check; returns Ok.
     bool ShowRefusal(bool Ok);
+    // Gives LblRefusal the height its whole text needs at its width.
+    void FitRefusal();
+    // The width LblRefusal has in a window WindowWidth wide.
+    int RefusalWidth(int WindowWidth) const;
 
     // The model's stability check (unset without a mesh).
     std::function<TGWRefusal(TGWSettings)> FCheck;

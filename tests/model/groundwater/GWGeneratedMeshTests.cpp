@@ -134,6 +134,104 @@ TEST_F(GWLineSourceTest, OneYearBesideAndDownstreamWithinTenPercent)
     }
 }
 
+// A faster flow, Darcy flux 1e-6 m/s, over the mesh as the program makes it
+// (outer elements up to 50 m², a border of 50 m), moved every 5 days: the
+// sufficient limits ask for 13 days there, the period measured on the mesh
+// does not grow. A year with 3 kW taken out stays bounded, the ground loses
+// less heat than the probe took (the water brings some), and downstream the
+// cooled plume has the depth the moving line source gives to within the
+// figures the cells of 2,9 m allow (about half of it 2 m from the probe, a
+// quarter short 6 to 10 m away).
+TEST_F(GWLineSourceTest, AFasterFlowBelowTheLimitsRunsBounded)
+{
+    constexpr double Length = 100, PerMetre = 30, Lambda = 2, RhoC = 2e6, Darcy = 1e-6, Year = 365 * 86400.0;
+    TThermModel m;
+    TMVObjectList profiles;
+    auto* load = profiles.Add(std::make_unique<TLoadObj>());
+    load->SetLoadType(ltConstant);
+    load->SetConstantLoad(PerMetre * Length / 1000);
+    m.MainLoop()->SetLoadProfils(&profiles);
+    m.MainLoop()->SetLoadProfile(load);
+    TBHE* probe = m.AddBHE();
+    TBHETypelist types;
+    types.CreateDummy();
+    probe->AssignType(*types.Items(0));
+    probe->SetName(QStringLiteral("S"));
+    probe->SetX(0);
+    probe->SetY(0);
+    probe->SetDepth(Length);
+    probe->SetCasingLength(Length);
+    probe->SetRB(0.1);
+    probe->SetLoadProfilIndex(0);
+    m.SetDefLambda(Lambda);
+    m.SetDefRhoCP(RhoC / 1e6);
+    m.SetDefThickness(Length);
+    m.SetDefQEarth(0);
+    m.SetDefAlphaSurface(0);
+    m.GridGenerate(nullptr, false);
+    TGWGrid& gw = *m.GW();
+    gw.SetDirection(std::numbers::pi / 2);
+    gw.SetGradient(0.01);
+    gw.SetKF(Darcy / 0.01);
+    gw.SetPorosity(0.15);
+    gw.SetThickness(Length);
+    gw.SetTimeForGrid(5 * 86400.0);
+    m.MainLoop()->SetUseGW(true);
+    TTimeEngine& e = m.MainLoop()->TimeEngine();
+    e.SetRealStartTime(EncodeDate(2027, 1, 1));
+    e.SetStartTime(0);
+    e.SetCurrentTime(0);
+    e.SetTimeStep(86400);
+    e.SetEndtime(Year);
+    m.FieldModel()->SetDeltaTime(86400);
+    m.MainLoop()->SetFieldMultiplier(1);
+    m.MainLoop()->SetAdvekCounter(0);
+    m.InitModel();
+    const T2DTriangleTransient& fe = *m.FieldModel();
+    ASSERT_GT(GWStabilityLimits(gw.Settings(m.DefFA()), fe, 86400).MinTimeForGrid, 12 * 86400.0);
+    ASSERT_LE(GWGrowthFactor(gw.Settings(m.DefFA()), fe, 86400), 1.0);
+    ASSERT_FALSE(gw.StabilityRefusal(m.DefFA(), 86400).Refused());
+    // Two days shorter the period grows on this mesh.
+    TGWSettings shorter = gw.Settings(m.DefFA());
+    shorter.TimeForGrid = 3 * 86400.0;
+    EXPECT_GT(GWGrowthFactor(shorter, fe, 86400), 1 + GWGrowthTolerance);
+    m.MainLoop()->Run();
+    ASSERT_TRUE(e.Finished());
+
+    const double t0 = m.DefFA();
+    double deficit = 0;
+    // Nothing warmer than the start but for the few hundredths of a kelvin
+    // by which the solver's steps overshoot where the water hands heat over.
+    for (int k = 0; k < fe.NodeCount(); ++k) {
+        EXPECT_LT(fe.GetNodes(k)->F(), t0 + 0.05) << k;
+        EXPECT_GT(fe.GetNodes(k)->F(), t0 - 10) << k;
+    }
+    for (int i = 0; i < fe.ElementCount(); ++i)
+        deficit += fe.Elements(i)->Area() * fe.Elements(i)->Storage() * (t0 - fe.Elements(i)->MeanF());
+    const double taken = PerMetre * Length * Year;
+    EXPECT_GT(deficit, 0.2 * taken);
+    EXPECT_LT(deficit, taken);
+
+    const double u = Darcy * VolumetricHeatCapacity(flWasser, t0) / RhoC;
+    const auto change = [&](double X, double Y) {
+        double f = 0;
+        EXPECT_TRUE(fe.GetFValueAt(X, Y, false, f));
+        return f - t0;
+    };
+    // The share of the line source's depth missing downstream, as measured.
+    const struct {
+        double Distance, Short;
+    } downstream[] = {{2, 0.51}, {4, 0.33}, {6, 0.25}, {10, 0.24}};
+    for (const auto& c : downstream) {
+        SCOPED_TRACE(c.Distance);
+        const double expected = MovingLineSource(-PerMetre, Lambda, RhoC, u, c.Distance, 0, Year);
+        EXPECT_NEAR(change(c.Distance, 0), expected * (1 - c.Short), 0.03 * std::abs(expected));
+    }
+    // Sideways the cells spread the plume: 2 m beside it 0,3 K colder than
+    // the line source's 0,24 K.
+    EXPECT_NEAR(change(0, 2), MovingLineSource(-PerMetre, Lambda, RhoC, u, 0, 2, Year), 0.4);
+}
+
 // Nine probes 10 m apart, meshed by our generator, under cells of 24,192 m
 // to the east: a cell corner falls on the diagonal edge of a small element by
 // the probes. Every element is still cut into its own pieces only (the

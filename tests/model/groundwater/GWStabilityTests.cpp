@@ -4,8 +4,10 @@
 
 #include "GWTestMesh.h"
 #include "TestLocale.h"
+#include "model/base/NumberText.h"
 #include "model/fe/NumModel.h"
 #include "model/groundwater/GWGrid.h"
+#include "model/groundwater/GWPeriodOperator.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -117,23 +119,34 @@ TEST_F(GWStabilityTest, RefusalsSayWhatToChange)
     TLocaleScope german(QLocale::German);
     const TGWStabilityLimits l = GWStabilityLimits(Grid.Settings(10), Model, 3600);
     Grid.SetTimeForGrid(0.05 * 86400);
+    const auto grows = [this] {
+        return FormatFloat(QStringLiteral("0.####"), GWGrowthFactor(Grid.Settings(10), Model, 3600));
+    };
     TGWRefusal r = Grid.StabilityRefusal(10, 3600);
     EXPECT_EQ(r.Field, TGWRefusal::TimeForGrid);
+    // The area: cells of 2,88 m carry elements up to 1,44 m along the flow
+    // (conduction alone would need 0,93 m), and a triangle of the generator
+    // as long as that has at most 0,09 · 1,44² = 0,187 m².
     EXPECT_EQ(r.Message,
               QStringLiteral("Mit einem Transportschritt von 0,05 d sind die Grundwasserzellen (2,88 m) für "
-                             "die Elemente des Netzes zu klein; die Temperaturen am Zustromrand würden sich "
-                             "aufschaukeln. Bitte einen Transportschritt von mindestens 0,348 d eingeben."));
+                             "die Elemente des Netzes zu klein; die Temperaturen würden sich aufschaukeln "
+                             "(Wachstum je Transportschritt: %1). Bitte einen Transportschritt von mindestens "
+                             "0,348 d eingeben oder das Netz feiner erzeugen (max. Elementfläche im äußeren "
+                             "Bereich höchstens 0,18 m²).")
+                  .arg(grows()));
     EXPECT_LT(0.347 * 86400, l.MinTimeForGrid);
     Grid.SetTimeForGrid(0.348 * 86400);
     EXPECT_FALSE(Grid.StabilityRefusal(10, 3600).Refused());
 
-    Grid.SetThickness(400);
+    Grid.SetThickness(800);
     r = Grid.StabilityRefusal(10, 3600);
     EXPECT_EQ(r.Field, TGWRefusal::Thickness);
     EXPECT_EQ(r.Message,
-              QStringLiteral("Mit einer wasserdurchströmten Mächtigkeit von 400 m nimmt das Grundwasser mehr "
-                             "Wärme auf, als der Untergrund darunter speichert (Verhältnis 1,26); die "
-                             "Temperaturen würden sich aufschaukeln. Bitte höchstens 318,1 m eingeben."));
+              QStringLiteral("Mit einer wasserdurchströmten Mächtigkeit von 800 m nimmt das Grundwasser mehr "
+                             "Wärme auf, als der Untergrund darunter speichert (Verhältnis 2,51); die "
+                             "Temperaturen würden sich aufschaukeln (Wachstum je Transportschritt: %1). Bitte "
+                             "höchstens 318,1 m eingeben.")
+                  .arg(grows()));
     Grid.SetThickness(318.1);
     EXPECT_FALSE(Grid.StabilityRefusal(10, 3600).Refused());
 
@@ -149,6 +162,42 @@ TEST_F(GWStabilityTest, RefusalsSayWhatToChange)
                              "eingeben."));
 }
 
+// The map the growth is measured on is the run's period: the grid's own
+// update and the model's own solves give the same field from the same start.
+TEST_F(GWStabilityTest, ThePeriodMapIsTheRunsPeriod)
+{
+    Grid.SetTimeForGrid(0.2 * 86400);
+    ASSERT_TRUE(Grid.GenerateOverMesh(10));
+    const TGWPeriodOperator period(Grid.Settings(10), Model, 3600);
+    ASSERT_TRUE(period.Valid());
+    ASSERT_EQ(period.Solves(), 4);
+    // Millikelvins: the water's heat capacity changes with its temperature.
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> ripple(-1e-3, 1e-3);
+    const int nodes = Model.NodeCount();
+    Eigen::VectorXd x(period.Size()), y;
+    for (int k = 0; k < nodes; ++k) {
+        x[k] = ripple(random);
+        Model.GetNodes(k)->SetF(10 + x[k]);
+        Model.GetNodes(k)->SetFA(10 + x[k]);
+    }
+    for (int c = 0; c < Grid.Count(); ++c) {
+        x[nodes + c] = ripple(random);
+        Grid.Cells(c)->SetTemperature(10 + x[nodes + c]);
+    }
+    period.Apply(x, y);
+    Grid.UpdateTemperature();
+    Grid.MoveCells();
+    Grid.CalculateHCapacity();
+    Grid.TransferEnergy(false, Model.DeltaTime());
+    for (int s = 0; s < period.Solves(); ++s) {
+        Model.Solve();
+        Model.ResetQGWload();
+    }
+    for (int k = 0; k < nodes; ++k) EXPECT_NEAR(Model.GetNodes(k)->F() - 10, y[k], 1e-9) << k;
+    for (int c = 0; c < Grid.Count(); ++c) EXPECT_NEAR(Grid.Cells(c)->Temperature() - 10, y[nodes + c], 1e-9) << c;
+}
+
 // The coupled update itself: settings outside the limits make a millikelvin
 // ripple grow by orders of magnitude, settings inside keep it.
 TEST_F(GWStabilityTest, RefusedSettingsGrowAndAllowedOnesStayBounded)
@@ -161,7 +210,10 @@ TEST_F(GWStabilityTest, RefusedSettingsGrowAndAllowedOnesStayBounded)
         bool Refused;
     } cases[] = {
         {"cells shorter than the elements (0,05 d)", 0.05, 80, false, true},
-        {"at the shortest step allowed", 0.348, 80, false, false},
+        {"at the shortest step the limits allow", 0.348, 80, false, false},
+        // Below the limits, measured on the mesh: it does not grow.
+        {"0,3 d: below the limits, measured bounded", 0.3, 80, false, false},
+        {"400 m: a water column above the limit, measured bounded", 0.348, 400, true, false},
         {"at the largest thickness allowed", 0.348, 318.1, true, false},
         // Growing in place.
         {"water column holding 2,5 times the ground's heat (800 m)", 0.348, 800, false, true},
@@ -171,6 +223,12 @@ TEST_F(GWStabilityTest, RefusedSettingsGrowAndAllowedOnesStayBounded)
         Grid.SetTimeForGrid(c.Days * 86400);
         Grid.SetThickness(c.Thickness);
         EXPECT_EQ(Grid.StabilityRefusal(10, 3600).Refused(), c.Refused);
+        // The measured factor says it: above one for what grows when forced.
+        const double factor = GWGrowthFactor(Grid.Settings(10), Model, 3600);
+        if (c.Refused)
+            EXPECT_GT(factor, 1 + GWGrowthTolerance);
+        else
+            EXPECT_LE(factor, 1 + GWGrowthTolerance);
         const double growth = PeakGrowth(c.Days < 0.1 ? 600 : 100, c.Alternating);
         if (c.Refused)
             EXPECT_GT(growth, 100);
@@ -178,3 +236,4 @@ TEST_F(GWStabilityTest, RefusedSettingsGrowAndAllowedOnesStayBounded)
             EXPECT_LT(growth, 5);
     }
 }
+
