@@ -1,6 +1,7 @@
 // The year-profile step: a heat pump serves the day's demand at full power,
-// its outlet feeds the probes of the profile, their outlets mix into the
-// heat pump's inlet of the next step.
+// for as much of the step as the demand still needs; its outlet feeds the
+// probes of the profile, their outlets mix into the heat pump's inlet of the
+// next step.
 
 #include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
@@ -13,6 +14,7 @@
 #include "model/run/MainLoopObj.h"
 #include "model/run/RunTexts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -118,6 +120,21 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
         }
         C.TemperatureIn = sum / n;
     }
+    // The step that meets the day's demand runs only for the part of it that
+    // the demand still needs: the building gets its demand whatever the step
+    // length, and the ground gives only what that part takes.
+    // Heating: demand left and step energy both positive; cooling: both
+    // negative. A line that gives no power in the demand's direction never
+    // meets it and runs on.
+    double running = 1;
+    bool meets = false;
+    if (mode != THeatpumpMode::Off) {
+        const double share = (C.RequestedLoad - C.DailyHeatPower) / (L * dt / 3600);
+        // A whole step that meets the demand but for a rounding meets it too.
+        meets = share > 0 && share <= 1 + 1e-12;
+        if (meets) running = std::min(share, 1.0);
+    }
+    const double span = running * dt; // s the heat pump runs in this step
     const bool own = &C == &FCircuit;
     // The gauge window shows the heat pump's inlet as it was before the probes
     // changed it.
@@ -131,9 +148,13 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
         const double tout = CircuitOutlet(Entries, G, tin, flux);
         // A step the fluid cannot carry counts nothing.
         CheckCircuitFluid(tout);
-        FYearOutputEnergy->Add(-L * dt / 3600);
-        FYearGeothermalEnergy->Add(-G * dt / 3600);
-        FYearElectricEnergy->Add(electric * dt / 3600);
+        FYearOutputEnergy->Add(-L * span / 3600);
+        FYearGeothermalEnergy->Add(-G * span / 3600);
+        FYearElectricEnergy->Add(electric * span / 3600);
+        // The run's sums: what the building got, and the electricity in the
+        // column of the mode it served (heating negative, as the heat).
+        FTotalEnergy->Add(-L * span / 3600);
+        FElectricEnergy->Add((mode == THeatpumpMode::Heating ? -electric : electric) * span / 3600);
         C.TemperatureOut = tout;
         shownOut = tout;
 
@@ -145,23 +166,27 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
         std::vector<double>& powers = FStepPowers;
         temperatures.clear();
         powers.clear();
+        // The probes run at their power for the heat pump's part of the step;
+        // their nodes get the mean over the whole step, which the solve takes.
         for (TBHEDataWrapper* w : Entries) {
             const TNode* node = NodeOf(*w);
             w->SetTempIn(tout);
             w->CalculateTemperatureOutAtNode(node->FA(), FUseBHEAnalytic);
-            AddNodeLoad(*w, -w->Power());
+            AddNodeLoad(*w, -w->Power() * running);
             powerSum += w->Power();
             tinSum += w->TempOut();
             temperatures.push_back(w->TempOut());
             powers.push_back(w->Power() / 1000);
-            w->SetDailyEnergyCounter(w->DailyEnergyCounter() + w->Power() / 1000 * dt / 3600);
+            w->SetDailyEnergyCounter(w->DailyEnergyCounter() + w->Power() / 1000 * span / 3600);
         }
         C.TemperatureIn = tinSum / n;
-        C.DailyFieldEnergy += powerSum / 1000 * dt / 3600;
-        C.DailyHeatPower += L * dt / 3600;
-        FGeothermalEnergy->Add(-powerSum / 1000 * dt / 3600);
-        C.DailyTimeCounter += RoundEven64(dt * TCounterTable::TicksPerSecond);
-        C.YearOpsTime += dt;
+        C.DailyFieldEnergy += powerSum / 1000 * span / 3600;
+        // The step that meets the demand ends the day's running: no rounding
+        // leaves a sliver for another step.
+        C.DailyHeatPower = meets ? C.RequestedLoad : C.DailyHeatPower + L * dt / 3600;
+        FGeothermalEnergy->Add(-powerSum / 1000 * span / 3600);
+        C.DailyTimeCounter += RoundEven64(span * TCounterTable::TicksPerSecond);
+        C.YearOpsTime += span;
         if (own) {
             std::swap(FOwnStep.Temperatures, temperatures);
             std::swap(FOwnStep.Powers, powers);

@@ -19,11 +19,13 @@ void Hourly(TRunFixture& F, int Hours) { F.SetTimes(EncodeDate(2021, 1, 1), 3600
 
 TEST(HeatpumpCoupling, ServesTheDailyDemandAtFullPower)
 {
+    // The step that meets the demand runs for the part of it still needed:
+    // 100 kWh at 15 kW take 6 h 40 min, 50 kWh of cooling at 20 kW 2 h 30 min.
     struct TCase {
         double Demand, HeatKW, CoolKW;
         int RunningSteps;
-        double Delivered;
-    } cases[] = {{100, 10, 20, 10, 100}, {100, 15, 20, 7, 105}, {-50, 10, 20, 3, -60}};
+        double Hours;
+    } cases[] = {{100, 10, 20, 10, 10}, {100, 15, 20, 7, 100 / 15.0}, {-50, 10, 20, 3, 2.5}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Demand);
         TRunFixture f;
@@ -46,8 +48,8 @@ TEST(HeatpumpCoupling, ServesTheDailyDemandAtFullPower)
         // Step 24 ends at midnight but lies in the first day, whose demand is met.
         EXPECT_EQ(running, expected);
         const TCounterTable& t = f.Loop.CounterTable();
-        EXPECT_DOUBLE_EQ(t.CellValue(1, 4), c.Delivered);
-        EXPECT_DOUBLE_EQ(t.CellValue(1, 2), c.RunningSteps);
+        EXPECT_DOUBLE_EQ(t.CellValue(1, 4), c.Demand);
+        EXPECT_NEAR(t.CellValue(1, 2), c.Hours, 1e-6);
     }
 }
 
