@@ -31,6 +31,7 @@
 #include "plan/PlanView.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
+#include "ui/common/ToolWindow.h"
 #include "ui/common/UIUtilities.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/FormLoad.h"
@@ -200,8 +201,7 @@ void TResultCommands::Graphanzeigen1Click()
 {
     TFormGraph* g = FRun.ResultWindows().FormGraph();
     if (!g) return;
-    g->show();
-    g->raise();
+    BringForward(*g);
     g->TimeChart->setTitle(QStringLiteral("Verlauf"));
     g->SetMonthlyLabels();
     const int c = FWindow.SimulationCard()->GridCounter->currentIndex().column();
@@ -333,10 +333,6 @@ void TResultCommands::Zhler1Click()
 {
     TFormDashboard* d = FRun.ResultWindows().FormDashboard();
     if (!d) return;
-    if (d->isVisible()) {
-        d->hide();
-        return;
-    }
     // A run writes the window only while it is shown: opened later, it shows
     // the figures the last run ended with, as the other result windows do.
     if (const TThermModel* m = FWindow.Control().Model()) {
@@ -346,8 +342,7 @@ void TResultCommands::Zhler1Click()
                                               loop.GeothermalEnergy(), loop.ElectricEnergy(),
                                               loop.InitialQuantity(), m->FieldModel()->Quantity()));
     }
-    d->show();
-    d->raise();
+    BringForward(*d);
 }
 
 void TResultCommands::emperaturfelder1Click()
@@ -355,8 +350,7 @@ void TResultCommands::emperaturfelder1Click()
     TSurfaceForm* s = FRun.ResultWindows().SurfaceForm();
     if (!s) return;
     if (const TThermModel* m = FWindow.Control().Model()) s->PopulateFilelist(m->DataFileDir(), m->DataFilePrefix());
-    s->show();
-    s->raise();
+    BringForward(*s);
 }
 
 void TResultCommands::BtnDisplayDataDirClick()
@@ -364,8 +358,7 @@ void TResultCommands::BtnDisplayDataDirClick()
     TSurfaceForm* s = FRun.ResultWindows().SurfaceForm();
     if (!s) return;
     if (const TThermModel* m = FWindow.Control().Model()) s->PopulateFilelist(m->DataFileDir(), m->DataFilePrefix());
-    s->show();
-    s->raise();
+    BringForward(*s);
 }
 
 // ---- plan host: the rest is the window's
