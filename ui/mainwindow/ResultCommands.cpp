@@ -85,7 +85,9 @@ void TResultCommands::MakeDataFileList()
     LVDataFiles->setMinimumHeight(120);
     connect(LVDataFiles, &QTreeWidget::currentItemChanged, this,
             Guarded([this](QTreeWidgetItem* Item, QTreeWidgetItem*) { LVDataFilesSelectItem(Item); }));
-    FWindow.ProbesCard()->AddSidePanel(QStringLiteral("Isothermen"), LVDataFiles, 1);
+    // Right below the layers: picking a saved field here and ticking the layer
+    // "Isothermen" is one step, both in view on a small screen.
+    FWindow.ProbesCard()->AddSidePanel(QStringLiteral("Isothermen"), LVDataFiles, 1, true);
 }
 
 void TResultCommands::MakeMenus()
