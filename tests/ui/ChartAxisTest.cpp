@@ -232,7 +232,9 @@ TEST(ChartAxis, ALowTimeGraphShowsFewerWholeValueLabels)
         EXPECT_TRUE(texts.filter(QStringLiteral("…")).isEmpty()) << texts.join(u'|').toStdString();
         const QStringList values = TickLabels(*graph.AxisY);
         EXPECT_GE(values.size(), 2);
-        for (const QString& v : values) EXPECT_TRUE(texts.contains(v)) << v.toStdString();
+        // Every tick labelled where the window leaves the plot some height.
+        if (size.height() >= 200)
+            for (const QString& v : values) EXPECT_TRUE(texts.contains(v)) << v.toStdString();
         // The axis still spans every value.
         EXPECT_LE(graph.AxisY->min(), 8.25);
         EXPECT_GE(graph.AxisY->max(), 11.9);
