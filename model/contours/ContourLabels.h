@@ -21,7 +21,26 @@ struct TD2LabelPlace {
 };
 
 // Plan labels: Dist in the target's units; the first label after half of it.
-std::vector<TD2LabelPlace> LayoutD2Labels(std::span<const D2D_POINT_2F> Points, float Dist);
+// A closed ring too short for that (the small rings around the probes) gets
+// one label at its top where it has room: a perimeter of at least
+// RingLabelRoom times TextLength, the label's length (0: no ring labels).
+std::vector<TD2LabelPlace> LayoutD2Labels(std::span<const D2D_POINT_2F> Points, float Dist, float TextLength = 0);
+
+inline constexpr float RingLabelRoom = 4;
+
+// A label as it stands on the plan: the text's rectangle Rect laid out around
+// Center, then turned by Angle degrees clockwise about Center.
+struct TD2LabelBox {
+    D2D_POINT_2F Center;
+    float Angle = 0;
+    D2D_RECT_F Rect;
+};
+
+// The pieces of the polyline Points that lie outside every box grown by
+// Margin, in order: the line is broken where its labels stand, so that no
+// label is crossed by its own line. Without boxes, the whole line.
+std::vector<std::vector<D2D_POINT_2F>> LineOutsideLabels(std::span<const D2D_POINT_2F> Points,
+                                                         std::span<const TD2LabelBox> Boxes, float Margin);
 
 // The turn of a label on the segment A-B in degrees: the segment's direction
 // clockwise on the screen in (−180, 180], then half a turn more when the text

@@ -129,26 +129,66 @@ void TContourLine::DrawLabels(TCustomCanvas& ACanvas)
                       text, false);
 }
 
-void TContourLine::D2DrawLabels(TDirect2DCanvas& ACanvas)
+std::vector<TD2LabelBox> TContourLine::D2LabelBoxes(TDirect2DCanvas& ACanvas) const
 {
+    const QString text = LabelText();
+    if (text.isEmpty()) return {};
     TD2RenderTarget& target = ACanvas.RenderTarget();
     float dpiX = 96, dpiY = 96;
     target.GetDpi(dpiX, dpiY);
     const float dist = static_cast<float>(FLabelDistance / 254.0 * dpiX);
-    const std::vector<TD2LabelPlace> places = LayoutD2Labels(DPIPoints, dist);
-    if (places.empty()) return;
+    ACanvas.Font().Assign(FFont);
+    const D2D_RECT_F size = TextAlignedRect(ACanvas, D2D_POINT_2F{0, 0}, text, 2, 2);
+    std::vector<TD2LabelBox> boxes;
+    for (const TD2LabelPlace& place : LayoutD2Labels(DPIPoints, dist, size.right - size.left)) {
+        const D2D_RECT_F r{place.Center.x + size.left, place.Center.y + size.top, place.Center.x + size.right,
+                           place.Center.y + size.bottom};
+        boxes.push_back(TD2LabelBox{place.Center, place.Angle, r});
+    }
+    return boxes;
+}
+
+void TContourLine::D2DrawLine(TDirect2DCanvas& ACanvas, std::span<const TD2LabelBox> Boxes) const
+{
+    if (!D2Path) return;
+    TD2RenderTarget& target = ACanvas.RenderTarget();
+    const TD2BrushPtr brush = ACanvas.CreateBrush(FColor);
+    if (Boxes.empty()) {
+        target.DrawGeometry(D2Path, brush, FWidth);
+        return;
+    }
+    // A little room between the text and the line's ends, and the pen's
+    // half width, so that the line's caps stay clear of the text too.
+    const float margin = 1.5f + FWidth / 2;
+    for (const std::vector<D2D_POINT_2F>& piece : LineOutsideLabels(DPIPoints, Boxes, margin)) {
+        TD2PathGeometryPtr path = TD2PathGeometry::Create();
+        TD2GeometrySink& sink = path->Open();
+        sink.BeginFigure(piece.front(), false);
+        for (size_t i = 1; i < piece.size(); ++i) sink.AddLine(piece[i]);
+        sink.EndFigure(false);
+        sink.Close();
+        target.DrawGeometry(path, brush, FWidth);
+    }
+}
+
+void TContourLine::D2DrawLabels(TDirect2DCanvas& ACanvas)
+{
+    D2DrawLabels(ACanvas, D2LabelBoxes(ACanvas));
+}
+
+void TContourLine::D2DrawLabels(TDirect2DCanvas& ACanvas, std::span<const TD2LabelBox> Boxes) const
+{
+    if (Boxes.empty()) return;
     const QString text = LabelText();
+    TD2RenderTarget& target = ACanvas.RenderTarget();
     // Without the plan's shared brushes the background still gets its white.
     const TD2BrushPtr white = D2WhiteBrush ? D2WhiteBrush : ACanvas.CreateBrush(clWhite);
-    for (const TD2LabelPlace& place : places) {
+    for (const TD2LabelBox& box : Boxes) {
         ACanvas.Font().Assign(FFont);
         const D2D_MATRIX_3X2_F saved = target.GetTransform();
-        target.SetTransform(D2D_MATRIX_3X2_F::Rotation(place.Angle, place.Center) * saved);
-        const D2D_RECT_F r = DrawTextAligned(ACanvas, place.Center, text, 2, 2);
-        if (FDeleteBackground) {
-            target.FillRectangle(r, white);
-            DrawTextAligned(ACanvas, place.Center, text, 2, 2);
-        }
+        target.SetTransform(D2D_MATRIX_3X2_F::Rotation(box.Angle, box.Center) * saved);
+        if (FDeleteBackground) target.FillRectangle(box.Rect, white);
+        DrawTextAligned(ACanvas, box.Center, text, 2, 2);
         target.SetTransform(saved);
     }
 }

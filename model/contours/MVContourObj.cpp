@@ -126,12 +126,17 @@ void TMVContourMap::Draw(TCustomCanvas* ACanvas)
 
 void TMVContourMap::D2Draw(TDirect2DCanvas& ACanvas)
 {
-    TD2RenderTarget& target = ACanvas.RenderTarget();
     for (int i = 0; i < TheLines.Count(); ++i) {
         TContourLine* line = Lines(i);
-        const TD2BrushPtr brush = ACanvas.CreateBrush(line->Color());
-        if (line->D2Path) target.DrawGeometry(line->D2Path, brush, line->Width());
-        if (FLineLabels) line->D2DrawLabels(ACanvas);
+        // Labelled lines are broken where their labels stand: the text is
+        // never crossed by its own line.
+        if (!FLineLabels) {
+            line->D2DrawLine(ACanvas, {});
+            continue;
+        }
+        const std::vector<TD2LabelBox> boxes = line->D2LabelBoxes(ACanvas);
+        line->D2DrawLine(ACanvas, boxes);
+        line->D2DrawLabels(ACanvas, boxes);
     }
 }
 

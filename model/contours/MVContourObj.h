@@ -9,6 +9,7 @@
 #include "gfx/D2DTools.h"
 #include "gfx/Direct2DCanvas.h"
 #include "model/base/MVBasicTypes.h"
+#include "model/contours/ContourLabels.h"
 #include "model/contours/ContourObj.h"
 #include "model/fe/NumModel.h"
 #include "model/settings/KPStreamFt.h"
@@ -16,6 +17,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 // Where the contour lines come from.
@@ -86,6 +88,13 @@ public:
     virtual void Draw(TCustomCanvas& ACanvas);
     // Labels along the line on the plan.
     virtual void D2DrawLabels(TDirect2DCanvas& ACanvas);
+    // Where the labels stand on the plan, in the canvas's font (the line's
+    // font is assigned to it): the line is broken there.
+    std::vector<TD2LabelBox> D2LabelBoxes(TDirect2DCanvas& ACanvas) const;
+    // The labels standing at Boxes.
+    void D2DrawLabels(TDirect2DCanvas& ACanvas, std::span<const TD2LabelBox> Boxes) const;
+    // The line on the plan with its pen, broken where Boxes stand.
+    void D2DrawLine(TDirect2DCanvas& ACanvas, std::span<const TD2LabelBox> Boxes) const;
     // Joins segments into this line's polyline: the first segment starts it,
     // then again and again the first remaining segment that touches either end
     // (exactly equal points) extends it. Returns a new line holding the

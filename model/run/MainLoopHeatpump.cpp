@@ -140,6 +140,27 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
     // changed it.
     const double shownIn = C.TemperatureIn;
     double shownOut = C.TemperatureIn;
+    // The heat pump's figures are noted for the gauge window once the step
+    // has gone through, and also when the fluid check refuses it: the window
+    // then shows the step that stopped the run (its inlet, and the outlet
+    // the fluid could not carry) instead of blank gauges. A step failing in
+    // any other way leaves the last complete one.
+    auto note = [&] {
+        TOwnStep& r = FOwnStep;
+        r.Mode = mode == THeatpumpMode::Heating   ? TOwnStep::TMode::Heating
+                 : mode == THeatpumpMode::Cooling ? TOwnStep::TMode::Cooling
+                                                  : TOwnStep::TMode::Off;
+        r.Power = shown;
+        r.Electric = electric;
+        r.TemperatureIn = shownIn;
+        r.TemperatureOut = shownOut;
+        if (mode != THeatpumpMode::Off) {
+            r.COP = cop;
+            r.WaterTemperature =
+                mode == THeatpumpMode::Heating ? hp.WaterTemperature() : hp.CoolWaterTemperature();
+            r.HasRun = true;
+        }
+    };
 
     if (mode != THeatpumpMode::Off) {
         // The circuit carries the flow of its own probes.
@@ -147,7 +168,13 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
         const double flux = Entries.size() == static_cast<size_t>(all) ? Flux() : Flux() * n / all;
         const double tout = CircuitOutlet(Entries, G, tin, flux);
         // A step the fluid cannot carry counts nothing.
-        CheckCircuitFluid(tout);
+        try {
+            CheckCircuitFluid(tout);
+        } catch (...) {
+            shownOut = tout;
+            if (own) note();
+            throw;
+        }
         FYearOutputEnergy->Add(-L * span / 3600);
         FYearGeothermalEnergy->Add(-G * span / 3600);
         FYearElectricEnergy->Add(electric * span / 3600);
@@ -195,22 +222,7 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
     }
 
     if (own) {
-        // Noted once the step has gone through: a step that fails leaves the
-        // last complete one.
-        TOwnStep& r = FOwnStep;
-        r.Mode = mode == THeatpumpMode::Heating   ? TOwnStep::TMode::Heating
-                 : mode == THeatpumpMode::Cooling ? TOwnStep::TMode::Cooling
-                                                  : TOwnStep::TMode::Off;
-        r.Power = shown;
-        r.Electric = electric;
-        r.TemperatureIn = shownIn;
-        r.TemperatureOut = shownOut;
-        if (mode != THeatpumpMode::Off) {
-            r.COP = cop;
-            r.WaterTemperature =
-                mode == THeatpumpMode::Heating ? hp.WaterTemperature() : hp.CoolWaterTemperature();
-            r.HasRun = true;
-        }
+        note();
         ModelUI<TRunDisplay>().AddRequestedLoadPoint(FTimeEngine->CurrentTime(), -C.RequestedLoad);
     }
 }

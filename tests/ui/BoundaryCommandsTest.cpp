@@ -2,10 +2,14 @@
 // on the clipboard.
 #include "MeshCommandsFixture.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QInputDialog>
+
+#include "Screenshot.h"
 
 #include "model/fe/NumNodes.h"
+#include "ui/common/QtPrompter.h"
 #include "ui/mainwindow/MainActions.h"
 
 namespace {
@@ -101,4 +105,29 @@ TEST_F(BoundaryCommands, TheGroundwaterLogGoesToTheClipboardWithCRLF)
     w.Actions()->UpdateActions();
     w.MeshCommands()->GrundwasserLogkopieren1->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), header);
+}
+
+// The value query is as wide as its caption needs: its own layout fixed the
+// dialog to the width of its field, and the title bar cut the caption to
+// "Bekan…tragen".
+TEST_F(BoundaryCommands, TheValueQueryShowsItsCaptionWhole)
+{
+    TFormLoad& w = MeshedProject();
+    SelectAllNodes(*w.PlanView());
+    ScriptedPrompter().Reset();
+    ScriptedPrompter().Queue({});
+    w.MeshCommands()->Fixedtemperature1->trigger();
+    ASSERT_EQ(ScriptedPrompter().Asked().size(), 1u);
+    const TScriptedPrompter::TRequest& asked = ScriptedPrompter().Asked().front();
+    QInputDialog dlg(&w);
+    SetUpInputQuery(dlg, asked.Caption, asked.Text, QString());
+    dlg.show();
+    QApplication::processEvents();
+    QFont bold = dlg.font();
+    bold.setBold(true);
+    // The caption, the window's icon and its three buttons side by side.
+    EXPECT_GE(dlg.width(), QFontMetrics(bold).horizontalAdvance(asked.Caption) + 3 * 24 + 16);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Bekannten Wert eintragen"));
+    if (!ScreenshotDir().isEmpty()) SaveScreenshot(dlg, QStringLiteral("boundary-value-query.png"));
+    dlg.close();
 }

@@ -212,6 +212,35 @@ TEST(ChartAxis, AxisNumbersCarryNoGroupSeparator)
     EXPECT_TRUE(Grouped(graphTexts).isEmpty()) << Grouped(graphTexts).join(u'|').toStdString();
 }
 
+// Qt Charts shares the value axis' height among its labels and elides a
+// label that does not fit its share: in a low "Graphen" window every value
+// label read "…". Fewer ticks keep them whole, at every size.
+TEST(ChartAxis, ALowTimeGraphShowsFewerWholeValueLabels)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TFormGraph graph;
+    std::vector<TFormGraph::TPoint> points;
+    const TDateTime start = EncodeDate(2027, 1, 1);
+    for (int day = 0; day <= 365; ++day) points.push_back({start + day, 8.25 + 0.01 * day});
+    graph.AddSeries(QStringLiteral("ϑ [°C] Node (x=1; y=2)"), points);
+    graph.show();
+    for (const QSize size : {QSize(760, 460), QSize(500, 260), QSize(420, 200), QSize(400, 170)}) {
+        SCOPED_TRACE(size.height());
+        graph.resize(size);
+        QApplication::processEvents();
+        const QStringList texts = DrawnTexts(*graph.ChartView);
+        EXPECT_TRUE(texts.filter(QStringLiteral("…")).isEmpty()) << texts.join(u'|').toStdString();
+        const QStringList values = TickLabels(*graph.AxisY);
+        EXPECT_GE(values.size(), 2);
+        // Every tick labelled where the window leaves the plot some height.
+        if (size.height() >= 200)
+            for (const QString& v : values) EXPECT_TRUE(texts.contains(v)) << v.toStdString();
+        // The axis still spans every value.
+        EXPECT_LE(graph.AxisY->min(), 8.25);
+        EXPECT_GE(graph.AxisY->max(), 11.9);
+    }
+}
+
 // Under a German user's time zone, a range over the night daylight saving
 // starts (02:00–03:00 does not exist locally) hung the load chart and the
 // time graph; the axes count in UTC as the model's moments do, every hour

@@ -21,6 +21,7 @@
 #include "model/base/NumberText.h"
 #include "model/loads/LoadObject.h"
 #include "ui/common/DateEdit.h"
+#include "ui/common/Prompter.h"
 #include "ui/loads/XlsImport.h"
 #include "ui/mainwindow/LoadCard.h"
 #include "ui/mainwindow/LoadChart.h"
@@ -253,7 +254,9 @@ TEST_F(LoadPage, ImportReadsDatesTimesAndNumbersOfTheFirstSheet)
     ScriptedPrompter().QueueText(Fixture(QStringLiteral("load_series.xls")));
     Card->BtnImportLoadProfil->click();
     ASSERT_EQ(ScriptedPrompter().Asked().size(), 1u);
-    EXPECT_EQ(ScriptedPrompter().Asked()[0].DialogName, QStringLiteral("Excel (*.xls)"));
+    // As the file dialog shows it: the workbooks first, every file second.
+    EXPECT_EQ(QtFileFilter(ScriptedPrompter().Asked()[0].DialogName),
+              QStringLiteral("Excel (*.xls *.XLS);;Alle Dateien (*)"));
     ASSERT_EQ(Load().Count(), 3) << ScriptedPrompter().Messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_DOUBLE_EQ(Load().PowerPoint(0)->PointOfTime(), EncodeDate(2013, 1, 1));
     EXPECT_DOUBLE_EQ(Load().PowerPoint(0)->Power(), 12.5);

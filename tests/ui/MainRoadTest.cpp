@@ -773,6 +773,12 @@ TEST_F(ScreenshotsMainRoad, EveryPageOfTheRoad)
     RunToEnd();
     ExpectEnergyBalance();
     ShowJanuaryIsotherms();
+    // The isotherms close up and from afar: labels whole, each line broken
+    // where its label stands, the small rings labelled where they have room.
+    for (const double margin : {3.0, 6.0, 40.0}) {
+        ZoomToProbes(margin);
+        Picture(*W, QStringLiteral("road-11-isotherms-%1m.png").arg(margin));
+    }
     SaveWithCtrlS();
     CloseToStartPage();
 }

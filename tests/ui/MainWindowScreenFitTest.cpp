@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QTreeWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStackedWidget>
@@ -17,6 +19,7 @@
 #include <QToolButton>
 
 #include "model/model/MainModelObj.h"
+#include "plan/PlanView.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/MapCommands.h"
 #include "ui/mainwindow/MeshCommands.h"
@@ -135,6 +138,42 @@ TEST_F(ScreenFit, TheRunPageShowsEveryMonthAndTheNewestLogLine)
     Settle();
     EXPECT_GT(log.verticalScrollBar()->maximum(), 0);
     EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
+}
+
+// The first road: pick a saved field in the list "Isothermen" of the side
+// panel and tick the layer "Isothermen" under "Ebenen". On a 1366 × 768
+// screen (the window maximised, its frame included) both lay below the
+// panel's visible part, the layer as the ninth row of a five-row list.
+TEST_F(ScreenFit, TheIsothermListAndItsLayerAreInViewAt1366x768)
+{
+    TFormLoad& w = Window();
+    w.NewProject();
+    w.SetActiveCard(mcMap);
+    w.resize(1366, 768 - 40);
+    Settle();
+    w.ProbesCard()->ScrollSidePanelToTop();
+    Settle();
+    auto* scroll = w.ProbesCard()->findChild<QScrollArea*>(QStringLiteral("SidePanelScroll"));
+    ASSERT_NE(scroll, nullptr);
+    QWidget* view = scroll->viewport();
+    const auto inView = [view](const QWidget* W, const QRect& R) {
+        return view->rect().contains(QRect(W->mapTo(view, R.topLeft()), R.size()));
+    };
+    auto* files = w.findChild<QTreeWidget*>(QStringLiteral("LVDataFiles"));
+    ASSERT_NE(files, nullptr);
+    EXPECT_TRUE(inView(files, files->rect())) << files->mapTo(view, QPoint()).y() << " + " << files->height()
+                                              << " in " << view->height();
+    // Room for a few saved fields, not a sliver.
+    EXPECT_GE(files->viewport()->height(), 3 * QFontMetrics(files->font()).height());
+    QListWidget& layers = *w.ProbesCard()->ListViewMap;
+    ASSERT_EQ(layers.item(plContours)->text(), QStringLiteral("Isothermen"));
+    for (int i = 0; i < layers.count(); ++i) {
+        SCOPED_TRACE(layers.item(i)->text().toStdString());
+        const QRect row = layers.visualItemRect(layers.item(i));
+        EXPECT_TRUE(layers.viewport()->rect().contains(row));
+        EXPECT_TRUE(inView(layers.viewport(), row));
+    }
+    if (!ScreenshotDir().isEmpty()) SaveScreenshot(w, QStringLiteral("mainwindow-1366-side-panel.png"));
 }
 
 // Pictures of every page at the screen size a small notebook offers.

@@ -5,11 +5,13 @@
 #include "MainWindowFixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QTextStream>
+#include <QToolButton>
 
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
@@ -203,6 +205,27 @@ TEST_F(MapCommands, ZoomButtonsAndFitting)
     const QPointF c = map.PlanToScreen(w.PlanView()->WorldToPlan(QPointF(200, 50)));
     EXPECT_NEAR(c.x(), size.width() / 2.0, 1e-6);
     EXPECT_NEAR(c.y(), size.height() / 2.0, 1e-6);
+    w.Control().SetIsChanged(false);
+}
+
+// Switched off in the settings, "Karte als PDF speichern" is not shown: its
+// button on the plan's tool bar stood there greyed and without a hint.
+TEST_F(MapCommands, ThePDFButtonShowsOnlyWhilePDFIsSwitchedOn)
+{
+    const bool oldEnable = PDFEnable;
+    TFormLoad& w = Shown();
+    AddNodes(w, {QPointF(0, 0), QPointF(40, 20)});
+    QToolButton* button = w.MapCommands()->tbCreatePDF;
+    for (bool on : {false, true, false}) {
+        SCOPED_TRACE(on);
+        PDFEnable = on;
+        w.Actions()->UpdateActions();
+        QApplication::processEvents();
+        EXPECT_EQ(w.Actions()->MapCreatePDF->isVisible(), on);
+        EXPECT_EQ(button->isVisible(), on);
+        if (on) EXPECT_TRUE(button->isEnabled());
+    }
+    PDFEnable = oldEnable;
     w.Control().SetIsChanged(false);
 }
 

@@ -438,6 +438,51 @@ TEST_F(ProbeCommands, FieldDialogThenEnterPlacesTheFieldAndEscCancelsIt)
     EXPECT_EQ(Model().BHEs().Count(), 9);
 }
 
+// The probe overview, the parameter sets and the fluid table stay above the
+// main window (as plain windows they fell behind the maximised main window at
+// the first click into it), and their menu commands bring an open window
+// forward: a command that toggled hid the window the user could not see, and
+// assigning a set to each new selection on the plan needed it reopened.
+TEST_F(ProbeCommands, ToolWindowsStayAboveTheMainWindowAndComeForward)
+{
+    TFormLoad& w = ProjectWindow();
+    TMainActions& a = *w.Actions();
+    const struct
+    {
+        const char* Name;
+        QAction* Command;
+        QWidget* Window;
+    } cases[] = {
+        {"Sondenübersicht", a.BHEOverview, Commands().FormBHEs()},
+        {"Parametersätze", a.Parameterstze1, Commands().ParamSets()->FormParamsSet()},
+        {"Fluid-Eigenschaften", a.FluidEingeschaften1, Commands().FluidPropForm()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QWidget& tool = *c.Window;
+        EXPECT_TRUE(tool.isWindow());
+        EXPECT_EQ(tool.windowType(), Qt::Dialog);
+        EXPECT_EQ(tool.parentWidget(), &w);
+        EXPECT_TRUE(tool.windowFlags() & Qt::WindowCloseButtonHint);
+        c.Command->trigger();
+        ASSERT_TRUE(tool.isVisible());
+        // The user works in the main window; the open window stays open and
+        // the command brings it forward again.
+        w.activateWindow();
+        c.Command->trigger();
+        EXPECT_TRUE(tool.isVisible());
+        tool.showMinimized();
+        c.Command->trigger();
+        EXPECT_TRUE(tool.isVisible());
+        EXPECT_FALSE(tool.isMinimized());
+        tool.close();
+        EXPECT_FALSE(tool.isVisible());
+        c.Command->trigger();
+        EXPECT_TRUE(tool.isVisible());
+        tool.close();
+    }
+}
+
 TEST_F(ProbeCommands, ParameterSetsNewAssignAndDelete)
 {
     TFormLoad& w = ProjectWindow();

@@ -157,8 +157,7 @@ TEST_F(ResultWindowsOfTheProject, TheDashboardOpenedAfterARunShowsItsFigures)
     a.UpdateActions();
     a.Zhler1->trigger();
     EXPECT_EQ(DashboardFigures().join(QString()), QString());
-    a.Zhler1->trigger();
-    ASSERT_FALSE(Windows().FormDashboard()->isVisible());
+    Windows().FormDashboard()->close();
     Card().BtnRun->click();
     ASSERT_TRUE(Engine().Finished());
     a.Zhler1->trigger();
@@ -170,13 +169,14 @@ TEST_F(ResultWindowsOfTheProject, TheDashboardOpenedAfterARunShowsItsFigures)
     EXPECT_EQ(d.Cell(4, 2), QStringLiteral("288,0"));
     EXPECT_EQ(d.LblElapsedTime->text(), QStringLiteral("Zeit seit Simulationsbeginn: 2,00 [d]"));
     for (int r = 5; r <= 7; ++r) EXPECT_FALSE(d.Cell(3, r).isEmpty()) << r;
-    a.Zhler1->trigger();
 }
 
 // Result windows stay above the main window: as plain top-level windows they
 // fell behind the maximised window at the first click into it (the dialog
 // type is what window managers keep above its owner), and "Zähler" then hid
 // the counter window the user could not see instead of showing it.
+// The probe overview, the parameter sets and the fluid table have the same
+// test in the probe commands' tests.
 TEST_F(ResultWindowsOfTheProject, StayAboveTheMainWindowTheyBelongTo)
 {
     TResultWindows& w = Windows();

@@ -312,8 +312,9 @@ TEST_F(Results, MonitoringListAndResultWindowsFollowTheProject)
     ASSERT_TRUE(a.Zhler1->isEnabled());
     a.Zhler1->trigger();
     EXPECT_TRUE(Run().ResultWindows().FormDashboard()->isVisible());
+    // A second "Zähler" brings the open window forward; it never hides it.
     a.Zhler1->trigger();
-    EXPECT_FALSE(Run().ResultWindows().FormDashboard()->isVisible());
+    EXPECT_TRUE(Run().ResultWindows().FormDashboard()->isVisible());
     a.emperaturfelder1->trigger();
     EXPECT_TRUE(Run().ResultWindows().SurfaceForm()->isVisible());
     Window().Control().CloseProject();

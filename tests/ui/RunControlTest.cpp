@@ -130,6 +130,63 @@ TEST_F(RunPage, NoMonthAsksAbortOrIgnore)
     EXPECT_GT(Step(), 0);
 }
 
+// "No month to save" is asked once per run: a run continued after a pause
+// keeps the answer of its start. While the question is open the run buttons
+// cannot be clicked, and they do not look as if they could.
+TEST_F(RunPage, NoMonthIsAskedOncePerRunWithTheRunButtonsOffMeanwhile)
+{
+    REQUIRE_MESH(2);
+    TProjectControl& c = Window().Control();
+    auto answer = [this](QMessageBox::StandardButton B, bool& StopOn) {
+        TScriptedPrompter::TAnswer a;
+        a.Button = B;
+        a.WhileOpen = [this, &StopOn] {
+            StopOn = Run().ModelStop->isEnabled() || Card().BtnStop->isEnabled() || Run().ModelRun->isEnabled();
+        };
+        ScriptedPrompter().Queue(a);
+    };
+    WarnOnEmptyAutosave = true;
+    bool stopOnAtStart = true;
+    answer(QMessageBox::Ignore, stopOnAtStart);
+    AtStep(5, [this] { Card().BtnPause->click(); });
+    Card().BtnRun->click();
+    ASSERT_EQ(c.RunState(), TRunState::Paused);
+    EXPECT_EQ(ScriptedPrompter().Asked().size(), 1u);
+    EXPECT_FALSE(stopOnAtStart);
+    EXPECT_TRUE(Run().ModelStop->isEnabled());
+    // Continued: not asked again.
+    AtStep(10, [this] { Card().BtnPause->click(); });
+    Card().BtnRun->click();
+    ASSERT_EQ(c.RunState(), TRunState::Paused);
+    EXPECT_EQ(ScriptedPrompter().Asked().size(), 1u);
+    EXPECT_GE(Step(), 10);
+    Card().BtnRun->click();
+    EXPECT_EQ(ScriptedPrompter().Asked().size(), 1u);
+    EXPECT_TRUE(Engine().Finished());
+
+    // A run started without the question that meets it at its continuation
+    // (the warning switched on while paused) has Stop off while it is open,
+    // and on again after "Abort", which leaves the run paused.
+    WarnOnEmptyAutosave = false;
+    AtStep(5, [this] { Card().BtnPause->click(); });
+    Card().BtnRun->click();
+    ASSERT_EQ(c.RunState(), TRunState::Paused);
+    EXPECT_EQ(ScriptedPrompter().Asked().size(), 1u);
+    WarnOnEmptyAutosave = true;
+    bool stopOnWhilePaused = true;
+    answer(QMessageBox::Abort, stopOnWhilePaused);
+    const int paused = Step();
+    Card().BtnRun->click();
+    EXPECT_EQ(ScriptedPrompter().Asked().size(), 2u);
+    EXPECT_FALSE(stopOnWhilePaused);
+    EXPECT_EQ(c.RunState(), TRunState::Paused);
+    EXPECT_EQ(Step(), paused);
+    EXPECT_TRUE(Run().ModelStop->isEnabled());
+    EXPECT_TRUE(Run().ModelRun->isEnabled());
+    Card().BtnStop->click();
+    EXPECT_EQ(c.RunState(), TRunState::Idle);
+}
+
 TEST_F(RunPage, ARunWithoutMeshIsRefusedClearly)
 {
     TFormLoad& w = Window();

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLayout>
 #include <QPushButton>
 
 #include "ui/common/ButtonTexts.h"
@@ -84,16 +85,26 @@ int TQtPrompter::TaskDialog(TTaskDialogSpec& Spec)
     return -1;
 }
 
+void SetUpInputQuery(QInputDialog& Dialog, const QString& Caption, const QString& Prompt, const QString& Value)
+{
+    Dialog.setWindowTitle(Caption);
+    Dialog.setLabelText(Prompt);
+    Dialog.setTextValue(Value);
+    Dialog.setOkButtonText(GermanButtonText(QDialogButtonBox::Ok));
+    Dialog.setCancelButtonText(GermanButtonText(QDialogButtonBox::Cancel));
+    // A narrow query would have its caption cut by the title bar
+    // ("Bekan…tragen"). The dialog's own layout fixes the window to its
+    // minimum size, a minimum width set before included: it is built now and
+    // then leaves a width of our own in place.
+    (void)Dialog.minimumSizeHint();
+    if (QLayout* l = Dialog.layout()) l->setSizeConstraint(QLayout::SetDefaultConstraint);
+    FitWidthToTitle(Dialog);
+}
+
 bool TQtPrompter::InputQuery(const QString& Caption, const QString& Prompt, QString& Value)
 {
     QInputDialog dlg(DialogParent());
-    dlg.setWindowTitle(Caption);
-    dlg.setLabelText(Prompt);
-    dlg.setTextValue(Value);
-    dlg.setOkButtonText(GermanButtonText(QDialogButtonBox::Ok));
-    dlg.setCancelButtonText(GermanButtonText(QDialogButtonBox::Cancel));
-    // A narrow query would have its caption cut by the title bar.
-    FitWidthToTitle(dlg);
+    SetUpInputQuery(dlg, Caption, Prompt, Value);
     if (dlg.exec() != QDialog::Accepted) return false;
     Value = dlg.textValue();
     return true;

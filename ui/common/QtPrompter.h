@@ -10,6 +10,12 @@
 // by the run script is the source tree.
 QString FileDialogStart(const QString& FileName);
 
+class QInputDialog;
+
+// The input query's dialog as InputQuery shows it: caption, prompt, value,
+// German buttons, and wide enough for its caption.
+void SetUpInputQuery(QInputDialog& Dialog, const QString& Caption, const QString& Prompt, const QString& Value);
+
 class TQtPrompter : public TPrompter {
 public:
     void ShowMessage(const QString& Text) override;

@@ -461,8 +461,9 @@ void TLoadCard::BtnImportLoadProfilClick()
 {
     if (!Edit() || Load()->LoadType() != ltFile) return;
     FControl->CheckRunInactive(QStringLiteral("Das Importieren eines Lastprofils"));
+    // The workbook filter first; any other file still reachable by choice.
     const QString name = Prompter().OpenFileName(QStringLiteral("Lastprofil importieren"), QString(),
-                                                 QStringLiteral("Excel (*.xls)"));
+                                                 QStringLiteral("Excel (*.xls)|*.xls|Alle Dateien (*)|*"));
     if (name.isEmpty()) return;
     ImportLoadProfil(name);
 }

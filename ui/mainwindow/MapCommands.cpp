@@ -147,7 +147,13 @@ void TMapCommands::BuildToolBar()
     tbPrintMap = button(QStringLiteral("tbPrintMap"), MapPrint, Qt::ToolButtonIconOnly);
     tbPrintMap->setMenu(PopupMenuMapPrint);
     tbPrintMap->setPopupMode(QToolButton::MenuButtonPopup);
-    tbCreatePDF = button(QStringLiteral("tbCreatePDF"), FWindow.Actions()->MapCreatePDF, Qt::ToolButtonIconOnly);
+    QAction* pdf = FWindow.Actions()->MapCreatePDF;
+    tbCreatePDF = button(QStringLiteral("tbCreatePDF"), pdf, Qt::ToolButtonIconOnly);
+    // A button added as a widget does not follow its action's visibility: it
+    // stood greyed and without a hint while PDF output is switched off.
+    QAction* slot = bar->actions().constLast();
+    slot->setVisible(pdf->isVisible());
+    connect(pdf, &QAction::changed, slot, [pdf, slot] { slot->setVisible(pdf->isVisible()); });
 }
 
 void TMapCommands::Wire()

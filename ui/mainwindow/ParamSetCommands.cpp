@@ -9,6 +9,7 @@
 #include "model/fe/ParameterSet.h"
 #include "model/model/MainModelObj.h"
 #include "plan/PlanView.h"
+#include "ui/common/ToolWindow.h"
 #include "ui/mainwindow/FormLoad.h"
 #include "ui/params/FormParamsSet.h"
 
@@ -17,6 +18,7 @@
 TParamSetCommands::TParamSetCommands(TFormLoad& Window, QObject* Parent) : QObject(Parent), FWindow(Window)
 {
     FForm = new TFormParamsSet(&FWindow);
+    KeepAboveOwner(*FForm, FWindow, true);
     FForm->OnInsertRecordClick = [this](QObject*) { AddParamset(); };
     FForm->OnApplyClick = [this](QObject*) { ApplyParamset(); };
     FForm->OnDeleteClick = [this](QObject*) { DeleteParamset(); };
@@ -32,8 +34,7 @@ QString TParamSetCommands::ProposedName(int Count)
 void TParamSetCommands::Parameterstze1Click()
 {
     Refill();
-    FForm->show();
-    FForm->raise();
+    BringForward(*FForm);
 }
 
 void TParamSetCommands::Refill()

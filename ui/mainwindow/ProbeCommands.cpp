@@ -14,6 +14,7 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/Prompter.h"
+#include "ui/common/ToolWindow.h"
 #include "ui/mainwindow/BHETypePanel.h"
 #include "ui/mainwindow/FormLoad.h"
 #include "ui/mainwindow/MainActions.h"
@@ -54,11 +55,13 @@ bool HasTypeData(const TBHE& Probe, const TBHE& Type)
 TProbeCommands::TProbeCommands(TFormLoad& Window) : QObject(&Window), FWindow(Window)
 {
     FFormBHEs = new TFormBHEs(&FWindow);
+    KeepAboveOwner(*FFormBHEs, FWindow, false);
     FFormBHEs->SetControl(&FWindow.Control());
     FFormBHEs->BHEsChanged = [this](TBHE* B) { ToggleBHEInModel(B); };
     FFormBHEs->OnChangeLoadProfile = [this](int Index) { return LoadProfileName(Index); };
     FParamSets = new TParamSetCommands(FWindow, this);
     FFluidPropForm = new TFluidPropForm(&FWindow);
+    KeepAboveOwner(*FFluidPropForm, FWindow, false);
     MakeActions();
     // The plan draws each probe with the symbol of its type.
     std::vector<QImage> bullets;
@@ -215,7 +218,5 @@ void TProbeCommands::BHECreateFieldExecute()
 
 void TProbeCommands::ShowFluidTable()
 {
-    FFluidPropForm->show();
-    FFluidPropForm->raise();
-    FFluidPropForm->activateWindow();
+    BringForward(*FFluidPropForm);
 }

@@ -9,24 +9,23 @@
 #include "model/probes/BHEObj.h"
 #include "model/project/ProjectObj.h"
 #include "plan/PlanView.h"
+#include "ui/common/ToolWindow.h"
 #include "ui/mainwindow/FormLoad.h"
 #include "ui/mainwindow/ParamSetCommands.h"
 #include "ui/probes/BHEsOverview.h"
 
 void TProbeCommands::BHEOverviewExecute()
 {
-    if (FFormBHEs->isVisible())
-        FFormBHEs->hide();
-    else
-        ShowBHEOverview();
+    // The command brings the overview forward rather than toggling it: an
+    // open overview hidden behind other windows would otherwise vanish at
+    // the first command and come only at the second. Its close button hides it.
+    ShowBHEOverview();
 }
 
 void TProbeCommands::ShowBHEOverview()
 {
-    FFormBHEs->show();
     RefreshBHEOverview();
-    FFormBHEs->raise();
-    FFormBHEs->activateWindow();
+    BringForward(*FFormBHEs);
 }
 
 void TProbeCommands::RefreshBHEOverview()

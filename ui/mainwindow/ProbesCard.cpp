@@ -112,7 +112,7 @@ QWidget* TProbesCard::MakeSidePanel()
     ListViewBHETypes = new TBHETypeListView(side);
     ListViewBHETypes->setObjectName(QStringLiteral("ListViewBHETypes"));
     // Other panels share the side: the types stay readable.
-    ListViewBHETypes->setMinimumHeight(150);
+    ListViewBHETypes->setMinimumHeight(110);
     l->addWidget(ListViewBHETypes, 1);
     l->addWidget(new QLabel(QStringLiteral("Ebenen"), side));
     ListViewMap = new QListWidget(side);
@@ -122,7 +122,12 @@ QWidget* TProbesCard::MakeSidePanel()
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    l->addWidget(ListViewMap, 1);
+    // Every layer in view: "Isothermen", the last, was below a five-row list
+    // and needed scrolling nobody guesses.
+    ListViewMap->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListViewMap->setFixedHeight(ListViewMap->sizeHintForRow(0) * ListViewMap->count() +
+                                2 * ListViewMap->frameWidth() + 2);
+    l->addWidget(ListViewMap);
     auto slider = [&](const QString& Name, const QString& Caption) {
         auto* s = new TPanelSlider(Qt::Horizontal, side);
         s->setObjectName(Name);
@@ -142,17 +147,18 @@ QWidget* TProbesCard::MakeSidePanel()
     return side;
 }
 
-void TProbesCard::AddSidePanel(const QString& Caption, QWidget* Panel, int Stretch)
+void TProbesCard::AddSidePanel(const QString& Caption, QWidget* Panel, int Stretch, bool BelowLayers)
 {
     auto* l = static_cast<QVBoxLayout*>(FSidePanel->layout());
-    l->addWidget(new QLabel(Caption, FSidePanel));
+    int at = BelowLayers ? l->indexOf(ListViewMap) + 1 : l->count();
+    l->insertWidget(at++, new QLabel(Caption, FSidePanel));
     Panel->setParent(FSidePanel);
     // The side is narrow: a list there shows its first column whole (the
     // saved fields' file names, the inspector's captions) and scrolls
     // sideways, rather than cutting "walk_2027_03_01_00_00.txt" to "walk_2…".
     if (auto* tree = qobject_cast<QTreeView*>(Panel))
         tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    l->addWidget(Panel, Stretch);
+    l->insertWidget(at, Panel, Stretch);
     FitSideScroll();
 }
 

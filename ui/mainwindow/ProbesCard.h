@@ -45,7 +45,9 @@ public:
     // A panel of another command group (inspector, isotherms) under the
     // side panel's own, with its caption. A list's first column is sized to
     // its contents.
-    void AddSidePanel(const QString& Caption, QWidget* Panel, int Stretch = 0);
+    // With BelowLayers the panel follows the layer list at once, among the
+    // lists a user works with first; otherwise it goes to the panel's end.
+    void AddSidePanel(const QString& Caption, QWidget* Panel, int Stretch = 0, bool BelowLayers = false);
     // The side panel from its top ("Sondentypen"), as a project starts.
     void ScrollSidePanelToTop();
 

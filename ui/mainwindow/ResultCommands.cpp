@@ -31,6 +31,7 @@
 #include "plan/PlanView.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
+#include "ui/common/ToolWindow.h"
 #include "ui/common/UIUtilities.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/FormLoad.h"
@@ -84,7 +85,9 @@ void TResultCommands::MakeDataFileList()
     LVDataFiles->setMinimumHeight(120);
     connect(LVDataFiles, &QTreeWidget::currentItemChanged, this,
             Guarded([this](QTreeWidgetItem* Item, QTreeWidgetItem*) { LVDataFilesSelectItem(Item); }));
-    FWindow.ProbesCard()->AddSidePanel(QStringLiteral("Isothermen"), LVDataFiles, 1);
+    // Right below the layers: picking a saved field here and ticking the layer
+    // "Isothermen" is one step, both in view on a small screen.
+    FWindow.ProbesCard()->AddSidePanel(QStringLiteral("Isothermen"), LVDataFiles, 1, true);
 }
 
 void TResultCommands::MakeMenus()
@@ -200,8 +203,7 @@ void TResultCommands::Graphanzeigen1Click()
 {
     TFormGraph* g = FRun.ResultWindows().FormGraph();
     if (!g) return;
-    g->show();
-    g->raise();
+    BringForward(*g);
     g->TimeChart->setTitle(QStringLiteral("Verlauf"));
     g->SetMonthlyLabels();
     const int c = FWindow.SimulationCard()->GridCounter->currentIndex().column();
@@ -333,10 +335,6 @@ void TResultCommands::Zhler1Click()
 {
     TFormDashboard* d = FRun.ResultWindows().FormDashboard();
     if (!d) return;
-    if (d->isVisible()) {
-        d->hide();
-        return;
-    }
     // A run writes the window only while it is shown: opened later, it shows
     // the figures the last run ended with, as the other result windows do.
     if (const TThermModel* m = FWindow.Control().Model()) {
@@ -346,8 +344,7 @@ void TResultCommands::Zhler1Click()
                                               loop.GeothermalEnergy(), loop.ElectricEnergy(),
                                               loop.InitialQuantity(), m->FieldModel()->Quantity()));
     }
-    d->show();
-    d->raise();
+    BringForward(*d);
 }
 
 void TResultCommands::emperaturfelder1Click()
@@ -355,8 +352,7 @@ void TResultCommands::emperaturfelder1Click()
     TSurfaceForm* s = FRun.ResultWindows().SurfaceForm();
     if (!s) return;
     if (const TThermModel* m = FWindow.Control().Model()) s->PopulateFilelist(m->DataFileDir(), m->DataFilePrefix());
-    s->show();
-    s->raise();
+    BringForward(*s);
 }
 
 void TResultCommands::BtnDisplayDataDirClick()
@@ -364,8 +360,7 @@ void TResultCommands::BtnDisplayDataDirClick()
     TSurfaceForm* s = FRun.ResultWindows().SurfaceForm();
     if (!s) return;
     if (const TThermModel* m = FWindow.Control().Model()) s->PopulateFilelist(m->DataFileDir(), m->DataFilePrefix());
-    s->show();
-    s->raise();
+    BringForward(*s);
 }
 
 // ---- plan host: the rest is the window's

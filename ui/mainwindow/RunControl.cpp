@@ -28,6 +28,7 @@
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/DateEdit.h"
 #include "ui/common/Prompter.h"
+#include "ui/common/ToolWindow.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/FormLoad.h"
 #include "ui/mainwindow/MainActions.h"
@@ -143,6 +144,12 @@ void TRunControl::ModelRunExecute()
     // A start date still being typed is the one the run starts at, or refused.
     if (!FWindow.SimulationCard()->RzDateTimeEditStart->Commit()) return;
     TRunSettings s = FWindow.SimulationCard()->RunSettings();
+    // "No month to save" is asked once per run: a run continued after a
+    // pause keeps the answer its start was given.
+    if (c.RunState() == TRunState::Paused)
+        s.IgnoreNoMonths = FNoMonthsIgnored;
+    else
+        FNoMonthsIgnored = false;
     {
         FInRunCommand = true;
         const TResultWindows::TRunOnStack onStack(*FWindows);
@@ -152,12 +159,29 @@ void TRunControl::ModelRunExecute()
         } clear{FInRunCommand};
         for (;;) {
             const TRunCheck check = c.RunExecute(s);
-            if (check.Ok() || !ShowCheck(check)) break;
-            s.IgnoreNoMonths = true;
+            if (check.Ok() || !AskCheck(check)) break;
+            s.IgnoreNoMonths = FNoMonthsIgnored = true;
         }
     }
     // The state reported while unwinding still saw the command on the stack.
     SetRunState(c.RunState());
+}
+
+bool TRunControl::AskCheck(const TRunCheck& Check)
+{
+    // The question is modal: Run, Pause and Stop cannot be clicked while it
+    // is open, so they do not look as if they could.
+    FAsking = true;
+    SetRunState(FWindow.Control().RunState());
+    struct TDone {
+        TRunControl& Control;
+        ~TDone()
+        {
+            Control.FAsking = false;
+            Control.SetRunState(Control.FWindow.Control().RunState());
+        }
+    } done{*this};
+    return ShowCheck(Check);
 }
 
 bool TRunControl::ShowCheck(const TRunCheck& Check)
@@ -268,7 +292,7 @@ void TRunControl::SetRunState(TRunState State)
     const bool loop = FInRunCommand || FWindow.Control().IsRunLoopActive();
     ModelRun->setEnabled(hasModel && !loop && State != TRunState::Running);
     ModelPause->setEnabled(State == TRunState::Running);
-    ModelStop->setEnabled(State != TRunState::Idle);
+    ModelStop->setEnabled(State != TRunState::Idle && !FAsking);
     for (int tag : {mcProject, mcLoad, mcHeatpump, mcPiping})
         if (QToolButton* b = FWindow.ViewBar()->Button(tag)) b->setEnabled(State != TRunState::Running);
     // Before a focused setting is disabled: Qt would hand the focus to the
@@ -416,6 +440,5 @@ void TRunControl::ActionShowDashboardExecute()
     w->OnClose = [this] {
         if (TThermModel* model = FWindow.Control().Model()) model->MainLoop()->TimeEngine().SetShowDashboard(false);
     };
-    w->show();
-    w->raise();
+    BringForward(*w);
 }

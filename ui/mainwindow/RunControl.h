@@ -64,6 +64,8 @@ private:
     // Shows a failed check; False when the run is to be tried again with
     // the answer taken (Ignore on no month).
     bool ShowCheck(const TRunCheck& Check);
+    // ShowCheck with the run buttons disabled while the question is open.
+    bool AskCheck(const TRunCheck& Check);
     void FocusField(int Field);
     // Starting, pausing and stopping leave the focus on the run buttons.
     void FocusRunControls(TRunState State);
@@ -79,6 +81,10 @@ private:
     TResultCommands* FResults = nullptr;
     // ModelRunExecute is on the stack.
     bool FInRunCommand = false;
+    // A check's question is open.
+    bool FAsking = false;
+    // The run's start was answered "Ignore" to saving no month.
+    bool FNoMonthsIgnored = false;
     // The state the commands and displays were last set for.
     TRunState FShownState{2};
     // The run buttons are to take the focus once the right one is enabled.

@@ -12,6 +12,7 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/Prompter.h"
+#include "ui/common/ToolWindow.h"
 #include "ui/common/UIUtilities.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/results/FormGraph.h"
@@ -189,8 +190,7 @@ void TFormMonitoring::BtnShowInGraphClick()
     TNodeMonitoringItem* item = SelectedNodeItem();
     if (!item || item->ParamCount() < 1 || !FGraph) return;
     const TMonitorParam* param = item->Param(0);
-    FGraph->show();
-    FGraph->raise();
+    BringForward(*FGraph);
     FGraph->SetMonthlyLabels();
     // The parameter's name carries its unit ("ϑ [°C]"). The source reads the
     // item only while its row stands: the list removes the row before the

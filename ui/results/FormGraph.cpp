@@ -1,6 +1,7 @@
 #include "ui/results/FormGraph.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
@@ -55,7 +56,10 @@ TFormGraph::TFormGraph(QWidget* Parent) : QWidget(Parent, Qt::Window)
     ChartView->setRenderHint(QPainter::Antialiasing);
     layout->addWidget(ChartView, 1);
     // A narrower plot gets fewer labels, never cut ones.
-    connect(TimeChart, &QChart::plotAreaChanged, this, [this] { UpdateDateLabels(); });
+    connect(TimeChart, &QChart::plotAreaChanged, this, [this] {
+        UpdateDateLabels();
+        UpdateValueTicks();
+    });
     FitAxes();
     resize(760, 460);
     PlaceOnShow(*this, TPlacement::CentreOnOwner);
@@ -167,13 +171,39 @@ void TFormGraph::FitAxes()
     if (x1 - x0 < 60000) x1 = x0 + 86400000.0;
     const double pad = y1 > y0 ? (y1 - y0) * 0.05 : 1;
     AxisX->setRange(x0, x1);
-    AxisY->setRange(y0 - pad, y1 + pad);
-    // Ticks at round values with the decimals that tell them apart.
-    AxisY->setTickCount(5);
-    AxisY->applyNiceNumbers();
-    FitLabelDecimals(AxisY);
+    FValueMin = y0 - pad;
+    FValueMax = y1 + pad;
     FLabelledWidth = -1;
+    FLabelledHeight = -1;
     UpdateDateLabels();
+    UpdateValueTicks();
+}
+
+void TFormGraph::UpdateValueTicks()
+{
+    const int height = int(TimeChart->plotArea().height());
+    if (height == FLabelledHeight) return;
+    FLabelledHeight = height;
+    // Qt Charts gives each value label an equal share of the axis' height
+    // and elides the label that does not fit it: a low window showed every
+    // label as "…". Fewer ticks keep each label whole; before the first
+    // layout the window's guess stands.
+    const QFontMetrics fm(AxisY->labelsFont());
+    const int room = height > 0 ? height : 300;
+    const int most = std::clamp(room / (2 * fm.height() + 4), 2, 5);
+    // Ticks at round values with the decimals that tell them apart; the round
+    // range may need more ticks than asked for, so fewer are asked.
+    for (int ask = most; ask >= 2; --ask) {
+        AxisY->setRange(FValueMin, FValueMax);
+        AxisY->setTickCount(ask);
+        AxisY->applyNiceNumbers();
+        if (AxisY->tickCount() <= most) break;
+    }
+    if (AxisY->tickCount() > most) {
+        AxisY->setRange(FValueMin, FValueMax);
+        AxisY->setTickCount(2);
+    }
+    FitLabelDecimals(AxisY);
 }
 
 void TFormGraph::UpdateDateLabels()

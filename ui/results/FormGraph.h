@@ -70,9 +70,16 @@ private:
     void FitAxes();
     // The date labels for the axis range and the plot's width.
     void UpdateDateLabels();
+    // The value axis over the series' range with as many round ticks as
+    // whole labels fit into the plot's height.
+    void UpdateValueTicks();
     static void SetPoints(QLineSeries& Series, const std::vector<TPoint>& Points);
 
     std::map<QLineSeries*, TPointSource> FSources;
     int FLabelledWidth = -1;
+    int FLabelledHeight = -1;
+    // The value range of the series, padded.
+    double FValueMin = 0;
+    double FValueMax = 1;
     void BtnEditChartClick();
 };

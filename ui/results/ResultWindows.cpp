@@ -2,6 +2,7 @@
 
 #include "model/base/ModelUI.h"
 #include "model/monitoring/MonitoringList.h"
+#include "ui/common/ToolWindow.h"
 #include "ui/monitoring/FormMonitoring.h"
 #include "ui/results/FormConceptAndValues.h"
 #include "ui/results/FormDashboard.h"
@@ -19,15 +20,9 @@ TResultWindows::TResultWindows(QWidget* Owner)
     FMonitoring->SetGraphWindow(FGraph);
     if (!Owner) return;
     // Own windows of the owner: they stay separate windows on screen, but a
-    // closed owner ends the program even while one of them is open. Of the
-    // dialog type, so that window managers keep them above their owner: as
-    // plain windows they fell behind the maximised main window at the first
-    // click into it, and "Zähler", which toggles its window, then hid the one
-    // the user could no longer see.
-    const Qt::WindowFlags flags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    // closed owner ends the program even while one of them is open.
     for (QWidget* w : std::initializer_list<QWidget*>{FGraph, FDashboard, FConcept, FSurface, FMonitoring})
-        w->setParent(Owner, flags);
+        KeepAboveOwner(*w, *Owner, true);
 }
 
 void TResultWindows::CloseAll()
@@ -113,6 +108,8 @@ void TGaugeWindowHooks::ShowDashboard(std::function<void()> OnClose)
     TFormConceptAndValues* w = FWindows.FormConceptAndValues();
     if (!w) return;
     w->OnClose = std::move(OnClose);
+    // Shown again by the run at its next step: above the main window, but
+    // the keyboard stays where the user works.
     w->show();
     w->raise();
 }

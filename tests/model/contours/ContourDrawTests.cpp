@@ -70,18 +70,17 @@ TEST(ContourDraw, PlanDrawingWithAndWithoutOpaqueLabels)
         // The line, red, where the level crosses; nothing beside it.
         for (int y : {20, 120, 320}) EXPECT_TRUE(IsRed(image.pixel(100, y))) << y;
         for (int x : {30, 70, 130, 170}) EXPECT_FALSE(InkNear(image, x, 320, 3)) << x;
-        // The label sits on the fourth segment, turned along the line; an
-        // opaque one hides the line beneath it.
+        // The label sits on the fourth segment, turned along the line; the
+        // line is broken there, with an opaque label or without.
         const std::vector<TD2LabelPlace> places =
             LayoutD2Labels(map.Lines(0)->DPIPoints, static_cast<float>(1000 / 254.0 * 96));
         ASSERT_EQ(places.size(), 1u);
         const int cy = static_cast<int>(places[0].Center.y);
         EXPECT_TRUE(cy == 175 || cy == 225) << cy;  // segment 3 from either end
-        const int red = RedPixels(image, 99, cy - 5, 101, cy + 5);
-        if (opaque)
-            EXPECT_EQ(red, 0);
-        else
-            EXPECT_GT(red, 0);
+        EXPECT_EQ(RedPixels(image, 97, cy - 5, 103, cy + 5), 0);
+        // The gap is the label's length: the line goes on 40 DIPs away.
+        EXPECT_GT(RedPixels(image, 99, cy - 45, 101, cy - 40), 0);
+        EXPECT_GT(RedPixels(image, 99, cy + 40, 101, cy + 45), 0);
         // Text ink beside the line at the label, none beside it elsewhere.
         bool textInk = false;
         for (int y = cy - 10; y <= cy + 10 && !textInk; ++y)

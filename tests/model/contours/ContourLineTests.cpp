@@ -359,6 +359,100 @@ TEST(ContourLabels, PlanLayoutFirstAtHalfTheDistance)
     }
 }
 
+// The small closed rings around the probes are shorter than half the label
+// distance and went without a label; where the ring has room for one (a
+// perimeter of four label lengths) it gets one at its top, level there.
+TEST(ContourLabels, ASmallRingGetsOneLabelAtItsTopWhereItHasRoom)
+{
+    const float dist = static_cast<float>(1500 / 254.0 * 96);
+    const auto ring = [](double Radius, int Points, double Start) {
+        TPts pts;
+        for (int i = 0; i <= Points; ++i) {
+            const double a = Start + 2 * M_PI * (i % Points) / Points;
+            pts.push_back(D2D_POINT_2F{static_cast<float>(200 + Radius * std::cos(a)),
+                                       static_cast<float>(200 + Radius * std::sin(a))});
+        }
+        return pts;
+    };
+    struct TCase {
+        const char* Name;
+        double Radius;
+        double Start; // where the ring's points begin, radians
+        float Text;   // label length
+        size_t Want;
+    };
+    // Perimeter 2π·20 = 125.7: room for a label of up to 31.4.
+    const TCase cases[] = {
+        {"room for the label", 20, 0, 30, 1},
+        {"starting elsewhere", 20, 2, 30, 1},
+        {"label too long for the ring", 20, 0, 32, 0},
+        {"no label length given", 20, 0, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const TPts pts = ring(c.Radius, 36, c.Start);
+        const std::vector<TD2LabelPlace> places = LayoutD2Labels(pts, dist, c.Text);
+        ASSERT_EQ(places.size(), c.Want);
+        if (places.empty()) continue;
+        // The top of the ring on the screen: y = 200 − r, level there.
+        EXPECT_NEAR(places[0].Center.y, 200 - c.Radius, 0.2);
+        EXPECT_NEAR(places[0].Center.x, 200, 1.8);
+        EXPECT_NEAR(std::remainder(places[0].Angle, 180.0f), 0, 5.1);
+    }
+    // An open line as short never gets a label.
+    TPts open = ring(20, 36, 0);
+    open.pop_back();
+    EXPECT_TRUE(LayoutD2Labels(open, dist, 10).empty());
+}
+
+// The line is broken where its labels stand: what remains lies outside every
+// label's box (grown by the margin), and the gap along a straight line is
+// the box's length, also turned with the line.
+TEST(ContourLabels, TheLineIsBrokenWhereItsLabelsStand)
+{
+    // Straight, level: a 20 × 10 label at x = 50, margin 1.
+    TPts level;
+    for (int i = 0; i <= 10; ++i) level.push_back(D2D_POINT_2F{i * 10.0f, 0});
+    const TD2LabelBox mid{{50, 0}, 0, {40, -5, 60, 5}};
+    auto pieces = LineOutsideLabels(level, std::span(&mid, 1), 1);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_FLOAT_EQ(pieces[0].front().x, 0);
+    EXPECT_FLOAT_EQ(pieces[0].back().x, 39);
+    EXPECT_FLOAT_EQ(pieces[1].front().x, 61);
+    EXPECT_FLOAT_EQ(pieces[1].back().x, 100);
+    // Diagonal, the label turned by 45° with it: the gap is 20 long along the
+    // line, from (50 − 10/√2) to (50 + 10/√2) on both axes.
+    const TPts diagonal{{0, 0}, {30, 30}, {70, 70}, {100, 100}};
+    const TD2LabelBox turned{{50, 50}, 45, {40, 45, 60, 55}};
+    pieces = LineOutsideLabels(diagonal, std::span(&turned, 1), 0);
+    ASSERT_EQ(pieces.size(), 2u);
+    const float h = 10 / std::sqrt(2.0f);
+    EXPECT_NEAR(pieces[0].back().x, 50 - h, 1e-3);
+    EXPECT_NEAR(pieces[0].back().y, 50 - h, 1e-3);
+    EXPECT_NEAR(pieces[1].front().x, 50 + h, 1e-3);
+    EXPECT_EQ(pieces[0].size(), 3u);
+    EXPECT_EQ(pieces[1].size(), 3u);
+    // A line that turns back through its own label, and two labels: every
+    // piece stays outside both boxes; no label, the whole line.
+    const TPts hook{{0, 0}, {100, 0}, {100, 4}, {0, 4}};
+    const TD2LabelBox two[] = {{{30, 0}, 0, {20, -3, 40, 3}}, {{70, 4}, 0, {60, 1, 80, 7}}};
+    pieces = LineOutsideLabels(hook, two, 0.5f);
+    EXPECT_EQ(pieces.size(), 3u);
+    for (const auto& piece : pieces)
+        for (size_t i = 0; i + 1 < piece.size(); ++i)
+            for (int k = 1; k < 10; ++k) {
+                const float x = piece[i].x + (piece[i + 1].x - piece[i].x) * k / 10;
+                const float y = piece[i].y + (piece[i + 1].y - piece[i].y) * k / 10;
+                for (const TD2LabelBox& b : two)
+                    EXPECT_FALSE(x > b.Rect.left - 0.5f && x < b.Rect.right + 0.5f && y > b.Rect.top - 0.5f &&
+                                 y < b.Rect.bottom + 0.5f)
+                        << x << ", " << y;
+            }
+    pieces = LineOutsideLabels(hook, {}, 1);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].size(), hook.size());
+}
+
 TEST(ContourLabels, AngleNeverLeavesTheTextOnItsHead)
 {
     struct TCase {

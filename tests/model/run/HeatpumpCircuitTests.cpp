@@ -250,6 +250,12 @@ TEST(HeatpumpCircuit, AFluidOutOfItsRangeStopsTheRun)
         EXPECT_EQ(f.Loop.YearOutputEnergy().Balance(), 0);
         EXPECT_EQ(f.Loop.GeothermalEnergy().Balance(), 0);
         EXPECT_EQ(f.NodeOfProbe(0)->Q(), 0);
+        // The status window shows the step that stopped the run: the inlet
+        // it had (the fluid's start temperature), the outlet it refused.
+        const TGaugeValues& shown = f.Loop.GaugeValues();
+        EXPECT_DOUBLE_EQ(shown.GaugeHeatpumpIn, 10);
+        EXPECT_NEAR(shown.GaugeHeatpumpOut, tout, 1e-9);
+        EXPECT_DOUBLE_EQ(shown.GaugeCOP, c.Demand > 0 ? 4 : 3);
     }
 }
 

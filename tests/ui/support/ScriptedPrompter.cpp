@@ -80,6 +80,7 @@ QMessageBox::StandardButton TScriptedPrompter::MessageDlg(const QString& Text, T
     (void)Kind;
     (void)Default;
     const TAnswer* a = Next({TKind::MessageDlg, QString(), Text, Buttons, {}, {}, false});
+    if (a && a->WhileOpen) a->WhileOpen();
     return a ? a->Button : QMessageBox::Cancel;
 }
 
