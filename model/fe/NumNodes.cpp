@@ -136,6 +136,8 @@ bool TNode::ReadFCustomFromTextLine(const QString& ATestline)
     double values[3];
     for (int i = 0; i < 3; ++i)
         if (!TryStrToFloatC(fields[i], values[i])) return false;
+    // The negated test also refuses nan.
+    if (!(std::fabs(values[2]) <= MaxFieldTemperature)) return false;
     FFCustom = values[2];
     return true;
 }
