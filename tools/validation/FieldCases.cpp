@@ -1,7 +1,8 @@
 // Fields over decades: the program's two-dimensional layer against the
 // finite line source, which lets heat in through the ground's surface and
-// from below the probes' ends. Daily steps: over years the probe walls
-// follow the load of the day, and no figure here depends on the hour.
+// from below the probes' ends. Daily steps (a constant load: over years no
+// figure here depends on the step, which a run of the 5 × 5 field in steps
+// of five days shows).
 
 #include "tools/validation/LineSources.h"
 #include "tools/validation/ValidationCases.h"
@@ -44,27 +45,31 @@ double FieldMean(int N, double BoreRadius, double T, const std::function<double(
 }
 
 struct TSeries {
-    std::vector<double> Times, Program;
+    std::map<long, double> Program;  // day → mean wall change, K
+    double Step = Day;
     int Nodes = 0;
     double Seconds = 0;
 };
 
-TSeries RunField(int N, const TGround& G, double Days)
+// Samples every fifth of a year, a multiple of every step used.
+constexpr long SampleDays = 73;
+
+TSeries RunField(int N, const TGround& G, double Days, double Step)
 {
     QElapsedTimer timer;
     timer.start();
     TFieldRun f(SquareField(N, Spacing), G);
     f.SetExtraction(-PerMetre);
     TSeries s;
+    s.Step = Step;
     s.Nodes = f.NodeCount();
-    f.Run(Day, Days, [&](double t) {
+    f.Run(Step, Days, [&](double t) {
         const long d = std::lround(t / Day);
-        if (d % 30 != 0 && d % 365 != 0 && d != 1 && d != 7) return;
-        s.Times.push_back(t);
-        s.Program.push_back(f.MeanWall() - G.T0);
+        if (d % SampleDays == 0) s.Program[d] = f.MeanWall() - G.T0;
     });
     s.Seconds = timer.elapsed() / 1000.0;
-    std::printf("  %d x %d probes, alpha %g: %d nodes, %.1f s\n", N, N, G.Alpha, s.Nodes, s.Seconds);
+    std::printf("  %d x %d probes, alpha %g, step %g d: %d nodes, %.1f s\n", N, N, G.Alpha, Step / Day, s.Nodes,
+                s.Seconds);
     std::fflush(stdout);
     return s;
 }
@@ -85,21 +90,24 @@ void FieldDecades(const TOptions& O)
     };
 
     std::vector<TSeries> plain, transfer;
-    for (int n : sizes) plain.push_back(RunField(n, g, days));
-    for (int n : sizes) transfer.push_back(RunField(n, surface, days));
+    for (int n : sizes) plain.push_back(RunField(n, g, days, Day));
+    for (int n : sizes) transfer.push_back(RunField(n, surface, days, Day));
+    // The 5 × 5 field in steps of five days as well.
+    const TSeries coarse = RunField(5, g, days, 5 * Day);
 
     TTsv tsv(O.Dir, QStringLiteral("decades"),
              {"years", "program_3", "ils_3", "fls_3", "alpha_3", "program_5", "ils_5", "fls_5", "alpha_5",
               "program_20", "ils_20", "fls_20", "alpha_20"});
     std::map<long, std::vector<double>> atDay;  // references, for the table
-    const std::vector<double>& times = plain[0].Times;
-    for (size_t i = 0; i < times.size(); ++i) {
-        const double t = times[i], tw = t - Day;
+    for (const auto& [day, unused] : plain[0].Program) {
+        (void)unused;
+        const double t = day * Day;
         std::vector<double> row{t / Year};
         for (size_t k = 0; k < std::size(sizes); ++k) {
+            const double tw = t - plain[k].Step;
             const double refIls = FieldMean(sizes[k], g.BoreRadius, tw, ils);
             const double refFls = FieldMean(sizes[k], g.BoreRadius, tw, fls);
-            row.insert(row.end(), {plain[k].Program[i], refIls, refFls, transfer[k].Program[i]});
+            row.insert(row.end(), {plain[k].Program.at(day), refIls, refFls, transfer[k].Program.at(day)});
         }
         atDay[std::lround(t / Day)] = row;
         tsv.Row(row);
@@ -136,10 +144,15 @@ void FieldDecades(const TOptions& O)
         }
     check.Save();
 
-    TTable runs(O.Dir, QStringLiteral("decades_runs"), {"probes", "mesh nodes", "run time, no transfer / transfer"});
+    TTable runs(O.Dir, QStringLiteral("decades_runs"),
+                {"probes", "mesh nodes", "time step", "run time, no transfer / transfer", "mean wall at the end"});
     for (size_t k = 0; k < std::size(sizes); ++k)
         runs.Row({QStringLiteral("%1 × %1").arg(sizes[k]), QString::number(plain[k].Nodes),
-                  Fixed(plain[k].Seconds, 0) + QStringLiteral(" s / ") + Fixed(transfer[k].Seconds, 0) + QStringLiteral(" s")});
+                  Fixed(plain[k].Step / Day, 0) + QStringLiteral(" d"),
+                  Fixed(plain[k].Seconds, 0) + QStringLiteral(" s / ") + Fixed(transfer[k].Seconds, 0) + QStringLiteral(" s"),
+                  Fixed(plain[k].Program.rbegin()->second, 3) + QStringLiteral(" K")});
+    runs.Row({QStringLiteral("5 × 5"), QString::number(coarse.Nodes), QStringLiteral("5 d"),
+              Fixed(coarse.Seconds, 0) + QStringLiteral(" s"), Fixed(coarse.Program.rbegin()->second, 3) + QStringLiteral(" K")});
     runs.Save();
 }
 
