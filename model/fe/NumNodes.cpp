@@ -14,6 +14,12 @@ std::atomic<std::uint64_t> GMatrixStamp{1};
 std::atomic<std::uint64_t> GNodeStepInputStamp{1};
 std::uint64_t GStepResultGeneration = 0;
 
+// Largest magnitude, in °C, a field file's value may have. Rock melts far
+// below it, so only a corrupt or foreign file exceeds it; its value would
+// give the legend and the automatic isotherm levels a range of no use (an
+// infinite one for nan, inf or 1e308).
+constexpr double MaxFieldTemperature = 1000;
+
 }  // namespace
 
 TStepResult* GPendingStepResult = nullptr;

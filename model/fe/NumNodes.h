@@ -126,14 +126,8 @@ public:
     // X, tab, Y, tab, F: one line of a node dump.
     virtual QString GetTextLine() const;
     // FCustom from the third field of a dump line; False (nothing changed)
-    // when the line has fewer than three fields, one of them is no number,
-    // or the value is no ground temperature (see MaxFieldTemperature).
+    // when a field of the three is missing or no number, or no ground has it.
     virtual bool ReadFCustomFromTextLine(const QString& ATestline);
-    // Largest magnitude, in °C, a field file's value may have. Rock melts
-    // far below it, so only a corrupt or foreign file exceeds it, and its
-    // value would give the legend and the automatic isotherm levels a range
-    // of no use (an infinite one for nan, inf or 1e308).
-    static constexpr double MaxFieldTemperature = 1000;
     virtual void Read(TStream& S);
     virtual void Write(TStream& S) const;
 
