@@ -14,6 +14,12 @@ std::atomic<std::uint64_t> GMatrixStamp{1};
 std::atomic<std::uint64_t> GNodeStepInputStamp{1};
 std::uint64_t GStepResultGeneration = 0;
 
+// Largest magnitude, in °C, a field file's value may have. Rock melts far
+// below it, so only a corrupt or foreign file exceeds it; its value would
+// give the legend and the automatic isotherm levels a range of no use (an
+// infinite one for nan, inf or 1e308).
+constexpr double MaxFieldTemperature = 1000;
+
 }  // namespace
 
 TStepResult* GPendingStepResult = nullptr;
@@ -136,6 +142,8 @@ bool TNode::ReadFCustomFromTextLine(const QString& ATestline)
     double values[3];
     for (int i = 0; i < 3; ++i)
         if (!TryStrToFloatC(fields[i], values[i])) return false;
+    // The negated test also refuses nan.
+    if (!(std::fabs(values[2]) <= MaxFieldTemperature)) return false;
     FFCustom = values[2];
     return true;
 }

@@ -126,7 +126,7 @@ public:
     // X, tab, Y, tab, F: one line of a node dump.
     virtual QString GetTextLine() const;
     // FCustom from the third field of a dump line; False (nothing changed)
-    // when the line has fewer than three fields or one of them is no number.
+    // when a field of the three is missing or no number, or no ground has it.
     virtual bool ReadFCustomFromTextLine(const QString& ATestline);
     virtual void Read(TStream& S);
     virtual void Write(TStream& S) const;

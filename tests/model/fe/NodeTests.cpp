@@ -65,6 +65,15 @@ TEST(FENode, CustomValueFromDumpLine)
         {"1\tx\t3", false, 7},         // x and y must be numbers too
         {"1\t2\t3,5", false, 7},       // never the decimal comma
         {"1\t\t3", false, 7},          // adjacent tabs give an empty field
+        // A value no ground has would give the isotherms an endless range.
+        {"1\t2\tnan", false, 7},
+        {"1\t2\tinf", false, 7},
+        {"1\t2\t-inf", false, 7},
+        {"1\t2\t1e308", false, 7},
+        {"1\t2\t-1000.001", false, 7},
+        {"1\t2\t1000", true, 1000},
+        {"1\t2\t-1000", true, -1000},
+        {"1\t2\t-12.25", true, -12.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

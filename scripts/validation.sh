@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# Builds the validation program (release), runs the model cases against their
+# analytic references, draws the plots with gnuplot into docs/validation/ and
+# writes docs/validation.md from its template (tools/validation/validation.md.in).
+#   scripts/validation.sh            all cases, the field runs over 20 years
+#   scripts/validation.sh --quick    the field runs over 2 years (a trial)
+# The build folder is build/release (KP_VALIDATION_BUILD_DIR to change it).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${KP_VALIDATION_BUILD_DIR:-$root/build/release}"
+docs="$root/docs"
+pictures="$docs/validation"
+data="$build/validation-data"
+quick=()
+if [ "${1:-}" = "--quick" ]; then quick=(--quick); fi
+
+bash "$root/scripts/setup.sh"
+if ! command -v gnuplot > /dev/null; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -q
+  $SUDO apt-get install -y -q --no-install-recommends gnuplot-nox
+fi
+
+launcher=()
+if command -v ccache > /dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKP_BUILD_TESTS=OFF "${launcher[@]}"
+cmake --build "$build" --parallel "$(nproc)" --target kp_validation
+
+rm -rf "$data"
+mkdir -p "$data" "$pictures"
+start=$(date +%s)
+# The cases are independent: one process each, side by side.
+pids=()
+cases=(decades single walls heatpump groundwater)
+for c in "${cases[@]}"; do
+  "$build/tools/validation/kp_validation" "$data" "${quick[@]}" "$c" > "$data/log-$c.txt" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    echo "case ${cases[$i]} failed:" >&2
+    cat "$data/log-${cases[$i]}.txt" >&2
+    failed=1
+  fi
+done
+[ "$failed" -eq 0 ] || exit 1
+for c in "${cases[@]}"; do cat "$data/log-$c.txt"; done | tee "$data/times.txt"
+seconds=$(( $(date +%s) - start ))
+
+# ---- plots: 900 × 560 px, 12 pt, legend below the axes
+plot() {
+  local name="$1"
+  shift
+  gnuplot <<GNUPLOT
+set terminal pngcairo size 900,560 font "DejaVu Sans,12" linewidth 1.5
+set output "$pictures/$name.png"
+set datafile separator "\t"
+set grid
+set key below horizontal
+$*
+GNUPLOT
+}
+
+# References are drawn last, thin and black or grey, so that they stay
+# visible where the program's curve lies on them.
+plot single_wall "
+set title 'One probe, 30 W/m taken out: borehole wall (r = 0.075 m)'
+set logscale x
+set xrange [0.08:400]
+set xlabel 'time (days)'
+set ylabel 'temperature change of the wall (K)'
+plot '$data/single.tsv' u 1:3 w l lw 3 lc rgb '#1f77b4' t 'program, default mesh (ring 1 m)', \
+     '' u 1:4 w l lw 3 lc rgb '#d62728' t 'program, fine mesh (ring 0.2 m)', \
+     '' u 1:2 w l lw 1.5 dt 2 lc rgb 'black' t 'infinite line source'"
+
+plot single_field "
+set title 'One probe, 30 W/m taken out: ground at 1 m and 5 m (mean round the circle)'
+set logscale x
+set xrange [0.08:400]
+set xlabel 'time (days)'
+set ylabel 'temperature change of the ground (K)'
+plot '$data/single.tsv' u 1:6 w l lw 3 lc rgb '#1f77b4' t 'default mesh, 1 m', \
+     '' u 1:7 w l lw 3 lc rgb '#d62728' t 'fine mesh, 1 m', \
+     '' u 1:5 w l lw 1.5 dt 2 lc rgb 'black' t 'line source, 1 m', \
+     '' u 1:9 w l lw 3 lc rgb '#2ca02c' t 'default mesh, 5 m', \
+     '' u 1:10 w l lw 3 lc rgb '#ff7f0e' t 'fine mesh, 5 m', \
+     '' u 1:8 w l lw 1.5 dt 2 lc rgb 'gray30' t 'line source, 5 m'"
+
+plot walls "
+set title '3 × 3 probes, 30 W/m each: mean wall temperature in the first year'
+set logscale x
+set xlabel 'time (days)'
+set ylabel 'temperature change of the walls (K)'
+set xrange [0.08:400]
+plot '$data/walls.tsv' u 1:3 w l lw 3 lc rgb '#1f77b4' t 'program, 6 m apart', \
+     '' u 1:2 w l lw 1.5 dt 2 lc rgb 'black' t 'superposed line sources, 6 m apart', \
+     '' u 1:5 w l lw 3 lc rgb '#d62728' t 'program, 2 m apart', \
+     '' u 1:4 w l lw 1.5 dt 2 lc rgb 'gray30' t 'superposed line sources, 2 m apart'"
+
+plot outlet "
+set title 'Heat pump on 4 probes: probe 1 in the first week (gaps: heat pump off)'
+set xlabel 'time (hours)'
+set ylabel 'temperature (°C)'
+set xrange [0:168]
+set xtics 24
+plot '$data/outlet.tsv' u 1:2 w l lw 2 lc rgb '#1f77b4' t 'inlet', \
+     '' u 1:3 w l lw 2 lc rgb '#2ca02c' t 'borehole wall', \
+     '' u 1:4 w l lw 3 lc rgb 'black' t 'outlet, program', \
+     '' u 1:5 w p pt 6 ps 0.8 lc rgb '#d62728' t 'outlet, T_w + (T_{in} − T_w)·exp(−L/(R_B·C·V̇))'"
+
+plot balance "
+set title 'Heat pump on 4 probes, 150 kWh heating a day: energy over the year'
+set xlabel 'time (days)'
+set ylabel 'energy since the start (kWh)'
+set xrange [0:365]
+set xtics 30
+plot '$data/balance.tsv' u 1:2 w l lw 4 lc rgb 'gray60' t 'demand', \
+     '' u 1:3 w l lw 2 lc rgb 'black' t 'heat pump output', \
+     '' u 1:(\$4+\$5) w l lw 2 dt 2 lc rgb '#ff7f0e' t 'ground + electricity', \
+     '' u 1:4 w l lw 3 lc rgb '#1f77b4' t 'heat pump: from the ground', \
+     '' u 1:7 w l lw 2 dt 2 lc rgb '#d62728' t 'field: heat content lost', \
+     '' u 1:5 w l lw 2 lc rgb '#2ca02c' t 'electricity'"
+
+plot decades "
+set title 'Probe fields 6 m apart, 30 W/m each: mean wall temperature'
+set xlabel 'time (years)'
+set ylabel 'temperature change of the walls (K)'
+set key below horizontal maxrows 3
+plot '$data/decades.tsv' u 1:2 w l lw 3 lc rgb '#1f77b4' t '3 × 3 program', \
+     '' u 1:4 w l lw 3 lc rgb 'black' t '3 × 3 finite line source', \
+     '' u 1:3 w l lw 1.5 dt 2 lc rgb 'black' t '3 × 3 infinite line sources', \
+     '' u 1:6 w l lw 3 lc rgb '#2ca02c' t '5 × 5 program', \
+     '' u 1:8 w l lw 3 lc rgb 'gray40' t '5 × 5 finite line source', \
+     '' u 1:7 w l lw 1.5 dt 2 lc rgb 'gray40' t '5 × 5 infinite line sources', \
+     '' u 1:10 w l lw 3 lc rgb '#d62728' t '20 × 20 program', \
+     '' u 1:12 w l lw 3 lc rgb 'gray70' t '20 × 20 finite line source', \
+     '' u 1:11 w l lw 1.5 dt 2 lc rgb 'gray55' t '20 × 20 infinite line sources'"
+
+plot decades_ratio "
+set title 'Probe fields 6 m apart: how much more the walls cool than the finite line source'
+set xlabel 'time (years)'
+set ylabel 'mean wall change / finite line source − 1 (%)'
+set xrange [0.5:*]
+set key below horizontal maxrows 3
+plot '$data/decades.tsv' u 1:(100*(\$2/\$4-1)) w l lw 2 lc rgb '#1f77b4' t '3 × 3 program', \
+     '' u 1:(100*(\$5/\$4-1)) w l lw 2 dt 2 lc rgb '#1f77b4' t '3 × 3 with surface transfer', \
+     '' u 1:(100*(\$6/\$8-1)) w l lw 2 lc rgb '#2ca02c' t '5 × 5 program', \
+     '' u 1:(100*(\$9/\$8-1)) w l lw 2 dt 2 lc rgb '#2ca02c' t '5 × 5 with surface transfer', \
+     '' u 1:(100*(\$10/\$12-1)) w l lw 2 lc rgb '#d62728' t '20 × 20 program', \
+     '' u 1:(100*(\$13/\$12-1)) w l lw 2 dt 2 lc rgb '#d62728' t '20 × 20 with surface transfer'"
+
+plot groundwater "
+set title 'One probe in ground water (Darcy velocity 5·10^{-7} m/s), 30 W/m taken out'
+set xlabel 'time (days)'
+set ylabel 'temperature change (K)'
+set xrange [0:365]
+set xtics 30
+plot '$data/groundwater.tsv' u 1:5 w l lw 1 lc rgb '#1f77b4' t 'program, 2 m downstream', \
+     '' u 1:4 w l lw 3 dt 2 lc rgb '#1f77b4' t 'moving line source, 2 m downstream', \
+     '' u 1:7 w l lw 1 lc rgb '#2ca02c' t 'program, 5 m downstream', \
+     '' u 1:6 w l lw 3 dt 2 lc rgb '#2ca02c' t 'moving line source, 5 m downstream', \
+     '' u 1:11 w l lw 1 lc rgb '#d62728' t 'program, 2 m upstream', \
+     '' u 1:10 w l lw 3 dt 2 lc rgb '#d62728' t 'moving line source, 2 m upstream'"
+
+plot groundwater_profile "
+set title 'One probe in ground water: along the flow through the probe after a year'
+set xlabel 'distance along the flow from the probe (m)'
+set ylabel 'temperature change (K)'
+plot '$data/groundwater_profile.tsv' u 1:4 w l lw 2 dt 3 lc rgb 'gray50' t 'infinite line source (no flow)', \
+     '' u 1:2 w l lw 3 lc rgb 'black' t 'moving line source', \
+     '' u 1:3 w l lw 2 lc rgb '#d62728' t 'program'"
+
+dirty=""
+if [ -n "$(git -C "$root" status --porcelain -- model tools 2>/dev/null)" ]; then
+  dirty=" (with changes not yet committed in model/ or tools/)"
+fi
+
+# ---- the page from its template: every line "@TABLE name@" becomes that table
+{
+  while IFS= read -r line; do
+    if [[ "$line" =~ ^@TABLE\ ([a-z_]+)@$ ]]; then
+      cat "$data/${BASH_REMATCH[1]}.md"
+    elif [[ "$line" == "@RUN@" ]]; then
+      echo "Generated by \`scripts/validation.sh${quick[*]:+ ${quick[*]}}\` on $(date -u +%Y-%m-%d) from commit" \
+        "\`$(git -C "$root" rev-parse --short HEAD 2>/dev/null || echo unknown)\`$dirty" \
+        "in $seconds s on $(nproc) cores (the cases run side by side); each took:"
+      echo
+      echo '```'
+      cat "$data/times.txt"
+      echo '```'
+    else
+      printf '%s\n' "$line"
+    fi
+  done < "$root/tools/validation/validation.md.in"
+} > "$docs/validation.md.new"
+mv "$docs/validation.md.new" "$docs/validation.md"
+echo "Written: $docs/validation.md and $pictures/*.png"

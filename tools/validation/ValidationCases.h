@@ -1,0 +1,30 @@
+#pragma once
+
+// The cases of the validation page. Each runs the program's model, compares
+// it with its analytic reference, and writes plot data (<name>.tsv) and a
+// Markdown table (<name>.md) into Dir.
+
+#include <QString>
+
+namespace validation {
+
+// How long the long field runs take: full (20 years, the page's figures) or
+// quick (2 years, for trying the program out).
+struct TOptions {
+    QString Dir;
+    bool Quick = false;
+};
+
+// One probe: wall and field against the infinite line source, default and
+// fine mesh.
+void SingleProbe(const TOptions& O);
+// 3 × 3 probes 6 m and 2 m apart for a year: walls against superposed line sources.
+void FieldWalls(const TOptions& O);
+// 3 × 3, 5 × 5 and 20 × 20 probes for decades against the finite line source.
+void FieldDecades(const TOptions& O);
+// A heat pump on four probes for a year: the outlet relation and the energy balance.
+void Heatpump(const TOptions& O);
+// One probe in flowing ground water against the moving line source.
+void Groundwater(const TOptions& O);
+
+}  // namespace validation

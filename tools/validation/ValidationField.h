@@ -1,0 +1,64 @@
+#pragma once
+
+// A probe field set up, meshed and run the way the program does it: a project
+// with one thermal model, probes of the built-in type, the mesh from the
+// model's own meshing (generator input, generator, read-back), and the main
+// loop's run. Only the values a person would type are set here.
+
+#include "model/project/ProjectObj.h"
+
+#include <QPointF>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace validation {
+
+// The ground and probes every case shares unless it says otherwise.
+struct TGround {
+    double Lambda = 2;       // W/(m·K)
+    double RhoC = 2e6;       // J/(m³·K)
+    double Thickness = 100;  // m, also the probes' length
+    double Alpha = 0;        // W/(m²·K) surface transfer, 0: none
+    double T0 = 10;          // °C, ground, air and fluid at the start
+    double BoreRadius = 0.075;
+};
+
+// Probes N × N, Spacing apart, the first at the origin.
+std::vector<QPointF> SquareField(int N, double Spacing);
+
+class TFieldRun {
+public:
+    // RingRadius: the radius of the node ring laid round every probe
+    // (the program's setting "NodeBHERadialDist", 1 m by default).
+    TFieldRun(const std::vector<QPointF>& Probes, const TGround& Ground, double RingRadius = 1.0);
+    ~TFieldRun();
+
+    TThermModel& Model() const { return *FProject->Model(); }
+    TProject& Project() const { return *FProject; }
+    const TGround& Ground() const { return FGround; }
+    int ProbeCount() const;
+    int NodeCount() const;
+
+    // A constant load of PerMetre W/m taken out of every probe.
+    void SetExtraction(double PerMetre);
+    // The heat pump serving DailyKWh of heating every day (year profile).
+    void SetDailyHeating(double DailyKWh);
+
+    // Runs Days from 1 January 2021 in steps of StepSeconds; AfterStep gets the
+    // time since the start, s, after every step.
+    void Run(double StepSeconds, double Days, const std::function<void(double)>& AfterStep);
+
+    // The wall temperature of probe I as the run gives it, °C.
+    double Wall(int I) const;
+    double MeanWall() const;
+    // The temperature of the field at a point, and its mean over a circle, °C.
+    double FieldAt(double X, double Y) const;
+    double CircleMean(QPointF Centre, double R) const;
+
+private:
+    std::unique_ptr<TProject> FProject;
+    TGround FGround;
+};
+
+}  // namespace validation
