@@ -26,6 +26,10 @@ int main(int argc, char** argv)
     qputenv("XDG_DATA_HOME", QDir(home.path()).filePath(QStringLiteral("data")).toUtf8());
     qputenv("XDG_CACHE_HOME", QDir(home.path()).filePath(QStringLiteral("cache")).toUtf8());
     qputenv("TMPDIR", home.path().toUtf8());
+    // Qt's test mode keeps its folders under the home folder: every test
+    // process gets its own, so that processes run side by side never share
+    // a work folder and none touches the user's.
+    qputenv("HOME", home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
     const QString user = QDir(home.path()).filePath(QStringLiteral("user"));
     const QString system = QDir(home.path()).filePath(QStringLiteral("system"));

@@ -69,10 +69,11 @@ TEST_F(HeatpumpRunFigures, TheStatusWindowAndTheGridAgreeWithTheHandCalculation)
         TProjectControl& control = Window().Control();
         TThermModel& m = *control.Model();
         control.Project()->LoadProfile()->AddPoint(1, 1, c.Demand);
-        // Long enough for water to stay liquid at 7.5 kW.
-        for (int i = 0; i < c.Probes; ++i) m.BHE(i)->SetCasingLength(300);
+        // Long enough and a flow strong enough for water to stay liquid at
+        // 7.5 kW, with the ground between node and borehole wall.
+        for (int i = 0; i < c.Probes; ++i) m.BHE(i)->SetCasingLength(400);
         m.SetFluid(c.Fluid);
-        m.SetFluxFluid(c.Probes / Hour); // 1 m³/h through each probe
+        m.SetFluxFluid(3.0 * c.Probes / Hour); // 3 m³/h through each probe
         m.SetInitalFluidTemperature(10);
         MakeStatic(*m.HeatPump(), heatKW, cop, coolKW, ccop);
         Card().RzDateTimeEditStart->setDate(QDate(2027, 1, 1));
@@ -119,9 +120,10 @@ TEST_F(HeatpumpRunFigures, TheStatusWindowAndTheGridAgreeWithTheHandCalculation)
         EXPECT_NEAR(loop.CurrentTemperatureIn() - status.GaugeHeatpumpOut->Value(), spread,
                     1e-6 * std::abs(spread));
         // The window's inlet is the last step's outlet: within the drift of
-        // the ground over an hour.
+        // the ground over an hour, which the ground between node and
+        // borehole wall makes larger in the first hours of running.
         EXPECT_NEAR(status.GaugeHeatpumpIn->Value() - status.GaugeHeatpumpOut->Value(), spread,
-                    0.05 * std::abs(spread));
+                    0.12 * std::abs(spread));
 
         // The first day's row of the grid.
         const TCounterTable& t = loop.CounterTable();
@@ -152,8 +154,8 @@ TEST_F(HeatpumpRunFigures, WaterThatWouldFreezeStopsTheRunAGlycolRuns)
         TProjectControl& control = Window().Control();
         TThermModel& m = *control.Model();
         control.Project()->LoadProfile()->AddPoint(1, 1, 1e6);
-        m.BHE(0)->SetCasingLength(100);
-        // 7.5 kW from 100 m: the inlet falls a few degrees below 0 °C.
+        m.BHE(0)->SetCasingLength(160);
+        // 7.5 kW from 160 m: the inlet falls a few degrees below 0 °C.
         MakeStatic(*m.HeatPump(), 10, 4, 20, 3);
         m.SetFluid(c.Fluid);
         m.SetFluxFluid(1 / Hour);
