@@ -164,11 +164,18 @@ public:
     bool RunTimesConsistent() const;
     // Simulated duration, days (> 0).
     void SetDuration(double Days);
+    // The calendar day of simulation time 0 (its time of day is dropped):
+    // the loads that follow the calendar and every result date count from
+    // it. Raises for a value that is no day of the years 1900 to 9999.
+    void SetStartDate(TDateTime Value);
     void SetUseGW(bool Value);
     // The folder of the saved fields is one, held by the model: the run page
     // shows and edits it, the monthly saving, "Feld speichern" and the lists
     // of saved fields use it. It stays editable while a run is paused.
     void SetDataFileDir(const QString& Dir);
+    // The file stem of the saved fields; like the folder, editable while a
+    // run is paused.
+    void SetDataFilePrefix(const QString& Prefix);
     // A stored folder that does not exist here (a project from another
     // computer) becomes the DataDir setting when that one exists; the
     // project is not marked changed for it.

@@ -128,6 +128,19 @@ void TProjectControl::SetDuration(double Days)
     e.SetEndtime(Days * 86400);
 }
 
+void TProjectControl::SetStartDate(TDateTime Value)
+{
+    CheckRunInactive(QStringLiteral("Das Ändern des Startdatums"));
+    TThermModel& m = CheckedModel();
+    // The days the date fields take: 1 January 1900 to 31 December 9999.
+    if (!std::isfinite(Value) || Value < EncodeDate(1900, 1, 1) || Value >= EncodeDate(9999, 12, 31) + 1)
+        throw EKPError(QStringLiteral("Bitte ein gültiges Startdatum eingeben."));
+    TTimeEngine& e = m.MainLoop()->TimeEngine();
+    const TDateTime day = std::floor(Value);
+    if (e.RealStartTime() != day) FIsChanged = true;
+    e.SetRealStartTime(day);
+}
+
 void TProjectControl::SetUseGW(bool Value)
 {
     CheckRunInactive(QStringLiteral("Das Ändern der Grundwasser-Einstellung"));
@@ -157,6 +170,14 @@ void TProjectControl::SetDataFileDir(const QString& Dir)
     TThermModel& m = CheckedModel();
     if (m.DataFileDir() == Dir) return;
     m.SetDataFileDir(Dir);
+    FIsChanged = true;
+}
+
+void TProjectControl::SetDataFilePrefix(const QString& Prefix)
+{
+    TThermModel& m = CheckedModel();
+    if (m.DataFilePrefix() == Prefix) return;
+    m.SetDataFilePrefix(Prefix);
     FIsChanged = true;
 }
 

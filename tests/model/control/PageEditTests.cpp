@@ -62,6 +62,13 @@ TEST_F(PageEdits, ANewValueMarksChangedTheSameValueDoesNot)
          [](const TProjectControl& C) { return C.Model()->FluxFluid() == 0.002; }},
         {"fluid", [](TProjectControl& C) { C.SetFluid(flEE33); },
          [](const TProjectControl& C) { return C.Model()->Fluid() == flEE33; }},
+        // The day only: a time of day given with it is no other start.
+        {"run start date", [](TProjectControl& C) { C.SetStartDate(EncodeDate(2031, 12, 15) + 0.75); },
+         [](const TProjectControl& C) {
+             return C.Model()->MainLoop()->TimeEngine().RealStartTime() == EncodeDate(2031, 12, 15);
+         }},
+        {"results file stem", [](TProjectControl& C) { C.SetDataFilePrefix(QStringLiteral("Feld")); },
+         [](const TProjectControl& C) { return C.Model()->DataFilePrefix() == QStringLiteral("Feld"); }},
     };
     for (const TEditCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -85,12 +92,17 @@ TEST_F(PageEdits, ValuesTheModelCannotRunWithAreRefused)
         {"unknown fluid", [&] { Control.SetFluid(FluidMaxOrdinal + 1); }},
         {"profile out of range", [&] { Control.AssignLoadProfile(Control.Model()->BHE(0), 1); }},
         {"set of no model", [&] { Control.DeleteParameterSet(&foreign); }},
+        {"start date not a number", [&] { Control.SetStartDate(std::nan("")); }},
+        {"start date before 1900", [&] { Control.SetStartDate(EncodeDate(1899, 12, 31)); }},
+        {"start date after 9999", [&] { Control.SetStartDate(EncodeDate(9999, 12, 31) + 1); }},
     };
+    const TDateTime start = Control.Model()->MainLoop()->TimeEngine().RealStartTime();
     for (const auto& [name, call] : refused) {
         SCOPED_TRACE(name);
         EXPECT_THROW(call(), EKPError);
     }
     EXPECT_EQ(Control.Model()->FluxFluid(), flow);
+    EXPECT_EQ(Control.Model()->MainLoop()->TimeEngine().RealStartTime(), start);
     EXPECT_EQ(Control.Model()->BHE(0)->LoadProfilIndex(), 0);
     EXPECT_FALSE(Control.IsChanged());
 }

@@ -220,4 +220,25 @@ TEST_F(ProjectCommands, NewAndOpenedProjectsHaveConsistentRunTimes)
     EXPECT_FALSE(Control.IsChanged());
 }
 
+TEST_F(ProjectCommands, RunSettingsSetOnThePageAreSavedAndOpenedAgain)
+{
+    Control.NewProject();
+    Control.SetStartDate(EncodeDate(2027, 12, 15));
+    Control.SetDuration(730);
+    Control.SetRunTimes(2700, 3);
+    Control.SetUseGW(true);
+    Control.SetDataFilePrefix(QStringLiteral("Feld"));
+    const QString file = WorkFile("lauf.kpm");
+    Control.SaveProjectAs(file);
+    Control.NewProject();
+    Control.OpenProject(file);
+    const TRunSettings s = Control.RunSettings();
+    EXPECT_EQ(s.StartDate, EncodeDate(2027, 12, 15));
+    EXPECT_EQ(s.Duration, QStringLiteral("730"));
+    EXPECT_EQ(s.DeltaTime, QStringLiteral("45"));
+    EXPECT_EQ(s.Multiplier, 3);
+    EXPECT_EQ(s.DataFile, QStringLiteral("Feld"));
+    EXPECT_TRUE(Control.Model()->MainLoop()->UseGW());
+}
+
 } // namespace

@@ -260,6 +260,7 @@ TEST_F(RunControl, CommandsRefusedWhileTheRunIsActive)
         {"mesh", [&] { Control.GenerateMesh(false); }},
         {"run times", [&] { Control.SetRunTimes(1800, 2); }},
         {"duration", [&] { Control.SetDuration(2); }},
+        {"start date", [&] { Control.SetStartDate(EncodeDate(2031, 5, 1)); }},
         {"groundwater", [&] { Control.SetUseGW(true); }},
         {"project name", [&] { Control.SetProjectName(QStringLiteral("anders")); }},
         {"client", [&] { Control.SetProjectClient(QStringLiteral("anders")); }},
