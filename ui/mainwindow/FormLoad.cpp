@@ -22,9 +22,12 @@
 #include "model/settings/MRUList.h"
 #include "plan/PlanView.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/common/DateEdit.h"
 #include "ui/common/Prompter.h"
+#include "ui/mainwindow/EditRollback.h"
 #include "ui/mainwindow/HeatPumpCard.h"
 #include "ui/mainwindow/LoadCard.h"
+#include "ui/mainwindow/LoadGrid.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/MapCommands.h"
 #include "ui/mainwindow/MeshCommands.h"
@@ -290,6 +293,25 @@ void TFormLoad::AddToRecentFiles(const QString& AFileName)
     emit FilesChanged();
 }
 
+bool TFormLoad::CommitTypedFields()
+{
+    QWidget* w = QApplication::focusWidget();
+    if (!w || !FCardPanelMain->isAncestorOf(w)) return true;
+    if (auto* date = qobject_cast<TDateEdit*>(w)) return date->Commit();
+    if (TEditRollback* r = TEditRollback::Of(w)) {
+        r->Finish();
+    } else if (FLoadCard->LoadGrid->isAncestorOf(w) && w != FLoadCard->LoadGrid) {
+        // The open cell editor hands its text to the grid as it loses the focus.
+        FLoadCard->LoadGrid->setFocus();
+    }
+    return true;
+}
+
+bool TFormLoad::CommitTypedEdits()
+{
+    return CommitTypedFields() && FLoadCard->ApplyTypedGrid();
+}
+
 // ---- pages
 
 void TFormLoad::SetActiveCard(int Index)
@@ -309,9 +331,13 @@ int TFormLoad::ActiveCard() const
 
 void TFormLoad::CardPanelMainCardChange(int Index)
 {
+    // Values typed into the load grid are the profile's once the page is
+    // left; a cell that cannot be read is named and stays for correction.
+    if (FShownCard == mcLoad && Index != mcLoad) FLoadCard->ApplyTypedGrid();
+    FShownCard = Index;
     switch (Index) {
     case mcProject: RefreshProjectPage(); break;
-    case mcLoad: RefreshLoadPage(); break;
+    case mcLoad: FLoadCard->ShowLoadPage(); break;
     case mcHeatpump: RefreshHeatPumpPage(); break;
     case mcPiping: RefreshPipingPage(); break;
     case mcMap: RefreshBHEOverview(); break;

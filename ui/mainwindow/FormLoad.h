@@ -110,6 +110,16 @@ public:
     void SetProjectOfCards(TProject* P);
     bool QuerySaveChanges();
     void AddToRecentFiles(const QString& AFileName);
+    // What is being typed into a page's field goes into the project before a
+    // command reads the project (save, close): a date still being typed is
+    // taken or refused (false, with its message), a number the model does
+    // not take is rolled back, an open grid cell goes into the grid. Menus
+    // and shortcuts leave the focus in the field, so the field's own end of
+    // editing comes too late for them.
+    bool CommitTypedFields();
+    // CommitTypedFields, then the load grid's typed cells into the profile
+    // (false when a cell cannot be read).
+    bool CommitTypedEdits();
 
     // ---- pages
     void SetActiveCard(int Index);
@@ -206,6 +216,8 @@ private:
     bool FActivationQueued = false;
     bool FProjectView = false;
     bool FSettingScaling = false;
+    // The page shown last: leaving the load page takes its typed grid.
+    int FShownCard = -1;
     // Closing was asked while the run loop was on the stack: it closes once
     // the loop has unwound.
     bool FCloseDeferred = false;

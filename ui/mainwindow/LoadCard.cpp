@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -28,6 +29,7 @@
 #include "ui/loads/ProjectDialogsUI.h"
 #include "ui/loads/XlsImport.h"
 #include "ui/mainwindow/LoadChart.h"
+#include "ui/mainwindow/EditRollback.h"
 #include "ui/mainwindow/LoadGrid.h"
 #include "ui/mainwindow/RunLock.h"
 
@@ -52,6 +54,33 @@ QString DemandText(const QString& Pattern, double X)
 {
     const QString v = FloatToFixedOrEmpty(X, 0);
     return Pattern.arg(v.isEmpty() ? QStringLiteral("–") : v);
+}
+
+double LoadNumber(const TLoadObj& Load, TLoadNumber Field)
+{
+    switch (Field) {
+    case TLoadNumber::ConstantLoad: return Load.ConstantLoad();
+    case TLoadNumber::CoolingFluidTemp: return Load.CoolingFluidTemp();
+    case TLoadNumber::COPHeating: return Load.COPHeating();
+    case TLoadNumber::COPCooling: return Load.COPCooling();
+    }
+    return std::nan("");
+}
+
+// The value a number edit's text stands for: empty text is "not set" (NaN);
+// false for text that is no number.
+bool ReadLoadNumber(const QString& Text, double& Value)
+{
+    if (Text.trimmed().isEmpty()) {
+        Value = std::nan("");
+        return true;
+    }
+    return TryStrToFloat(Text, Value);
+}
+
+bool SameLoadNumber(double A, double B)
+{
+    return A == B || (std::isnan(A) && std::isnan(B));
 }
 
 // A label that breaks its text into lines only where its column is too
@@ -251,6 +280,12 @@ QWidget* TLoadCard::CreateChartPanel()
 void TLoadCard::WireEdits()
 {
     for (QLineEdit* e : {EdtConstantLoad, EdtCoolingTemp, EdtCOPHeat, EdtCOPCool}) WatchNumberEdit(e, true);
+    // Before the handlers: each rollback remembers the value first.
+    const std::pair<QLineEdit*, TLoadNumber> numbers[] = {{EdtConstantLoad, TLoadNumber::ConstantLoad},
+                                                          {EdtCoolingTemp, TLoadNumber::CoolingFluidTemp},
+                                                          {EdtCOPHeat, TLoadNumber::COPHeating},
+                                                          {EdtCOPCool, TLoadNumber::COPCooling}};
+    for (const auto& [edit, field] : numbers) MakeRollback(edit, field);
     connect(EdtLoadProfilName, &QLineEdit::textEdited, this, Guarded([this](const QString& T) {
                 if (!Edit()) return;
                 FControl->SetLoadName(T);
@@ -293,6 +328,38 @@ void TLoadCard::WireEdits()
                 PeriodChanged();
             }));
     connect(LblEditLoadProfils, &QLabel::linkActivated, this, Guarded([this] { LblEditLoadProfilsClick(); }));
+    // Outside the page's own filling only the cell editor sets a value: a
+    // new item for an empty cell (no roles named), or an item's value when
+    // it differs (a cell opened and left as it was is no change).
+    connect(LoadGrid->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QList<int>& Roles) {
+                if (!FFillingGrid && (Roles.isEmpty() || Roles.contains(Qt::EditRole))) FGridTyped = true;
+            });
+}
+
+void TLoadCard::MakeRollback(QLineEdit* NumberEdit, TLoadNumber Field)
+{
+    new TEditRollback(
+        NumberEdit,
+        [this, Field]() -> std::function<void()> {
+            if (!Edit()) return [] {};
+            const double old = LoadNumber(*Load(), Field);
+            return [this, Field, old] {
+                if (Edit()) FControl->SetLoadNumber(Field, old);
+            };
+        },
+        [this, NumberEdit, Field] {
+            double v = 0;
+            return !Load() || (ReadLoadNumber(NumberEdit->text(), v) && SameLoadNumber(v, LoadNumber(*Load(), Field)));
+        },
+        [this] {
+            if (!Load()) return;
+            RefreshControls(*Load());
+            if (Load()->LoadType() == ltMonthProfile)
+                RefreshMonthResults();
+            else
+                RefreshLoadChart();
+        });
 }
 
 TLoadObj* TLoadCard::Load() const
@@ -321,10 +388,7 @@ void TLoadCard::NumberEdited(const QString& Text, TLoadNumber Field)
 {
     if (!Edit()) return;
     double v = 0;
-    if (Text.trimmed().isEmpty())
-        FControl->SetLoadNumber(Field, std::nan(""));
-    else if (TryStrToFloat(Text, v))
-        FControl->SetLoadNumber(Field, v);
+    if (ReadLoadNumber(Text, v)) FControl->SetLoadNumber(Field, v);
     Changed();
     // The chart and the yearly demands show the constant power.
     if (Field == TLoadNumber::ConstantLoad) RefreshLoadChart();
@@ -376,6 +440,21 @@ void TLoadCard::RefreshLoadPage()
     FillLoadGrid();
 }
 
+void TLoadCard::ShowLoadPage()
+{
+    const TLoadObj* load = Load();
+    if (!load) return;
+    if (!FGridTyped) return RefreshLoadPage();
+    RefreshControls(*load);
+    RefreshLoadChart();
+}
+
+bool TLoadCard::ApplyTypedGrid()
+{
+    if (!FGridTyped || !Edit()) return true;
+    return GuardCommand([this] { ApplyLoadGrid(); });
+}
+
 void TLoadCard::RefreshControls(const TLoadObj& Load)
 {
     const QList<QWidget*> all = {EdtLoadProfilName, CBoxStartDate,   CBoxEndDate,  DateTimeLoadStart,
@@ -384,6 +463,9 @@ void TLoadCard::RefreshControls(const TLoadObj& Load)
                                  EdtCoolingTemp};
     std::vector<std::unique_ptr<QSignalBlocker>> blockers;
     for (QWidget* w : all) blockers.push_back(std::make_unique<QSignalBlocker>(w));
+    // The edits show the profile's values now: no edit to roll back.
+    for (QLineEdit* e : {EdtConstantLoad, EdtCoolingTemp, EdtCOPHeat, EdtCOPCool})
+        if (TEditRollback* r = TEditRollback::Of(e)) r->Forget();
     const TLoadType kind = Load.LoadType();
     EdtLoadProfilName->setText(Load.Name());
     CBoxStartDate->setChecked(Load.UseStartDate());
@@ -411,21 +493,32 @@ void TLoadCard::FillLoadGrid()
 {
     const TLoadObj* load = Load();
     if (!load) return;
-    LoadGrid->FillLoadGrid(*load);
+    {
+        const QScopedValueRollback filling(FFillingGrid, true);
+        LoadGrid->FillLoadGrid(*load);
+    }
+    FGridTyped = false;
     FitGridAndChart();
     RefreshLoadChart();
 }
 
 void TLoadCard::RefreshMonthResults()
 {
-    LoadGrid->RefreshMonthResults(*Load());
+    {
+        const QScopedValueRollback filling(FFillingGrid, true);
+        LoadGrid->RefreshMonthResults(*Load());
+    }
     RefreshLoadChart();
 }
 
 void TLoadCard::ApplyLoadGrid()
 {
     if (!Edit()) return;
-    FControl->EditLoadValues([this](TLoadObj& L) { LoadGrid->ApplyLoadGrid(L); });
+    FControl->EditLoadValues([this](TLoadObj& L) {
+        const QScopedValueRollback filling(FFillingGrid, true);
+        LoadGrid->ApplyLoadGrid(L);
+    });
+    FGridTyped = false;
     Changed();
     RefreshLoadChart();
 }
@@ -450,9 +543,11 @@ void TLoadCard::Allelschen1Click()
     if (!Edit()) return;
     // Cleared inside the edit: a refused edit leaves the grid as it was.
     FControl->EditLoadValues([this](TLoadObj& L) {
+        const QScopedValueRollback filling(FFillingGrid, true);
         LoadGrid->ClearEditableCells();
         LoadGrid->ApplyLoadGrid(L);
     });
+    FGridTyped = false;
     Changed();
     RefreshLoadChart();
 }
@@ -478,6 +573,7 @@ void TLoadCard::ImportLoadProfil(const QString& FileName)
     rows.removeIf([](const TXlsRow& R) { return XlsRowEmpty(R); });
     // A bad cell stays in the grid, current, for the user to see.
     FControl->EditLoadValues([&](TLoadObj& L) {
+        const QScopedValueRollback filling(FFillingGrid, true);
         LoadGrid->SetSeriesRows(rows);
         LoadGrid->ApplyLoadGrid(L);
     });

@@ -6,8 +6,10 @@
 //
 // Showing the page never marks the project changed: it writes under signal
 // blockers, and only the user's own edits (textEdited, clicked) change the
-// profile and report OnChanged. The grid is copied into the profile only by
-// "Daten übernehmen", "Alle löschen" and the import.
+// profile and report OnChanged. The grid is copied into the profile by
+// "Daten übernehmen", "Alle löschen" and the import, and what was typed into
+// it when the page is left or the project saved: a run or a file never goes
+// without values the grid shows.
 
 #include <QWidget>
 
@@ -36,7 +38,12 @@ class TLoadCard : public QWidget
 public:
     explicit TLoadCard(QWidget* Parent = nullptr);
 
-    void SetProject(TProject* Project) { FProject = Project; }
+    // Cells typed for the project before are forgotten.
+    void SetProject(TProject* Project)
+    {
+        FProject = Project;
+        FGridTyped = false;
+    }
     TProject* Project() const { return FProject; }
     // Every change of the profile goes through the controller.
     void SetControl(TProjectControl* Control) { FControl = Control; }
@@ -46,6 +53,15 @@ public:
 
     // The current profile into every control, the grid and the chart.
     void RefreshLoadPage();
+    // The page is shown again: as RefreshLoadPage, but cells typed and not
+    // yet taken (a refused one among them) stay as typed.
+    void ShowLoadPage();
+    // Cells typed into the grid and not yet taken go into the profile, as
+    // "Daten übernehmen" takes them: when the page is left and before the
+    // project is saved. False, with the error shown and the bad cell
+    // current, when a cell cannot be read; the profile then stays as it was.
+    bool ApplyTypedGrid();
+    bool GridTyped() const { return FGridTyped; }
     void FillLoadGrid();
     // After a COP changed: the month grid's computed columns and the chart.
     void RefreshMonthResults();
@@ -103,6 +119,8 @@ private:
     // Text typed into a number edit: empty is "not set", other text that is
     // no number keeps the value.
     void NumberEdited(const QString& Text, TLoadNumber Field);
+    // An edit left with text that is no value goes back to the one before.
+    void MakeRollback(QLineEdit* NumberEdit, TLoadNumber Field);
     void Changed();
     // A period date or its tick changed.
     void PeriodChanged();
@@ -115,4 +133,8 @@ private:
     QAction* FClearAll = nullptr;
     QLayout* FGridButtons = nullptr;
     bool FRunLocked = false;
+    // The user typed into the grid since it was filled or taken.
+    bool FGridTyped = false;
+    // The page itself writes the grid.
+    bool FFillingGrid = false;
 };

@@ -17,6 +17,7 @@
 #include "model/project/ProjectObj.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/NumberEdit.h"
+#include "ui/mainwindow/EditRollback.h"
 #include "ui/mainwindow/RunLock.h"
 
 #include <cmath>
@@ -73,6 +74,22 @@ TPipingCard::TPipingCard(QWidget* Parent) : QWidget(Parent)
     outer->addWidget(GroupBoxFluidInfo);
     outer->addStretch(1);
 
+    // Before the handler: the rollback remembers the flow first.
+    new TEditRollback(
+        EditFlux,
+        [this]() -> std::function<void()> {
+            if (!FControl || !FControl->Model()) return [] {};
+            const double flux = FControl->Model()->FluxFluid();
+            return [this, flux] {
+                if (FControl && FControl->Model() && std::isfinite(flux) && flux > 0) FControl->SetFluxFluid(flux);
+            };
+        },
+        [this] {
+            double v = 0;
+            return !FControl || !FControl->Model() ||
+                   (TryStrToFloat(EditFlux->text(), v) && FControl->Model()->FluxFluid() == v / SecondsPerHour);
+        },
+        [this] { RefreshPipingPage(); });
     connect(EditFlux, &QLineEdit::textEdited, this, Guarded([this](const QString& T) { EditFluxChange(T); }));
     connect(FluidButtons, &QButtonGroup::idClicked, this, Guarded([this](int Id) { RGFluidClick(Id); }));
 }
@@ -97,6 +114,8 @@ void TPipingCard::RefreshPipingPage()
     if (!yearProfile) return;
     const QSignalBlocker b1(EditFlux);
     const QSignalBlocker b2(FluidButtons);
+    // The edit shows the model's flow now: no edit to roll back.
+    if (TEditRollback* r = TEditRollback::Of(EditFlux)) r->Forget();
     EditFlux->setText(FloatToStr(model->FluxFluid() * SecondsPerHour));
     if (QAbstractButton* b = FluidButtons->button(static_cast<int>(model->Fluid()))) b->setChecked(true);
 }

@@ -17,6 +17,7 @@
 #include "ui/common/MyCursor.h"
 #include "ui/common/Prompter.h"
 #include "ui/mainwindow/FormLoad.h"
+#include "ui/mainwindow/LoadCard.h"
 #include "ui/mainwindow/MapCommands.h"
 #include "ui/mainwindow/ProbesCard.h"
 #include "ui/mainwindow/ResultCommands.h"
@@ -143,7 +144,11 @@ void TProjectCommands::BindProjectToView()
 
 bool TProjectCommands::OfferSave()
 {
-    if (!FWindow.Project() || !FWindow.IsChanged()) return true;
+    if (!FWindow.Project()) return true;
+    // A field still being typed into, or grid cells not yet taken, count as
+    // a change; the grid is taken only by a save (a "No" leaves it).
+    if (!FWindow.CommitTypedFields()) return false;
+    if (!FWindow.IsChanged() && !FWindow.LoadCard()->GridTyped()) return true;
     const QMessageBox::StandardButton answer =
         Prompter().MessageDlg(QStringLiteral("Änderungen speichern?"), TMsgDlgType::mtConfirmation,
                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -179,7 +184,7 @@ void TProjectCommands::FileOpenModelAccept(const QString& AFileName)
 
 bool TProjectCommands::ActionFileSaveExecute()
 {
-    if (!FWindow.Project()) return false;
+    if (!FWindow.Project() || !FWindow.CommitTypedEdits()) return false;
     if (FWindow.Control().FileName().isEmpty()) return FileSaveAsModelExecute();
     bool ok;
     {
@@ -192,7 +197,7 @@ bool TProjectCommands::ActionFileSaveExecute()
 
 bool TProjectCommands::FileSaveAsModelExecute()
 {
-    if (!FWindow.Project()) return false;
+    if (!FWindow.Project() || !FWindow.CommitTypedEdits()) return false;
     const QString name = SaveFileNameChecked(QStringLiteral("Speichern unter"), FWindow.Control().FileName(),
                                              SaveFilter(), QStringLiteral("kpm"));
     if (name.isEmpty()) return false;

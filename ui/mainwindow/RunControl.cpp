@@ -142,6 +142,7 @@ void TRunControl::ModelRunExecute()
     if (FInRunCommand || c.IsRunLoopActive()) return;
     if (!c.Model()) return;
     // A start date still being typed is the one the run starts at, or refused.
+    // The other settings are read as typed and checked with their messages.
     if (!FWindow.SimulationCard()->RzDateTimeEditStart->Commit()) return;
     TRunSettings s = FWindow.SimulationCard()->RunSettings();
     // "No month to save" is asked once per run: a run continued after a

@@ -37,6 +37,7 @@
 #include "ui/common/NumberEdit.h"
 #include "ui/common/NumberSpinBox.h"
 #include "ui/common/Prompter.h"
+#include "ui/mainwindow/EditRollback.h"
 #include "ui/mainwindow/RunLock.h"
 #include "ui/results/SurfaceView.h"
 
@@ -302,8 +303,13 @@ QWidget* TSimulationCard::MakeResults()
 
 void TSimulationCard::Connect()
 {
+    // Before the handlers: the rollbacks remember the model's value first.
+    MakeRollbacks();
     // A refresh writes under blockers; only the user's edits change the model.
     connect(EditDuration, &QLineEdit::textEdited, this, Guarded([this] { EditDurationChange(); }));
+    // Taken when typed and left (Tab, Enter, another page) or picked.
+    connect(RzDateTimeEditStart, &TDateEdit::dateChanged, this,
+            Guarded([this](QDate D) { RzDateTimeEditStartChange(D); }));
     connect(EdtDeltaTime, &QLineEdit::textEdited, this, Guarded([this] { SpinEditTimeMultiChange(); }));
     connect(SpinEditTimeMulti, &QSpinBox::valueChanged, this, Guarded([this] { SpinEditTimeMultiChange(); }));
     connect(CBoxUseGW, &QCheckBox::clicked, this, Guarded([this](bool On) { CBoxUseGWClick(On); }));
@@ -313,6 +319,47 @@ void TSimulationCard::Connect()
     connect(EdtDataFile, &QLineEdit::textEdited, this,
             Guarded([this](const QString& T) { EdtDataFileChange(T); }));
     connect(Button7, &QPushButton::clicked, this, Guarded([this] { Button7Click(); }));
+}
+
+void TSimulationCard::MakeRollbacks()
+{
+    const auto model = [this] { return FControl ? FControl->Model() : nullptr; };
+    const auto show = [this] { RefreshRunPage(); };
+    FDurationRollback = new TEditRollback(
+        EditDuration,
+        [this, model]() -> std::function<void()> {
+            const TThermModel* m = model();
+            if (!m) return [] {};
+            const double days = m->MainLoop()->TimeEngine().Endtime() / 86400;
+            return [this, days] {
+                if (FControl && FControl->Model() && days > 0) FControl->SetDuration(days);
+            };
+        },
+        [this, model] {
+            const TThermModel* m = model();
+            double days = 0;
+            return !m || (ParseRunNumber(EditDuration->text(), days) &&
+                          m->MainLoop()->TimeEngine().Endtime() == days * 86400);
+        },
+        show);
+    FDeltaTimeRollback = new TEditRollback(
+        EdtDeltaTime,
+        [this, model]() -> std::function<void()> {
+            const TThermModel* m = model();
+            if (!m) return [] {};
+            const double deltaTime = m->FieldModel()->DeltaTime();
+            const int multiplier = m->MainLoop()->FieldMultiplier();
+            return [this, deltaTime, multiplier] {
+                if (FControl && FControl->Model() && deltaTime > 0) FControl->SetRunTimes(deltaTime, multiplier);
+            };
+        },
+        [this, model] {
+            const TThermModel* m = model();
+            double minutes = 0;
+            return !m || (ParseRunNumber(EdtDeltaTime->text(), minutes) &&
+                          m->FieldModel()->DeltaTime() == minutes * 60);
+        },
+        show);
 }
 
 void TSimulationCard::SetProject(TProject* Project)
@@ -383,6 +430,9 @@ void TSimulationCard::RefreshRunPage()
 {
     TThermModel* model = FProject ? FProject->Model() : nullptr;
     if (!model) return;
+    // What the fields show now is the model's: no edit to roll back.
+    FDurationRollback->Forget();
+    FDeltaTimeRollback->Forget();
     const TMainLoop& loop = *model->MainLoop();
     const TTimeEngine& e = loop.TimeEngine();
     const QSignalBlocker b1(EditDuration), b2(EdtDeltaTime), b3(RzDateTimeEditStart), b4(CBoxUseGW),
@@ -426,6 +476,19 @@ void TSimulationCard::SpinEditTimeMultiChange()
     Changed();
 }
 
+void TSimulationCard::RzDateTimeEditStartChange(QDate Date)
+{
+    if (!FControl || !FControl->Model() || !Date.isValid()) return;
+    // A refused date leaves the field showing the model's.
+    try {
+        FControl->SetStartDate(EncodeDate(Date.year(), Date.month(), Date.day()));
+    } catch (...) {
+        RefreshRunPage();
+        throw;
+    }
+    Changed();
+}
+
 void TSimulationCard::CBoxUseGWClick(bool On)
 {
     if (!FControl || !FControl->Model()) return;
@@ -452,8 +515,7 @@ void TSimulationCard::BtnDataDirClick()
 
 void TSimulationCard::EdtDataFileChange(const QString& Text)
 {
-    TThermModel* model = FProject ? FProject->Model() : nullptr;
-    if (!model) return;
-    model->SetDataFilePrefix(Text);
+    if (!FControl || !FControl->Model()) return;
+    FControl->SetDataFilePrefix(Text);
     Changed();
 }

@@ -7,6 +7,7 @@
 // temperature surface. The card edits the settings through the project
 // controller; the run control drives everything else.
 
+#include <QDate>
 #include <QWidget>
 
 #include "model/control/RunChecks.h"
@@ -25,6 +26,7 @@ class QSpinBox;
 class QTableView;
 class QToolButton;
 class TDateEdit;
+class TEditRollback;
 class TProject;
 class TProjectControl;
 class TSurfaceView;
@@ -95,8 +97,11 @@ private:
     QWidget* MakeRunBar();
     QWidget* MakeResults();
     void Connect();
+    void MakeRollbacks();
     void Changed();
     void EditDurationChange();
+    // The start date typed and left, or picked: into the model.
+    void RzDateTimeEditStartChange(QDate Date);
     void SpinEditTimeMultiChange();
     void CBoxUseGWClick(bool On);
     void EdtDataDirChange(const QString& Text);
@@ -106,4 +111,6 @@ private:
 
     TProject* FProject = nullptr;
     TProjectControl* FControl = nullptr;
+    TEditRollback* FDurationRollback = nullptr;
+    TEditRollback* FDeltaTimeRollback = nullptr;
 };
