@@ -6,8 +6,8 @@
 // command, or that a page's refresh overwrites, loses what was typed.
 #include <QAbstractSpinBox>
 #include <QAction>
-#include <QCalendarWidget>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -43,9 +43,12 @@ enum class TLeave { Tab, Enter, ByPageChange };
 const char* LeaveName(TLeave L)
 {
     switch (L) {
-    case TLeave::Tab: return "Tab";
-    case TLeave::Enter: return "Enter";
-    case TLeave::ByPageChange: return "page change";
+    case TLeave::Tab:
+        return "Tab";
+    case TLeave::Enter:
+        return "Enter";
+    case TLeave::ByPageChange:
+        return "page change";
     }
     return "";
 }
@@ -64,7 +67,8 @@ struct TField {
 // What a field shows: its text, or "an"/"aus" for a check box.
 QString ShownText(QWidget* W)
 {
-    if (auto* b = qobject_cast<QCheckBox*>(W)) return b->isChecked() ? QStringLiteral("an") : QStringLiteral("aus");
+    if (auto* b = qobject_cast<QCheckBox*>(W))
+        return b->isChecked() ? QStringLiteral("an") : QStringLiteral("aus");
     if (auto* s = qobject_cast<QAbstractSpinBox*>(W)) return s->text();
     if (auto* e = qobject_cast<QLineEdit*>(W)) return e->text();
     return QStringLiteral("?");
@@ -111,7 +115,8 @@ public:
         if (LoadKind < 0 || W->Project()->LoadProfile()->LoadType() == LoadKind) return;
         ShowPage(mcLoad);
         TLoadCard& c = *W->LoadCard();
-        QRadioButton* const buttons[] = {c.RBLoadConstant, c.RBLoadYearly, c.RBloadVariable, c.RBLoadMonthPower};
+        QRadioButton* const buttons[] = {c.RBLoadConstant, c.RBLoadYearly, c.RBloadVariable,
+                                         c.RBLoadMonthPower};
         buttons[LoadKind]->click();
         Settle();
         ASSERT_EQ(W->Project()->LoadProfile()->LoadType(), LoadKind);
@@ -159,7 +164,8 @@ public:
         ScriptedPrompter().Reset();
         ASSERT_TRUE(W->OpenProject(FFile));
         Settle();
-        EXPECT_TRUE(ScriptedPrompter().Asked().empty()) << "a saved project asks nothing when it is opened again";
+        EXPECT_TRUE(ScriptedPrompter().Asked().empty())
+            << "a saved project asks nothing when it is opened again";
         Activate();
     }
 
@@ -173,7 +179,8 @@ std::vector<TField> PageFields(const QString& Folder)
         {mcProject, -1, "EdtProjectname", QStringLiteral("Schule am Hang"), QStringLiteral("Schule am Hang")},
         {mcProject, -1, "EdtClient", QStringLiteral("Stadtwerke Nord"), QStringLiteral("Stadtwerke Nord")},
         {mcProject, -1, "EdtUser", QStringLiteral("B. Meier"), QStringLiteral("B. Meier")},
-        {mcLoad, ltConstant, "EdtLoadProfilName", QStringLiteral("Heizung Ost"), QStringLiteral("Heizung Ost")},
+        {mcLoad, ltConstant, "EdtLoadProfilName", QStringLiteral("Heizung Ost"),
+         QStringLiteral("Heizung Ost")},
         {mcLoad, ltConstant, "EdtConstantLoad", QStringLiteral("12,5"), QStringLiteral("12,5")},
         {mcLoad, ltConstant, "CBoxStartDate", QString(), QStringLiteral("an")},
         {mcLoad, ltConstant, "DateTimeLoadStart", QStringLiteral("3.4.2027"), QStringLiteral("03.04.2027")},
@@ -244,8 +251,9 @@ TEST_F(FieldsKeepTyped, StartDateTypedOrPickedIsTheModelsAndSaved)
 
     // Picked with the calendar.
     c.RzDateTimeEditStart->actions().first()->trigger();
-    auto* calendar = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->findChild<QCalendarWidget*>()
-                                                       : nullptr;
+    auto* calendar = QApplication::activePopupWidget()
+                         ? QApplication::activePopupWidget()->findChild<QCalendarWidget*>()
+                         : nullptr;
     ASSERT_NE(calendar, nullptr);
     calendar->setSelectedDate(QDate(2028, 2, 29));
     emit calendar->clicked(QDate(2028, 2, 29));
@@ -345,7 +353,8 @@ TEST_F(FieldsKeepTyped, LoadGridTypedIsTakenWhenThePageIsLeftOrSaved)
     // Left with the editor still open.
     ScriptedPrompter().Reset();
     LookElsewhereAndBack(mcLoad);
-    EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty()) << ScriptedPrompter().Messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty())
+        << ScriptedPrompter().Messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(cell(0, 0), QStringLiteral("1"));
     EXPECT_EQ(cell(0, 1), QStringLiteral("15"));
     ASSERT_EQ(load.Count(), 1);

@@ -6,7 +6,7 @@
 
 TEditRollback::TEditRollback(QLineEdit* Edit, TRemember Remember, std::function<bool()> Holds,
                              std::function<void()> Show)
-    : QObject(Edit), FEdit(Edit), FRemember(std::move(Remember)), FHolds(std::move(Holds)), FShow(std::move(Show))
+    : QObject(Edit), FRemember(std::move(Remember)), FHolds(std::move(Holds)), FShow(std::move(Show))
 {
     connect(Edit, &QLineEdit::textEdited, this, [this] {
         if (!FRestore) FRestore = FRemember();

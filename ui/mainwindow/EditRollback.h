@@ -25,7 +25,8 @@ public:
     // hands the value on (the rollback listens to textEdited first: create
     // it before connecting the handler). Holds tells whether the model holds
     // what the edit's text says; Show writes the model's value into the edit.
-    TEditRollback(QLineEdit* Edit, TRemember Remember, std::function<bool()> Holds, std::function<void()> Show);
+    TEditRollback(QLineEdit* Edit, TRemember Remember, std::function<bool()> Holds,
+                  std::function<void()> Show);
 
     // The edit is left: a text the model does not hold is rolled back.
     void Finish();
@@ -37,7 +38,6 @@ public:
     static TEditRollback* Of(const QObject* Edit);
 
 private:
-    QLineEdit* FEdit;
     TRemember FRemember;
     std::function<bool()> FHolds;
     std::function<void()> FShow;
