@@ -28,8 +28,8 @@
 #include "ui/common/Prompter.h"
 #include "ui/loads/ProjectDialogsUI.h"
 #include "ui/loads/XlsImport.h"
-#include "ui/mainwindow/LoadChart.h"
 #include "ui/mainwindow/EditRollback.h"
+#include "ui/mainwindow/LoadChart.h"
 #include "ui/mainwindow/LoadGrid.h"
 #include "ui/mainwindow/RunLock.h"
 
@@ -350,7 +350,8 @@ void TLoadCard::MakeRollback(QLineEdit* NumberEdit, TLoadNumber Field)
         },
         [this, NumberEdit, Field] {
             double v = 0;
-            return !Load() || (ReadLoadNumber(NumberEdit->text(), v) && SameLoadNumber(v, LoadNumber(*Load(), Field)));
+            return !Load() ||
+                   (ReadLoadNumber(NumberEdit->text(), v) && SameLoadNumber(v, LoadNumber(*Load(), Field)));
         },
         [this] {
             if (!Load()) return;

@@ -81,13 +81,15 @@ TPipingCard::TPipingCard(QWidget* Parent) : QWidget(Parent)
             if (!FControl || !FControl->Model()) return [] {};
             const double flux = FControl->Model()->FluxFluid();
             return [this, flux] {
-                if (FControl && FControl->Model() && std::isfinite(flux) && flux > 0) FControl->SetFluxFluid(flux);
+                if (FControl && FControl->Model() && std::isfinite(flux) && flux > 0)
+                    FControl->SetFluxFluid(flux);
             };
         },
         [this] {
             double v = 0;
             return !FControl || !FControl->Model() ||
-                   (TryStrToFloat(EditFlux->text(), v) && FControl->Model()->FluxFluid() == v / SecondsPerHour);
+                   (TryStrToFloat(EditFlux->text(), v) &&
+                    FControl->Model()->FluxFluid() == v / SecondsPerHour);
         },
         [this] { RefreshPipingPage(); });
     connect(EditFlux, &QLineEdit::textEdited, this, Guarded([this](const QString& T) { EditFluxChange(T); }));

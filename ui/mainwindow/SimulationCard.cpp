@@ -350,7 +350,8 @@ void TSimulationCard::MakeRollbacks()
             const double deltaTime = m->FieldModel()->DeltaTime();
             const int multiplier = m->MainLoop()->FieldMultiplier();
             return [this, deltaTime, multiplier] {
-                if (FControl && FControl->Model() && deltaTime > 0) FControl->SetRunTimes(deltaTime, multiplier);
+                if (FControl && FControl->Model() && deltaTime > 0)
+                    FControl->SetRunTimes(deltaTime, multiplier);
             };
         },
         [this, model] {
