@@ -47,6 +47,8 @@ struct TGWSettings {
     double Thickness = 0;
     double TimeForGrid = 0;
     double WaterHeatCapacity = 0; // J/(m³·K)
+
+    bool operator==(const TGWSettings&) const = default;
 };
 
 struct TGWStabilityLimits {
@@ -68,10 +70,13 @@ inline constexpr double GWCellsPerElement = 2;
 // finite-element time step (s).
 TGWStabilityLimits GWStabilityLimits(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
 
-// The largest outer element area (m²) whose elements keep the limits above
-// for the transport step typed: the cells at least two element lengths, or
-// conduction damping enough, for an element of that area however it lies
-// to the flow.
+// A largest element area (m²), inner and outer, whose elements surely keep
+// the limits above for the transport step typed: the cells at least two
+// element lengths, or conduction damping enough, for a triangle of the
+// generator of that area however it lies to the flow. Sure, not sharp: a
+// sharp area would need the finer mesh itself. 0 when elements of that
+// area in the mesh do not keep the limits (not of the generator's shape, and
+// a finer mesh keeps them as they are).
 double GWMaxElementArea(const TGWSettings& Settings, const TNumModel& Model);
 
 // A period may grow deviations by at most this factor: far below what a
@@ -81,6 +86,19 @@ inline constexpr double GWGrowthTolerance = 1e-4;
 // The growth factor of one period measured on the model's mesh; NaN when it
 // cannot be measured (no transient element matrices, no solver step).
 double GWGrowthFactor(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
+
+// The shortest transport step (d) the mesh allows for these settings, as a
+// user types it (two significant digits of the sufficient limit): searched
+// by bisection between Settings.TimeForGrid, which is not allowed, and the
+// sufficient limit, measuring the growth factor at no more than
+// GWStepSearchMeasures steps. The step returned is itself allowed; the one a
+// digit below it was measured to grow, or lies below the step typed, unless
+// the search ran out of measures first. Below the solver's step nothing is
+// allowed.
+double GWShortestTransportDays(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
+
+// Enough for the search over the hundred steps of two significant digits.
+inline constexpr int GWStepSearchMeasures = 7;
 
 // Why settings are refused: a German message saying which value to change
 // and to what, and that value.
