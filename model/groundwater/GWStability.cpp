@@ -96,33 +96,47 @@ bool Bounded(const TGWSettings& S, const TNumModel& Model, double SolveStep, con
     return Growth <= 1 + GWGrowthTolerance;
 }
 
-// The steps a user types near a number of days: two significant digits of
-// it. Step k of a fraction of a day is k divided by a power of ten, the very
-// double that reading the text "0,k" gives, so that the step measured is the
+// The steps a user types between a step refused and the sufficient limit:
+// whole multiples of a unit of 1, 2 or 5 times a power of ten of a day, the
+// finest that cuts the range into at most GWStepSearchSteps. Step k of a
+// fraction of a day is an integer divided by a power of ten, the very double
+// that reading its text ("0,16") gives, so that the step measured is the
 // step typed.
 class TTypedDays
 {
 public:
-    explicit TTypedDays(double Days)
+    explicit TTypedDays(double Range)
     {
-        const int p = static_cast<int>(std::floor(std::log10(Days))) - 1;
-        if (p < 0)
-            FDivisor = std::pow(10.0, -p);
-        else
-            FFactor = std::pow(10.0, p);
+        for (FPower = static_cast<int>(std::floor(std::log10(Range / GWStepSearchSteps))) - 1;; ++FPower)
+            for (const int m : {1, 2, 5}) {
+                FMultiple = m;
+                if (Unit() * GWStepSearchSteps >= Range) return;
+            }
     }
-    double Days(long long K) const { return FDivisor > 0 ? static_cast<double>(K) / FDivisor : K * FFactor; }
+    double Unit() const { return Days(1); }
+    double Days(long long K) const
+    {
+        const double k = static_cast<double>(K * FMultiple);
+        return FPower < 0 ? k / std::pow(10.0, -FPower) : k * std::pow(10.0, FPower);
+    }
     double Seconds(long long K) const { return Days(K) * 86400; }
     // The last step at or below Days.
-    long long Below(double Days) const
-    {
-        return static_cast<long long>(std::floor(FDivisor > 0 ? Days * FDivisor : Days / FFactor));
-    }
+    long long Below(double Days) const { return static_cast<long long>(std::floor(Days / Unit())); }
 
 private:
-    double FDivisor = 0;
-    double FFactor = 1;
+    int FMultiple = 1;
+    int FPower = 0;
 };
+
+// What to type: the step found, and where it lies below the sufficient
+// limit, that it was measured and from where on every step is sure.
+QString StepAdvice(const TGWShortestStep& Step)
+{
+    if (Step.Days >= Step.Sure)
+        return QStringLiteral("einen Transportschritt von mindestens %1 d").arg(FloatToStr(Step.Days));
+    return QStringLiteral("einen Transportschritt von %1 d (auf diesem Netz gemessen; jeder ab %2 d ist sicher)")
+        .arg(FloatToStr(Step.Days), FloatToStr(Step.Sure));
+}
 
 } // namespace
 
@@ -182,20 +196,22 @@ double GWGrowthFactor(const TGWSettings& S, const TNumModel& Model, double Solve
     return period.GrowthFactor();
 }
 
-double GWShortestTransportDays(const TGWSettings& Settings, const TNumModel& Model, double SolveStep)
+TGWShortestStep GWShortestTransportStep(const TGWSettings& Settings, const TNumModel& Model, double SolveStep)
 {
     const TGWStabilityLimits limits = GWStabilityLimits(Settings, Model, SolveStep);
     const double sufficient = limits.MinTimeForGrid / 86400;
-    if (!(sufficient > 0) || !std::isfinite(sufficient)) return sufficient;
-    const TTypedDays typed(sufficient);
+    if (!(sufficient > 0) || !std::isfinite(sufficient)) return {sufficient, 0, sufficient};
+    const double refusedBelow = std::max(Settings.TimeForGrid, SolveStep) / 86400;
+    const TTypedDays typed(std::max(sufficient - refusedBelow, sufficient / 100));
     // hi: the first step the sufficient limits allow; lo: the last one known
     // to be refused (the step asked about, or one below the solver's step).
     long long hi = typed.Below(sufficient);
     while (typed.Seconds(hi) < limits.MinTimeForGrid) ++hi;
+    const double sure = typed.Days(hi);
     const auto refused = [&](long long K) {
         return K <= 0 || typed.Seconds(K) <= Settings.TimeForGrid || typed.Seconds(K) < SolveStep;
     };
-    long long lo = std::clamp(typed.Below(std::max(Settings.TimeForGrid, SolveStep) / 86400), 0LL, hi - 1);
+    long long lo = std::clamp(typed.Below(refusedBelow), 0LL, hi - 1);
     while (lo > 0 && !refused(lo)) --lo;
     while (lo + 1 < hi && refused(lo + 1)) ++lo;
     TGWSettings trial = Settings;
@@ -208,7 +224,7 @@ double GWShortestTransportDays(const TGWSettings& Settings, const TNumModel& Mod
         else
             lo = mid;
     }
-    return typed.Days(hi);
+    return {typed.Days(hi), typed.Unit(), sure};
 }
 
 TGWRefusal GWStabilityRefusal(const TGWSettings& S, const TNumModel& Model, double SolveStep)
@@ -222,10 +238,9 @@ TGWRefusal GWStabilityRefusal(const TGWSettings& S, const TNumModel& Model, doub
     if (S.TimeForGrid < SolveStep)
         return period(QStringLiteral("Der Transportschritt (%1 d) ist kürzer als der Zeitschritt des "
                                      "Untergrundmodells (%2 min); jede Grundwasserperiode muss eine Berechnung "
-                                     "des Untergrunds erreichen. Bitte einen Transportschritt von mindestens "
-                                     "%3 d eingeben.")
+                                     "des Untergrunds erreichen. Bitte %3 eingeben.")
                           .arg(FloatToStr(S.TimeForGrid / 86400), FloatToStr(SolveStep / 60),
-                               FloatToStr(GWShortestTransportDays(S, Model, SolveStep))));
+                               StepAdvice(GWShortestTransportStep(S, Model, SolveStep))));
     const TGWStabilityLimits limits = GWStabilityLimits(S, Model, SolveStep);
     double growth = 0;
     // Outside the sufficient limits the mesh itself decides.
@@ -252,8 +267,8 @@ TGWRefusal GWStabilityRefusal(const TGWSettings& S, const TNumModel& Model, doub
                  : QString();
     return period(QStringLiteral("Mit einem Transportschritt von %1 d sind die Grundwasserzellen (%2 m) für die "
                                  "Elemente des Netzes zu klein; die Temperaturen würden sich aufschaukeln%3. "
-                                 "Bitte einen Transportschritt von mindestens %4 d eingeben%5.")
+                                 "Bitte %4 eingeben%5.")
                       .arg(FloatToStr(S.TimeForGrid / 86400),
                            FormatFloat(QStringLiteral("0.##"), S.KF * S.Gradient / S.Porosity * S.TimeForGrid),
-                           factor, FloatToStr(GWShortestTransportDays(S, Model, SolveStep)), finer));
+                           factor, StepAdvice(GWShortestTransportStep(S, Model, SolveStep)), finer));
 }

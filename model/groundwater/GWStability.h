@@ -87,18 +87,28 @@ inline constexpr double GWGrowthTolerance = 1e-4;
 // cannot be measured (no transient element matrices, no solver step).
 double GWGrowthFactor(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
 
-// The shortest transport step (d) the mesh allows for these settings, as a
-// user types it (two significant digits of the sufficient limit): searched
-// by bisection between Settings.TimeForGrid, which is not allowed, and the
-// sufficient limit, measuring the growth factor at no more than
-// GWStepSearchMeasures steps. The step returned is itself allowed; the one a
-// digit below it was measured to grow, or lies below the step typed, unless
-// the search ran out of measures first. Below the solver's step nothing is
-// allowed.
-double GWShortestTransportDays(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
+// The shortest transport step the mesh allows for these settings, as a user
+// types it: searched by bisection between Settings.TimeForGrid, which is
+// not allowed, and the sufficient limit, on whole multiples of a unit of 1,
+// 2 or 5 times a power of ten of a day that cuts that range into at most
+// GWStepSearchSteps, so that GWStepSearchMeasures growth factors find it.
+// The step is itself allowed; the step a unit below it was measured to
+// grow, or lies below the step asked about or the solver's step. Below the
+// solver's step nothing is allowed. The growth does not fall with the step
+// everywhere (how the cells meet the elements matters too): a step between
+// the one found and the sufficient limit may grow again, so only steps from
+// Sure on are allowed whatever is typed.
+struct TGWShortestStep {
+    double Days = 0;
+    double Unit = 0; // d
+    double Sure = 0; // d, the sufficient limit on whole units
+};
+TGWShortestStep GWShortestTransportStep(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
 
-// Enough for the search over the hundred steps of two significant digits.
-inline constexpr int GWStepSearchMeasures = 7;
+// Each measure costs a run of periods on the whole mesh, about half a second
+// on 20 000 elements: the search is bounded by its measures, not its range.
+inline constexpr int GWStepSearchSteps = 30;
+inline constexpr int GWStepSearchMeasures = 5;
 
 // Why settings are refused: a German message saying which value to change
 // and to what, and that value.

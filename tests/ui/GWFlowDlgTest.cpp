@@ -214,7 +214,7 @@ TEST_F(GWFlowDlg, TheWholeRefusalIsShownWithBothRemedies)
     ASSERT_TRUE(WaitForCheck(dlg));
     QCoreApplication::processEvents();
     const QString text = dlg.LblRefusal->text();
-    EXPECT_TRUE(text.contains(QStringLiteral("Transportschritt von mindestens"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Bitte einen Transportschritt von"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("max. Elementfläche von höchstens"))) << text.toStdString();
     const auto wholeAndInside = [&dlg] {
         QLabel* l = dlg.LblRefusal;

@@ -228,9 +228,9 @@ TEST_F(GWLineSourceTest, AFasterFlowBelowTheLimitsRunsBounded)
     EXPECT_NEAR(Change(0, 2), MovingLineSource(-PerMetre, Lambda, RhoC, u, 0, 2, Year), 0.4);
 }
 
-// The refusal of a day's step names the shortest step this mesh allows: the
-// search below the sufficient 13 days finds it, a year at it stays bounded,
-// and a clearly shorter one grows.
+// The refusal of a day's step names the shortest step the search on this
+// mesh finds below the sufficient 13 days: a year at it stays bounded, and a
+// clearly shorter one grows.
 TEST_F(GWLineSourceTest, TheShortestStepNamedRunsAYearAndShorterOnesGrow)
 {
     TLocaleScope german(QLocale::German);
@@ -240,14 +240,19 @@ TEST_F(GWLineSourceTest, TheShortestStepNamedRunsAYearAndShorterOnesGrow)
     TGWGrid& gw = FlowEast(1e-6, 1);
     const T2DTriangleTransient& fe = *m.FieldModel();
     const TGWSettings typed = gw.Settings(m.DefFA());
-    const double days = GWShortestTransportDays(typed, fe, 86400);
+    const TGWShortestStep shortest = GWShortestTransportStep(typed, fe, 86400);
+    const double days = shortest.Days;
     ASSERT_GT(GWStabilityLimits(typed, fe, 86400).MinTimeForGrid, 2 * days * 86400);
     const TGWRefusal r = gw.StabilityRefusal(m.DefFA(), 86400);
     ASSERT_TRUE(r.Refused());
-    EXPECT_TRUE(r.Message.contains(QStringLiteral("mindestens %1 d eingeben").arg(FloatToStr(days))))
+    // Sure from the sufficient 12,9 days on, on half days.
+    EXPECT_TRUE(r.Message.contains(
+        QStringLiteral("Transportschritt von %1 d (auf diesem Netz gemessen; jeder ab 13 d ist sicher)")
+            .arg(FloatToStr(days))))
         << r.Message.toStdString();
-    // A whole number of days: the sufficient limit has two digits.
-    EXPECT_EQ(days, std::round(days));
+    // Half days: a thirtieth of the 12 days searched is more than 0,2 d.
+    EXPECT_EQ(shortest.Unit, 0.5);
+    EXPECT_EQ(2 * days, std::round(2 * days));
     TGWSettings s = typed;
     s.TimeForGrid = 0.7 * days * 86400;
     EXPECT_GT(GWGrowthFactor(s, fe, 86400), 1 + GWGrowthTolerance);

@@ -132,16 +132,18 @@ TEST_F(GWStabilityTest, RefusalsSayWhatToChange)
     EXPECT_EQ(r.Field, TGWRefusal::TimeForGrid);
     // The area: cells of 2,88 m carry elements up to 1,44 m along the flow
     // (conduction alone would need 0,93 m), and a triangle of the generator
-    // as long as that has at most 0,09 · 1,44² = 0,187 m². The step is
-    // measured (below).
+    // as long as that has at most 0,09 · 1,44² = 0,187 m². The sure step is
+    // the sufficient 0,348 d on hundredths, the shorter one is measured
+    // (below).
     EXPECT_EQ(r.Message,
               QStringLiteral("Mit einem Transportschritt von 0,05 d sind die Grundwasserzellen (2,88 m) für "
                              "die Elemente des Netzes zu klein; die Temperaturen würden sich aufschaukeln "
-                             "(Wachstum je Transportschritt: %1). Bitte einen Transportschritt von mindestens "
-                             "%2 d eingeben oder das Netz feiner erzeugen: mit einer max. Elementfläche von "
+                             "(Wachstum je Transportschritt: %1). Bitte einen Transportschritt von %2 d (auf "
+                             "diesem Netz gemessen; jeder ab 0,35 d ist sicher) eingeben oder das Netz feiner "
+                             "erzeugen: mit einer max. Elementfläche von "
                              "höchstens 0,18 m² im inneren und äußeren Bereich ist der eingegebene Schritt "
                              "sicher möglich (gröbere Elemente können auch genügen).")
-                  .arg(grows(), FloatToStr(GWShortestTransportDays(Grid.Settings(10), Model, 3600))));
+                  .arg(grows(), FloatToStr(GWShortestTransportStep(Grid.Settings(10), Model, 3600).Days)));
     EXPECT_LT(0.347 * 86400, l.MinTimeForGrid);
     Grid.SetTimeForGrid(0.348 * 86400);
     EXPECT_FALSE(Grid.StabilityRefusal(10, 3600).Refused());
@@ -170,10 +172,12 @@ TEST_F(GWStabilityTest, RefusalsSayWhatToChange)
                              "eingeben."));
 }
 
-// The step a refusal names is the shortest the mesh allows, to the two
-// digits of the sufficient limit (0,35 d and 0,49 d here, so a hundredth of
-// a day): it does not grow, measured and in a direct run of the coupled
-// update; the step a hundredth below is refused, and one clearly below grows.
+// The step a refusal names is the shortest the search finds on the finest
+// unit of 1, 2 or 5 that cuts the range searched into at most thirty (0,05 to
+// 0,35 d: a hundredth of a day, to 0,49 d: two): it does not grow, measured
+// and in a direct run of the coupled update; the step a unit below is
+// refused, and one clearly below grows. Every step from the sure one on lies
+// within the sufficient limits.
 TEST_F(GWStabilityTest, TheShortestStepNamedIsAllowedAndShorterOnesGrow)
 {
     TLocaleScope german(QLocale::German);
@@ -182,40 +186,48 @@ TEST_F(GWStabilityTest, TheShortestStepNamedIsAllowedAndShorterOnesGrow)
         double Direction;
         double Days;      // typed
         double SolveStep; // s
+        double Unit;      // d
     } cases[] = {
-        {"cells too short for the elements", 90, 0.05, 3600},
-        {"across the squares' diagonals", 45, 0.05, 3600},
-        {"shorter than the solver's step", 90, 0.05, 7200},
+        {"cells too short for the elements", 90, 0.05, 3600, 0.01},
+        {"across the squares' diagonals", 45, 0.05, 3600, 0.02},
+        {"shorter than the solver's step", 90, 0.05, 7200, 0.01},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Grid.SetDirection(c.Direction * Deg);
         Grid.SetTimeForGrid(c.Days * 86400);
-        const double named = GWShortestTransportDays(Grid.Settings(10), Model, c.SolveStep);
+        const TGWShortestStep shortest = GWShortestTransportStep(Grid.Settings(10), Model, c.SolveStep);
+        const double named = shortest.Days;
         const TGWRefusal r = Grid.StabilityRefusal(10, c.SolveStep);
-        EXPECT_TRUE(r.Message.contains(QStringLiteral("mindestens %1 d eingeben").arg(FloatToStr(named))))
+        EXPECT_TRUE(r.Message.contains(QStringLiteral("Transportschritt von %1 d (auf diesem Netz gemessen; "
+                                                      "jeder ab %2 d ist sicher) eingeben")
+                                           .arg(FloatToStr(named), FloatToStr(shortest.Sure))))
             << r.Message.toStdString();
-        // Below the sufficient limit, on a hundredth of a day.
-        EXPECT_LT(named * 86400, GWStabilityLimits(Grid.Settings(10), Model, c.SolveStep).MinTimeForGrid);
-        EXPECT_NEAR(named * 100, std::round(named * 100), 1e-9);
+        // Below the sufficient limit, which is the sure step on whole units.
+        const double sufficient = GWStabilityLimits(Grid.Settings(10), Model, c.SolveStep).MinTimeForGrid;
+        EXPECT_LT(named * 86400, sufficient);
+        EXPECT_GE(shortest.Sure * 86400, sufficient);
+        EXPECT_LT((shortest.Sure - c.Unit) * 86400, sufficient);
+        EXPECT_DOUBLE_EQ(shortest.Unit, c.Unit);
+        EXPECT_NEAR(named / c.Unit, std::round(named / c.Unit), 1e-9);
         const auto growth = [&](double Days) {
             TGWSettings s = Grid.Settings(10);
             s.TimeForGrid = Days * 86400;
             return GWGrowthFactor(s, Model, c.SolveStep);
         };
-        // Clearly below: 70 % of it, in whole solver steps as the direct
-        // run below takes them.
-        const double below = std::floor(0.7 * named * 86400 / c.SolveStep) * c.SolveStep / 86400;
+        // Clearly below: half of it, in whole solver steps as the direct run
+        // below takes them.
+        const double below = std::max(1.0, std::floor(0.5 * named * 86400 / c.SolveStep)) * c.SolveStep / 86400;
         EXPECT_LE(growth(named), 1 + GWGrowthTolerance);
         EXPECT_GT(growth(below), 1 + GWGrowthTolerance);
-        Grid.SetTimeForGrid((named - 0.01) * 86400);
+        Grid.SetTimeForGrid((named - c.Unit) * 86400);
         EXPECT_TRUE(Grid.StabilityRefusal(10, c.SolveStep).Refused());
         Grid.SetTimeForGrid(named * 86400);
         EXPECT_FALSE(Grid.StabilityRefusal(10, c.SolveStep).Refused());
         if (c.SolveStep != Model.DeltaTime()) continue;
         EXPECT_LT(PeakGrowth(600, false), 5);
         Grid.SetTimeForGrid(below * 86400);
-        EXPECT_GT(PeakGrowth(1200, false), 100);
+        EXPECT_GT(PeakGrowth(2400, false), 100);
     }
 }
 
