@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include "GWTestRun.h"
 #include "TestLocale.h"
 #include "model/base/NumberText.h"
 #include "model/model/MainModelObj.h"
@@ -107,17 +108,7 @@ protected:
         gw.SetTimeForGrid(Days * 86400.0);
         // Cells as long as the water moves in that step, laid anew by InitModel.
         gw.DropCells();
-        m.MainLoop()->SetUseGW(true);
-        TTimeEngine& e = m.MainLoop()->TimeEngine();
-        e.SetRealStartTime(EncodeDate(2027, 1, 1));
-        e.SetStartTime(0);
-        e.SetCurrentTime(0);
-        e.SetTimeStep(86400);
-        e.SetEndtime(Year);
-        m.FieldModel()->SetDeltaTime(86400);
-        m.MainLoop()->SetFieldMultiplier(1);
-        m.MainLoop()->SetAdvekCounter(0);
-        m.InitModel();
+        PrepareGWRun(m, 86400, Year);
         return gw;
     }
 
