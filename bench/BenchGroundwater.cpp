@@ -27,56 +27,68 @@ void BuildMesh(T2DTriangleTransient& M, int N)
         }
 }
 
+// The mesh of N × N squares with a grid over it.
+struct TGriddedMesh {
+    TGriddedMesh(int N, double DirectionDegrees)
+    {
+        BuildMesh(Model, N);
+        Grid.SetModel(&Model);
+        Grid.SetDirection(DirectionDegrees * std::numbers::pi / 180);
+    }
+    T2DTriangleTransient Model;
+    TGWGrid Grid;
+};
+
 void BM_GWIntersectMesh(benchmark::State& State)
 {
-    T2DTriangleTransient model;
-    BuildMesh(model, static_cast<int>(State.range(0)));
-    TGWGrid grid;
-    grid.SetModel(&model);
-    grid.SetDirection(30 * std::numbers::pi / 180);
-    for (auto _ : State) benchmark::DoNotOptimize(grid.GenerateOverMesh(10));
-    State.counters["elements"] = model.ElementCount();
-    State.counters["cells"] = grid.Count();
+    TGriddedMesh m(static_cast<int>(State.range(0)), 30);
+    for (auto _ : State) benchmark::DoNotOptimize(m.Grid.GenerateOverMesh(10));
+    State.counters["elements"] = m.Model.ElementCount();
+    State.counters["cells"] = m.Grid.Count();
 }
 BENCHMARK(BM_GWIntersectMesh)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
 
 void BM_GWTransportPeriod(benchmark::State& State)
 {
-    T2DTriangleTransient model;
-    BuildMesh(model, 100);
-    TGWGrid grid;
-    grid.SetModel(&model);
-    grid.GenerateOverMesh(10);
+    TGriddedMesh m(100, 0);
+    m.Grid.GenerateOverMesh(10);
     for (auto _ : State) {
-        grid.UpdateTemperature();
-        grid.MoveCells();
-        grid.CalculateHCapacity();
-        model.ResetQGWload();
-        grid.TransferEnergy(false, 3600);
+        m.Grid.UpdateTemperature();
+        m.Grid.MoveCells();
+        m.Grid.CalculateHCapacity();
+        m.Model.ResetQGWload();
+        m.Grid.TransferEnergy(false, 3600);
     }
 }
 BENCHMARK(BM_GWTransportPeriod)->Unit(benchmark::kMillisecond);
 
-// The stability check the dialog and the run start make, for a step below
-// the sufficient limits, so that the period is measured on the mesh (grid,
-// intersection, factorisation and the periods of the growth measure).
-void BM_GWStabilityCheck(benchmark::State& State)
+// A slow flow (0,58 m/d) with a transport step of Days over the mesh, the
+// solver stepping hourly: what the dialog and the run start check.
+void BM_GWStability(benchmark::State& State, double Days)
 {
-    T2DTriangleTransient model;
-    BuildMesh(model, static_cast<int>(State.range(0)));
-    TGWGrid grid;
-    grid.SetModel(&model);
-    grid.SetDirection(30 * std::numbers::pi / 180);
-    grid.SetKF(1e-3);
-    grid.SetGradient(0.001);
-    grid.SetPorosity(0.15);
-    grid.SetThickness(80);
-    grid.SetTimeForGrid(5 * 86400);
-    for (auto _ : State) benchmark::DoNotOptimize(grid.StabilityRefusal(10, 3600).Refused());
-    State.counters["elements"] = model.ElementCount();
+    TGriddedMesh m(static_cast<int>(State.range(0)), 30);
+    m.Grid.SetKF(1e-3);
+    m.Grid.SetGradient(0.001);
+    m.Grid.SetPorosity(0.15);
+    m.Grid.SetThickness(80);
+    m.Grid.SetTimeForGrid(Days * 86400);
+    bool refused = false;
+    for (auto _ : State) benchmark::DoNotOptimize(refused = m.Grid.StabilityRefusal(10, 3600).Refused());
+    State.counters["elements"] = m.Model.ElementCount();
     State.counters["measured"] =
-        GWStabilityLimits(grid.Settings(10), model, 3600).MinTimeForGrid > grid.TimeForGrid();
+        GWStabilityLimits(m.Grid.Settings(10), m.Model, 3600).MinTimeForGrid > m.Grid.TimeForGrid();
+    State.counters["refused"] = refused;
 }
+
+// A step below the sufficient limits, so that the period is measured on the
+// mesh (grid, intersection, factorisation and the periods of the growth
+// measure).
+void BM_GWStabilityCheck(benchmark::State& State) { BM_GWStability(State, 5); }
 BENCHMARK(BM_GWStabilityCheck)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// A step the mesh refuses: the refusal also searches the shortest step
+// allowed, measuring at most GWStepSearchMeasures more steps.
+void BM_GWStabilityRefusal(benchmark::State& State) { BM_GWStability(State, 0.5); }
+BENCHMARK(BM_GWStabilityRefusal)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
 
 }  // namespace

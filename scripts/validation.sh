@@ -64,13 +64,23 @@ $*
 GNUPLOT
 }
 
+# The time axes the plots share: the first year on a log scale from two
+# hours on, a year in days, a tick a month, and the decades with the key of
+# three fields in rows.
+first_year_log="set logscale x
+set xrange [0.08:400]
+set xlabel 'time (days)'"
+one_year="set xlabel 'time (days)'
+set xrange [0:365]
+set xtics 30"
+decades="set xlabel 'time (years)'
+set key below horizontal maxrows 3"
+
 # References are drawn last, thin and black or grey, so that they stay
 # visible where the program's curve lies on them.
 plot single_wall "
 set title 'One probe, 30 W/m taken out: borehole wall (r = 0.075 m)'
-set logscale x
-set xrange [0.08:400]
-set xlabel 'time (days)'
+$first_year_log
 set ylabel 'temperature change of the wall (K)'
 plot '$data/single.tsv' u 1:3 w l lw 3 lc rgb '#1f77b4' t 'program, default mesh (ring 1 m)', \
      '' u 1:4 w l lw 3 lc rgb '#d62728' t 'program, fine mesh (ring 0.2 m)', \
@@ -78,9 +88,7 @@ plot '$data/single.tsv' u 1:3 w l lw 3 lc rgb '#1f77b4' t 'program, default mesh
 
 plot single_field "
 set title 'One probe, 30 W/m taken out: ground at 1 m and 5 m (mean round the circle)'
-set logscale x
-set xrange [0.08:400]
-set xlabel 'time (days)'
+$first_year_log
 set ylabel 'temperature change of the ground (K)'
 plot '$data/single.tsv' u 1:6 w l lw 3 lc rgb '#1f77b4' t 'default mesh, 1 m', \
      '' u 1:7 w l lw 3 lc rgb '#d62728' t 'fine mesh, 1 m', \
@@ -91,10 +99,8 @@ plot '$data/single.tsv' u 1:6 w l lw 3 lc rgb '#1f77b4' t 'default mesh, 1 m', \
 
 plot walls "
 set title '3 × 3 probes, 30 W/m each: mean wall temperature in the first year'
-set logscale x
-set xlabel 'time (days)'
+$first_year_log
 set ylabel 'temperature change of the walls (K)'
-set xrange [0.08:400]
 plot '$data/walls.tsv' u 1:3 w l lw 3 lc rgb '#1f77b4' t 'program, 6 m apart', \
      '' u 1:2 w l lw 1.5 dt 2 lc rgb 'black' t 'superposed line sources, 6 m apart', \
      '' u 1:5 w l lw 3 lc rgb '#d62728' t 'program, 2 m apart', \
@@ -113,10 +119,8 @@ plot '$data/outlet.tsv' u 1:2 w l lw 2 lc rgb '#1f77b4' t 'inlet', \
 
 plot balance "
 set title 'Heat pump on 4 probes, 150 kWh heating a day: energy over the year'
-set xlabel 'time (days)'
+$one_year
 set ylabel 'energy since the start (kWh)'
-set xrange [0:365]
-set xtics 30
 plot '$data/balance.tsv' u 1:2 w l lw 4 lc rgb 'gray60' t 'demand', \
      '' u 1:3 w l lw 2 lc rgb 'black' t 'heat pump output', \
      '' u 1:(\$4+\$5) w l lw 2 dt 2 lc rgb '#ff7f0e' t 'ground + electricity', \
@@ -126,9 +130,8 @@ plot '$data/balance.tsv' u 1:2 w l lw 4 lc rgb 'gray60' t 'demand', \
 
 plot decades "
 set title 'Probe fields 6 m apart, 30 W/m each: mean wall temperature'
-set xlabel 'time (years)'
+$decades
 set ylabel 'temperature change of the walls (K)'
-set key below horizontal maxrows 3
 plot '$data/decades.tsv' u 1:2 w l lw 3 lc rgb '#1f77b4' t '3 × 3 program', \
      '' u 1:4 w l lw 3 lc rgb 'black' t '3 × 3 finite line source', \
      '' u 1:3 w l lw 1.5 dt 2 lc rgb 'black' t '3 × 3 infinite line sources', \
@@ -141,10 +144,9 @@ plot '$data/decades.tsv' u 1:2 w l lw 3 lc rgb '#1f77b4' t '3 × 3 program', \
 
 plot decades_ratio "
 set title 'Probe fields 6 m apart: how much more the walls cool than the finite line source'
-set xlabel 'time (years)'
+$decades
 set ylabel 'mean wall change / finite line source − 1 (%)'
 set xrange [0.5:*]
-set key below horizontal maxrows 3
 plot '$data/decades.tsv' u 1:(100*(\$2/\$4-1)) w l lw 2 lc rgb '#1f77b4' t '3 × 3 program', \
      '' u 1:(100*(\$5/\$4-1)) w l lw 2 dt 2 lc rgb '#1f77b4' t '3 × 3 with surface transfer', \
      '' u 1:(100*(\$6/\$8-1)) w l lw 2 lc rgb '#2ca02c' t '5 × 5 program', \
@@ -154,10 +156,8 @@ plot '$data/decades.tsv' u 1:(100*(\$2/\$4-1)) w l lw 2 lc rgb '#1f77b4' t '3 ×
 
 plot groundwater "
 set title 'One probe in ground water (Darcy velocity 5·10^{-7} m/s), 30 W/m taken out'
-set xlabel 'time (days)'
+$one_year
 set ylabel 'temperature change (K)'
-set xrange [0:365]
-set xtics 30
 plot '$data/groundwater.tsv' u 1:5 w l lw 1 lc rgb '#1f77b4' t 'program, 2 m downstream', \
      '' u 1:4 w l lw 3 dt 2 lc rgb '#1f77b4' t 'moving line source, 2 m downstream', \
      '' u 1:7 w l lw 1 lc rgb '#2ca02c' t 'program, 5 m downstream', \

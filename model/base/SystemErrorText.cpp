@@ -1,97 +1,81 @@
 #include "model/base/SystemErrorText.h"
 
 #include <cerrno>
+#include <optional>
+
+namespace {
+
+// A reason for a failure code, with the write side's own words where they
+// differ from the read side's.
+template <typename TCode> struct TReason {
+    TCode Code;
+    const char16_t* Read;
+    const char16_t* Write = nullptr;
+};
+
+template <typename TCode, std::size_t N>
+std::optional<QString> ReasonFor(const TReason<TCode> (&Reasons)[N], TCode Code, TFileAccess Access)
+{
+    for (const TReason<TCode>& r : Reasons)
+        if (r.Code == Code) return QString::fromUtf16(Access == TFileAccess::Write && r.Write ? r.Write : r.Read);
+    return std::nullopt;
+}
+
+const TReason<int> ErrnoReasons[] = {
+    {ENOENT, u"die Datei ist nicht vorhanden", u"die Datei oder ihr Ordner ist nicht vorhanden"},
+    {EACCES, u"keine Berechtigung zum Lesen", u"keine Berechtigung zum Schreiben"},
+    {EPERM, u"keine Berechtigung zum Lesen", u"keine Berechtigung zum Schreiben"},
+    {ENOSPC, u"kein Speicherplatz mehr auf dem Datenträger"},
+    {EDQUOT, u"das Speicherkontingent auf dem Datenträger ist erschöpft"},
+    {EROFS, u"der Datenträger ist schreibgeschützt"},
+    {EFBIG, u"die Datei wird für den Datenträger zu groß"},
+    {EIO, u"Ein-/Ausgabefehler des Datenträgers"},
+    {EISDIR, u"an dieser Stelle steht ein Ordner"},
+    {ENOTDIR, u"ein Teil des Pfads ist kein Ordner"},
+    {ENAMETOOLONG, u"der Name ist zu lang"},
+    {ELOOP, u"zu viele symbolische Verknüpfungen"},
+    {EMFILE, u"zu viele offene Dateien"},
+    {ENFILE, u"zu viele offene Dateien"},
+    {ENOMEM, u"der Arbeitsspeicher reicht nicht"},
+    {ETXTBSY, u"die Datei wird gerade von einem anderen Programm benutzt"},
+    {EBUSY, u"die Datei wird gerade von einem anderen Programm benutzt"},
+    {EXDEV, u"die Datei kann nicht über Datenträger hinweg umbenannt werden"},
+    {ENXIO, u"das Gerät ist nicht vorhanden"},
+    {ENODEV, u"das Gerät ist nicht vorhanden"},
+    {EINVAL, u"ungültiger Dateiname oder ungültiger Zugriff"},
+    {EEXIST, u"die Datei ist bereits vorhanden"},
+    {EBADF, u"die Datei ist nicht geöffnet"},
+};
+
+const TReason<QFileDevice::FileError> DeviceReasons[] = {
+    {QFileDevice::NoError, u""},
+    {QFileDevice::ReadError, u"Lesefehler"},
+    {QFileDevice::WriteError, u"Schreibfehler"},
+    {QFileDevice::FatalError, u"schwerer Fehler des Datenträgers"},
+    {QFileDevice::ResourceError, u"kein Speicherplatz oder keine Systemmittel mehr"},
+    {QFileDevice::OpenError, u"die Datei kann nicht geöffnet werden",
+     u"die Datei kann nicht zum Schreiben geöffnet werden"},
+    {QFileDevice::AbortError, u"der Vorgang wurde abgebrochen"},
+    {QFileDevice::TimeOutError, u"Zeitüberschreitung"},
+    {QFileDevice::RemoveError, u"die Datei kann nicht entfernt werden"},
+    {QFileDevice::RenameError, u"die Datei kann nicht umbenannt werden"},
+    {QFileDevice::PositionError, u"die Position in der Datei kann nicht gesetzt werden"},
+    {QFileDevice::ResizeError, u"die Größe der Datei kann nicht geändert werden"},
+    {QFileDevice::PermissionsError, u"keine Berechtigung zum Lesen", u"keine Berechtigung zum Schreiben"},
+    {QFileDevice::CopyError, u"die Datei kann nicht kopiert werden"},
+};
+
+} // namespace
 
 QString SystemErrorText(int Errno, TFileAccess Access)
 {
-    const bool write = Access == TFileAccess::Write;
-    switch (Errno) {
-    case ENOENT:
-        return write ? QStringLiteral("die Datei oder ihr Ordner ist nicht vorhanden")
-                     : QStringLiteral("die Datei ist nicht vorhanden");
-    case EACCES:
-    case EPERM:
-        return write ? QStringLiteral("keine Berechtigung zum Schreiben")
-                     : QStringLiteral("keine Berechtigung zum Lesen");
-    case ENOSPC:
-        return QStringLiteral("kein Speicherplatz mehr auf dem Datenträger");
-    case EDQUOT:
-        return QStringLiteral("das Speicherkontingent auf dem Datenträger ist erschöpft");
-    case EROFS:
-        return QStringLiteral("der Datenträger ist schreibgeschützt");
-    case EFBIG:
-        return QStringLiteral("die Datei wird für den Datenträger zu groß");
-    case EIO:
-        return QStringLiteral("Ein-/Ausgabefehler des Datenträgers");
-    case EISDIR:
-        return QStringLiteral("an dieser Stelle steht ein Ordner");
-    case ENOTDIR:
-        return QStringLiteral("ein Teil des Pfads ist kein Ordner");
-    case ENAMETOOLONG:
-        return QStringLiteral("der Name ist zu lang");
-    case ELOOP:
-        return QStringLiteral("zu viele symbolische Verknüpfungen");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("zu viele offene Dateien");
-    case ENOMEM:
-        return QStringLiteral("der Arbeitsspeicher reicht nicht");
-    case ETXTBSY:
-    case EBUSY:
-        return QStringLiteral("die Datei wird gerade von einem anderen Programm benutzt");
-    case EXDEV:
-        return QStringLiteral("die Datei kann nicht über Datenträger hinweg umbenannt werden");
-    case ENXIO:
-    case ENODEV:
-        return QStringLiteral("das Gerät ist nicht vorhanden");
-    case EINVAL:
-        return QStringLiteral("ungültiger Dateiname oder ungültiger Zugriff");
-    case EEXIST:
-        return QStringLiteral("die Datei ist bereits vorhanden");
-    case EBADF:
-        return QStringLiteral("die Datei ist nicht geöffnet");
-    default:
-        return QStringLiteral("Systemfehler %1 (%2)").arg(Errno).arg(qt_error_string(Errno));
-    }
+    if (auto reason = ReasonFor(ErrnoReasons, Errno, Access)) return *reason;
+    return QStringLiteral("Systemfehler %1 (%2)").arg(Errno).arg(qt_error_string(Errno));
 }
 
 QString FileDeviceErrorText(QFileDevice::FileError Error, TFileAccess Access)
 {
-    const bool write = Access == TFileAccess::Write;
-    switch (Error) {
-    case QFileDevice::NoError:
-        return QString();
-    case QFileDevice::ReadError:
-        return QStringLiteral("Lesefehler");
-    case QFileDevice::WriteError:
-        return QStringLiteral("Schreibfehler");
-    case QFileDevice::FatalError:
-        return QStringLiteral("schwerer Fehler des Datenträgers");
-    case QFileDevice::ResourceError:
-        return QStringLiteral("kein Speicherplatz oder keine Systemmittel mehr");
-    case QFileDevice::OpenError:
-        return write ? QStringLiteral("die Datei kann nicht zum Schreiben geöffnet werden")
-                     : QStringLiteral("die Datei kann nicht geöffnet werden");
-    case QFileDevice::AbortError:
-        return QStringLiteral("der Vorgang wurde abgebrochen");
-    case QFileDevice::TimeOutError:
-        return QStringLiteral("Zeitüberschreitung");
-    case QFileDevice::RemoveError:
-        return QStringLiteral("die Datei kann nicht entfernt werden");
-    case QFileDevice::RenameError:
-        return QStringLiteral("die Datei kann nicht umbenannt werden");
-    case QFileDevice::PositionError:
-        return QStringLiteral("die Position in der Datei kann nicht gesetzt werden");
-    case QFileDevice::ResizeError:
-        return QStringLiteral("die Größe der Datei kann nicht geändert werden");
-    case QFileDevice::PermissionsError:
-        return write ? QStringLiteral("keine Berechtigung zum Schreiben")
-                     : QStringLiteral("keine Berechtigung zum Lesen");
-    case QFileDevice::CopyError:
-        return QStringLiteral("die Datei kann nicht kopiert werden");
-    case QFileDevice::UnspecifiedError:
-        break;
-    }
+    if (auto reason = ReasonFor(DeviceReasons, Error, Access)) return *reason;
     return QStringLiteral("das System hat keinen Grund genannt");
 }
 

@@ -47,6 +47,8 @@ struct TGWSettings {
     double Thickness = 0;
     double TimeForGrid = 0;
     double WaterHeatCapacity = 0; // J/(m³·K)
+
+    bool operator==(const TGWSettings&) const = default;
 };
 
 struct TGWStabilityLimits {
@@ -68,10 +70,13 @@ inline constexpr double GWCellsPerElement = 2;
 // finite-element time step (s).
 TGWStabilityLimits GWStabilityLimits(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
 
-// The largest outer element area (m²) whose elements keep the limits above
-// for the transport step typed: the cells at least two element lengths, or
-// conduction damping enough, for an element of that area however it lies
-// to the flow.
+// A largest element area (m²), inner and outer, whose elements surely keep
+// the limits above for the transport step typed: the cells at least two
+// element lengths, or conduction damping enough, for a triangle of the
+// generator of that area however it lies to the flow. Sure, not sharp: a
+// sharp area would need the finer mesh itself. 0 when elements of that
+// area in the mesh do not keep the limits (not of the generator's shape, and
+// a finer mesh keeps them as they are).
 double GWMaxElementArea(const TGWSettings& Settings, const TNumModel& Model);
 
 // A period may grow deviations by at most this factor: far below what a
@@ -81,6 +86,29 @@ inline constexpr double GWGrowthTolerance = 1e-4;
 // The growth factor of one period measured on the model's mesh; NaN when it
 // cannot be measured (no transient element matrices, no solver step).
 double GWGrowthFactor(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
+
+// The shortest transport step the mesh allows for these settings, as a user
+// types it: searched by bisection between Settings.TimeForGrid, which is
+// not allowed, and the sufficient limit, on whole multiples of a unit of 1,
+// 2 or 5 times a power of ten of a day that cuts that range into at most
+// GWStepSearchSteps, so that GWStepSearchMeasures growth factors find it.
+// The step is itself allowed; the step a unit below it was measured to
+// grow, or lies below the step asked about or the solver's step. Below the
+// solver's step nothing is allowed. The growth does not fall with the step
+// everywhere (how the cells meet the elements matters too): a step between
+// the one found and the sufficient limit may grow again, so only steps from
+// Sure on are allowed whatever is typed.
+struct TGWShortestStep {
+    double Days = 0;
+    double Unit = 0; // d
+    double Sure = 0; // d, the sufficient limit on whole units
+};
+TGWShortestStep GWShortestTransportStep(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
+
+// Each measure costs a run of periods on the whole mesh, about half a second
+// on 20 000 elements: the search is bounded by its measures, not its range.
+inline constexpr int GWStepSearchSteps = 30;
+inline constexpr int GWStepSearchMeasures = 5;
 
 // Why settings are refused: a German message saying which value to change
 // and to what, and that value.

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include "ScriptedPrompter.h"
 #include "model/fe/NumModel.h"
@@ -39,6 +41,12 @@ QStringList Labels(const TDialogGWFlow& D)
 
 const QStringList NoLabels{QStringLiteral("Filtergeschwindigkeit: -"),
                            QStringLiteral("Abstandsgeschwindigkeit: -"), QStringLiteral("Gittergröße: -")};
+
+// Lets the mesh's check run that waits for a pause in the typing.
+bool WaitForCheck(const TDialogGWFlow& D)
+{
+    return QTest::qWaitFor([&D] { return !D.CheckTimer->isActive(); });
+}
 
 class GWFlowDlg : public ::testing::Test
 {
@@ -116,8 +124,9 @@ TEST_F(GWFlowDlg, OKIsRefusedForValuesTheGridCannotUseCancelAlwaysCloses)
 }
 
 // With a mesh the dialog also refuses values whose transport the mesh would
-// not keep bounded: it says so while the user types, refuses OK with the
-// same words and puts the focus on the value to change.
+// not keep bounded: it says so once the typing pauses (measuring on every
+// key made typing sluggish on large meshes), refuses OK with the same words,
+// also before the pause ends, and puts the focus on the value to change.
 TEST_F(GWFlowDlg, ValuesTheMeshCannotCarryAreRefusedWithWhatWouldDo)
 {
     TGWEditData d = Values(QStringLiteral("1E-2"), QStringLiteral("0,01"), QStringLiteral("0,15"),
@@ -131,7 +140,10 @@ TEST_F(GWFlowDlg, ValuesTheMeshCannotCarryAreRefusedWithWhatWouldDo)
     };
     TDialogGWFlow dlg;
     dlg.SetData(d);
-    ASSERT_FALSE(asked.empty());
+    // The window opens before the mesh is measured.
+    EXPECT_TRUE(asked.empty());
+    ASSERT_TRUE(WaitForCheck(dlg));
+    ASSERT_EQ(asked.size(), 1u);
     EXPECT_NEAR(asked.back().Direction, 45 * std::numbers::pi / 180, 1e-12);
     EXPECT_DOUBLE_EQ(asked.back().KF, 1e-2);
     EXPECT_DOUBLE_EQ(asked.back().TimeForGrid, 0.05 * 86400);
@@ -141,15 +153,35 @@ TEST_F(GWFlowDlg, ValuesTheMeshCannotCarryAreRefusedWithWhatWouldDo)
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.focusWidget(), dlg.EdtGridTime);
     EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{QStringLiteral("Mindestens 0,5 d.")});
+    // The values measured are not measured again.
+    EXPECT_EQ(asked.size(), 1u);
 
-    dlg.EdtGridTime->setText(QStringLiteral("0,5"));
+    // Three keys, one measure after the pause.
+    dlg.EdtGridTime->clear();
+    QTest::keyClicks(dlg.EdtGridTime, QStringLiteral("0,5"));
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_TRUE(dlg.LblRefusal->text().isEmpty());
+    ASSERT_TRUE(WaitForCheck(dlg));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_DOUBLE_EQ(asked.back().TimeForGrid, 0.5 * 86400);
     EXPECT_TRUE(dlg.LblRefusal->text().isEmpty());
     dlg.EdtThickness->setText(QStringLiteral("200"));
+    ASSERT_TRUE(WaitForCheck(dlg));
     EXPECT_EQ(dlg.LblRefusal->text(), QStringLiteral("Höchstens 100 m."));
     EXPECT_EQ(Labels(dlg)[2], QStringLiteral("Gittergröße: 28,8 m"));
     ScriptedPrompter().Reset();
     dlg.FrameOKCancel1->BtnOK->click();
     EXPECT_EQ(dlg.focusWidget(), dlg.EdtThickness);
+    EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{QStringLiteral("Höchstens 100 m.")});
+
+    // OK while the check still waits for the pause makes it at once.
+    dlg.EdtThickness->setText(QStringLiteral("150"));
+    ASSERT_TRUE(dlg.CheckTimer->isActive());
+    ScriptedPrompter().Reset();
+    dlg.FrameOKCancel1->BtnOK->click();
+    EXPECT_FALSE(dlg.CheckTimer->isActive());
+    EXPECT_DOUBLE_EQ(asked.back().Thickness, 150);
+    EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{QStringLiteral("Höchstens 100 m.")});
 
     dlg.EdtThickness->setText(QStringLiteral("50"));
@@ -179,10 +211,11 @@ TEST_F(GWFlowDlg, TheWholeRefusalIsShownWithBothRemedies)
     TDialogGWFlow dlg;
     dlg.SetData(d);
     dlg.show();
+    ASSERT_TRUE(WaitForCheck(dlg));
     QCoreApplication::processEvents();
     const QString text = dlg.LblRefusal->text();
-    EXPECT_TRUE(text.contains(QStringLiteral("Transportschritt von mindestens"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Elementfläche im äußeren Bereich höchstens"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Bitte einen Transportschritt von"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("max. Elementfläche von höchstens"))) << text.toStdString();
     const auto wholeAndInside = [&dlg] {
         QLabel* l = dlg.LblRefusal;
         EXPECT_GE(l->height(), l->heightForWidth(l->width()));

@@ -110,6 +110,8 @@ TEST(Screenshots, DialogGWFlowRefusesAGrowingTransport)
         return GWStabilityRefusal(S, mesh, 3600);
     };
     dlg.SetData(d);
+    // The refusal as it stands once the typing has paused.
+    dlg.UpdateLabels();
     SaveScreenshot(dlg, QStringLiteral("dlg_groundwater_refused.png"));
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
@@ -105,11 +106,15 @@ TDialogGWFlow::TDialogGWFlow(QWidget* Parent) : QDialog(Parent)
     layout->addWidget(FrameOKCancel1);
     setMinimumSize(328, 351);
 
+    CheckTimer = new QTimer(this);
+    CheckTimer->setSingleShot(true);
+    CheckTimer->setInterval(CheckDelay);
+    connect(CheckTimer, &QTimer::timeout, this, [this] { ShowRefusal(CheckValues(false, true)); });
     for (QLineEdit* e : {EdtKf, EdtGradient, EdtPorosity, EdtGridTime})
-        connect(e, &QLineEdit::textChanged, this, [this] { UpdateLabels(); });
+        connect(e, &QLineEdit::textChanged, this, [this] { ShowRefusal(CheckValues(true, false)); });
     // Thickness and direction change no label, but what the mesh allows.
     for (QLineEdit* e : {EdtThickness, EdtDirection})
-        connect(e, &QLineEdit::textChanged, this, [this] { ShowRefusal(CheckValues(false)); });
+        connect(e, &QLineEdit::textChanged, this, [this] { ShowRefusal(CheckValues(false, false)); });
 }
 
 void TDialogGWFlow::SetData(const TGWEditData& D)
@@ -121,7 +126,9 @@ void TDialogGWFlow::SetData(const TGWEditData& D)
     EdtThickness->setText(D.Thickness);
     EdtGridTime->setText(D.GridTime);
     FCheck = D.Check;
-    UpdateLabels();
+    FChecked.reset();
+    // The window opens at once; the mesh's check follows.
+    ShowRefusal(CheckValues(true, false));
 }
 
 TGWEditData TDialogGWFlow::Data() const
@@ -139,7 +146,7 @@ TGWEditData TDialogGWFlow::Data() const
 
 bool TDialogGWFlow::UpdateLabels()
 {
-    return ShowRefusal(CheckValues(true));
+    return ShowRefusal(CheckValues(true, true));
 }
 
 bool TDialogGWFlow::ShowRefusal(bool Ok)
@@ -181,8 +188,9 @@ int TDialogGWFlow::RefusalWidth(int WindowWidth) const
     return window - m.left() - m.right();
 }
 
-bool TDialogGWFlow::CheckValues(bool ShowLabels)
+bool TDialogGWFlow::CheckValues(bool ShowLabels, bool Measure)
 {
+    CheckTimer->stop();
     FRefusal.clear();
     FRefusedEdit = nullptr;
     double kf = 0, i = 0, n = 0, d = 0, thickness = 0, direction = 0;
@@ -235,20 +243,26 @@ bool TDialogGWFlow::CheckValues(bool ShowLabels)
         FRefusedEdit = EdtGridTime;
         return false;
     }
-    if (FCheck) {
-        constexpr double Degree = 3.14159265358979323846 / 180;
-        const TGWRefusal r = FCheck(TGWSettings{direction * Degree, kf, i, n, thickness, d * 86400, 0});
-        if (r.Refused()) {
-            FRefusal = r.Message;
-            FRefusedEdit = r.Field == TGWRefusal::Thickness ? EdtThickness : EdtGridTime;
-            return false;
+    if (!FCheck) return true;
+    constexpr double Degree = 3.14159265358979323846 / 180;
+    const TGWSettings settings{direction * Degree, kf, i, n, thickness, d * 86400, 0};
+    if (FChecked != settings) {
+        if (!Measure) {
+            CheckTimer->start();
+            return true;
         }
+        FCheckedRefusal = FCheck(settings);
+        FChecked = settings;
     }
-    return true;
+    if (!FCheckedRefusal.Refused()) return true;
+    FRefusal = FCheckedRefusal.Message;
+    FRefusedEdit = FCheckedRefusal.Field == TGWRefusal::Thickness ? EdtThickness : EdtGridTime;
+    return false;
 }
 
 void TDialogGWFlow::done(int R)
 {
+    CheckTimer->stop();
     if (R == QDialog::Accepted && !UpdateLabels()) {
         Prompter().ShowError(FRefusal);
         if (FRefusedEdit) {
@@ -263,5 +277,5 @@ void TDialogGWFlow::done(int R)
 void TDialogGWFlow::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);
-    UpdateLabels();
+    ShowRefusal(CheckValues(true, false));
 }

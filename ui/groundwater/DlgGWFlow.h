@@ -4,7 +4,10 @@
 
 #include "model/groundwater/GWGrid.h"
 
+#include <optional>
+
 class QLabel;
+class QTimer;
 class QLineEdit;
 class TFrameOKCancel;
 
@@ -15,7 +18,9 @@ class TFrameOKCancel;
 // a derived value is not finite (porosity 0) or the transport step is not
 // positive: the grid would get no usable cells from them. With a mesh it also
 // refuses values whose transport would grow without bound on it, saying
-// which thickness or step would do.
+// which thickness or step would do. That check measures the transport on
+// the mesh and takes long on large ones: while typing it waits until the
+// typing pauses, and OK always makes it.
 class TDialogGWFlow : public QDialog
 {
     Q_OBJECT
@@ -26,7 +31,8 @@ public:
     void SetData(const TGWEditData& D);
     TGWEditData Data() const;
 
-    // Recomputes the three labels; true when the values can be taken.
+    // Recomputes the three labels and makes every check; true when the
+    // values can be taken.
     bool UpdateLabels();
 
     void done(int R) override;
@@ -44,6 +50,9 @@ public:
     // Why OK would be refused, shown while the user types; empty otherwise.
     QLabel* LblRefusal = nullptr;
     TFrameOKCancel* FrameOKCancel1 = nullptr;
+    // Runs the mesh's check once the typing has paused for CheckDelay ms.
+    QTimer* CheckTimer = nullptr;
+    static constexpr int CheckDelay = 300;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -51,7 +60,10 @@ protected:
 
 private:
     // The checks of UpdateLabels; the three labels only when ShowLabels.
-    bool CheckValues(bool ShowLabels);
+    // Without Measure the mesh's check is only made when these values were
+    // checked before, and is otherwise left to CheckTimer (the values count
+    // as good until then).
+    bool CheckValues(bool ShowLabels, bool Measure);
     // LblRefusal for the outcome Ok of a check; returns Ok.
     bool ShowRefusal(bool Ok);
     // Gives LblRefusal the height its whole text needs at its width.
@@ -61,6 +73,9 @@ private:
 
     // The model's stability check (unset without a mesh).
     std::function<TGWRefusal(TGWSettings)> FCheck;
+    // Its last values and answer: the same values are not measured again.
+    std::optional<TGWSettings> FChecked;
+    TGWRefusal FCheckedRefusal;
     // Why the last UpdateLabels refused, and the edit to fix.
     QString FRefusal;
     QLineEdit* FRefusedEdit = nullptr;

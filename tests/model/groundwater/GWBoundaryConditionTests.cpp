@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "GWTestRun.h"
 #include "model/base/Versions.h"
 #include "model/model/MainModelObj.h"
 #include "model/probes/BHETypelistObj.h"
@@ -91,20 +92,10 @@ TEST(GWBoundaryConditions, AGroundwaterRunKeepsThemAndSoDoesTheFile)
     gw.SetGradient(0.01);
     gw.SetPorosity(0.15);
     gw.SetTimeForGrid(0.5 * 86400);
-    m.MainLoop()->SetUseGW(true);
-    TTimeEngine& e = m.MainLoop()->TimeEngine();
-    e.SetRealStartTime(EncodeDate(2027, 1, 1));
-    e.SetStartTime(0);
-    e.SetCurrentTime(0);
-    e.SetTimeStep(3600);
-    e.SetEndtime(5 * 86400.0);
-    fe.SetDeltaTime(3600);
-    m.MainLoop()->SetFieldMultiplier(1);
-    m.MainLoop()->SetAdvekCounter(0);
-    m.InitModel();
+    PrepareGWRun(m, 3600, 5 * 86400.0);
     ASSERT_FALSE(gw.StabilityRefusal(m.DefFA(), 3600).Refused());
     m.MainLoop()->Run();
-    ASSERT_TRUE(e.Finished());
+    ASSERT_TRUE(m.MainLoop()->TimeEngine().Finished());
     ASSERT_EQ(m.MainLoop()->GWlog().size(), 10);
     // The probes' loads are their nodes' fixed flows; everything else as it was.
     std::vector<TCondition> after = Conditions(m), expected = before;

@@ -1,10 +1,14 @@
 // Groundwater over meshes of our generator: one probe in a slow flow against
 // the moving infinite line source (the field the coupled grid and
 // finite-element model give after a year, downstream and beside the probe),
-// and the cells' overlaps with a probe field's elements.
+// a faster flow at the shortest steps the mesh allows, and the cells'
+// overlaps with a probe field's elements.
 
 #include <QTemporaryDir>
 
+#include "GWTestRun.h"
+#include "TestLocale.h"
+#include "model/base/NumberText.h"
 #include "model/model/MainModelObj.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"
@@ -12,6 +16,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <memory>
 #include <numbers>
 
 #if defined(KP_TRIANGLE_EXE)
@@ -37,6 +42,10 @@ double MovingLineSource(double Ql, double Lambda, double RhoC, double U, double 
     return Ql / (4 * std::numbers::pi * Lambda) * sum * ds;
 }
 
+// One probe of 100 m at the origin taking 30 W/m out of ground of
+// 2 W/(m·K) and 2 MJ/(m³·K), the aquifer as thick as the probe is long.
+constexpr double Length = 100, PerMetre = 30, Lambda = 2, RhoC = 2e6, Year = 365 * 86400.0;
+
 class GWLineSourceTest : public ::testing::Test
 {
 protected:
@@ -49,144 +58,140 @@ protected:
         TempDir = Work.path();
         TriangleLocation = QStringLiteral(KP_TRIANGLE_EXE);
     }
-    void TearDown() override { ResetProgramSettings(); }
+    void TearDown() override
+    {
+        Model.reset();
+        ResetProgramSettings();
+    }
+
+    // The probe and its ground; the mesh settings are the caller's, before
+    // GridGenerate.
+    TThermModel& OneProbe()
+    {
+        Model = std::make_unique<TThermModel>();
+        TThermModel& m = *Model;
+        auto* load = Profiles.Add(std::make_unique<TLoadObj>());
+        load->SetLoadType(ltConstant);
+        load->SetConstantLoad(PerMetre * Length / 1000);
+        m.MainLoop()->SetLoadProfils(&Profiles);
+        m.MainLoop()->SetLoadProfile(load);
+        TBHE* probe = m.AddBHE();
+        TBHETypelist types;
+        types.CreateDummy();
+        probe->AssignType(*types.Items(0));
+        probe->SetName(QStringLiteral("S"));
+        probe->SetX(0);
+        probe->SetY(0);
+        probe->SetDepth(Length);
+        probe->SetCasingLength(Length);
+        probe->SetRB(0.1);
+        probe->SetLoadProfilIndex(0);
+        m.SetDefLambda(Lambda);
+        m.SetDefRhoCP(RhoC / 1e6);
+        m.SetDefThickness(Length);
+        m.SetDefQEarth(0);
+        m.SetDefAlphaSurface(0);
+        return m;
+    }
+
+    // A Darcy flux to the east over the meshed probe, moved every Days, and
+    // a year of daily solves ready to run.
+    TGWGrid& FlowEast(double Darcy, double Days)
+    {
+        TThermModel& m = *Model;
+        TGWGrid& gw = *m.GW();
+        gw.SetDirection(std::numbers::pi / 2);
+        gw.SetGradient(0.01);
+        gw.SetKF(Darcy / 0.01);
+        gw.SetPorosity(0.15);
+        gw.SetThickness(Length);
+        gw.SetTimeForGrid(Days * 86400.0);
+        // Cells as long as the water moves in that step, laid anew by InitModel.
+        gw.DropCells();
+        PrepareGWRun(m, 86400, Year);
+        return gw;
+    }
+
+    // After a run: nothing warmer than the start but for the few hundredths
+    // of a kelvin by which the solver's steps overshoot where the water hands
+    // heat over, and the ground has lost less heat than the probe took (the
+    // water brings some).
+    void ExpectBounded() const
+    {
+        const T2DTriangleTransient& fe = *Model->FieldModel();
+        const double t0 = Model->DefFA();
+        for (int k = 0; k < fe.NodeCount(); ++k) {
+            EXPECT_LT(fe.GetNodes(k)->F(), t0 + 0.05) << k;
+            EXPECT_GT(fe.GetNodes(k)->F(), t0 - 10) << k;
+        }
+        double deficit = 0;
+        for (int i = 0; i < fe.ElementCount(); ++i)
+            deficit += fe.Elements(i)->Area() * fe.Elements(i)->Storage() * (t0 - fe.Elements(i)->MeanF());
+        const double taken = PerMetre * Length * Year;
+        EXPECT_GT(deficit, 0.2 * taken);
+        EXPECT_LT(deficit, taken);
+    }
+
+    // The temperature change at (X, Y).
+    double Change(double X, double Y) const
+    {
+        double f = 0;
+        EXPECT_TRUE(Model->FieldModel()->GetFValueAt(X, Y, false, f));
+        return f - Model->DefFA();
+    }
+
     QTemporaryDir Work;
+    TMVObjectList Profiles;
+    std::unique_ptr<TThermModel> Model;
 };
 
 } // namespace
 
 TEST_F(GWLineSourceTest, OneYearBesideAndDownstreamWithinTenPercent)
 {
-    // 30 W/m over 100 m taken out, 2 W/(m·K), 2 MJ/(m³·K); the aquifer as
-    // thick as the probe is long; Darcy flux 1e-7 m/s to the east, moved every
-    // ten days. A border of 20 m is as good as 150 m here: after a year the
-    // probe has cooled the ground there by about 0,01 K.
-    constexpr double Length = 100, PerMetre = 30, Lambda = 2, RhoC = 2e6, Darcy = 1e-7, Year = 365 * 86400.0;
-    TThermModel m;
-    TMVObjectList profiles;
-    auto* load = profiles.Add(std::make_unique<TLoadObj>());
-    load->SetLoadType(ltConstant);
-    load->SetConstantLoad(PerMetre * Length / 1000);
-    m.MainLoop()->SetLoadProfils(&profiles);
-    m.MainLoop()->SetLoadProfile(load);
-    TBHE* probe = m.AddBHE();
-    TBHETypelist types;
-    types.CreateDummy();
-    probe->AssignType(*types.Items(0));
-    probe->SetName(QStringLiteral("S"));
-    probe->SetX(0);
-    probe->SetY(0);
-    probe->SetDepth(Length);
-    probe->SetCasingLength(Length);
-    probe->SetRB(0.1);
-    probe->SetLoadProfilIndex(0);
-    m.SetDefLambda(Lambda);
-    m.SetDefRhoCP(RhoC / 1e6);
-    m.SetDefThickness(Length);
-    m.SetDefQEarth(0);
-    m.SetDefAlphaSurface(0);
+    // Darcy flux 1e-7 m/s, moved every ten days. A border of 20 m is as good
+    // as 150 m here: after a year the probe has cooled the ground there by
+    // about 0,01 K.
+    constexpr double Darcy = 1e-7;
+    TThermModel& m = OneProbe();
     m.SetGridInnerArea(0.1);
     m.SetGridOuterArea(2);
     m.SetGridDeltaBorder(20);
     m.GridGenerate(nullptr, false);
     ASSERT_GT(m.FieldModel()->ElementCount(), 0);
-
-    TGWGrid& gw = *m.GW();
-    gw.SetDirection(std::numbers::pi / 2);
-    gw.SetGradient(0.01);
-    gw.SetKF(Darcy / 0.01);
-    gw.SetPorosity(0.15);
-    gw.SetThickness(Length);
-    gw.SetTimeForGrid(10 * 86400.0);
-    m.MainLoop()->SetUseGW(true);
-
-    TTimeEngine& e = m.MainLoop()->TimeEngine();
-    e.SetRealStartTime(EncodeDate(2027, 1, 1));
-    e.SetStartTime(0);
-    e.SetCurrentTime(0);
-    e.SetTimeStep(86400);
-    e.SetEndtime(Year);
-    m.FieldModel()->SetDeltaTime(86400);
-    m.MainLoop()->SetFieldMultiplier(1);
-    m.MainLoop()->SetAdvekCounter(0);
-    m.InitModel();
+    TGWGrid& gw = FlowEast(Darcy, 10);
     ASSERT_FALSE(gw.StabilityRefusal(m.DefFA(), 86400).Refused());
     m.MainLoop()->Run();
-    ASSERT_TRUE(e.Finished());
+    ASSERT_TRUE(m.MainLoop()->TimeEngine().Finished());
     ASSERT_EQ(m.MainLoop()->GWlog().size(), 36);
 
     // The heat moves with the water's heat capacity share of the ground's.
     const double u = Darcy * VolumetricHeatCapacity(flWasser, m.DefFA()) / RhoC;
-    const auto change = [&](double X, double Y) {
-        double f = 0;
-        EXPECT_TRUE(m.FieldModel()->GetFValueAt(X, Y, false, f));
-        return f - m.DefFA();
-    };
     for (double d : {2.0, 4.0, 6.0, 10.0}) {
         SCOPED_TRACE(d);
         for (const auto& [x, y] : {std::pair{d, 0.0}, std::pair{0.0, d}}) {
             const double expected = MovingLineSource(-PerMetre, Lambda, RhoC, u, x, y, Year);
-            EXPECT_NEAR(change(x, y), expected, 0.1 * std::abs(expected)) << x << ", " << y;
+            EXPECT_NEAR(Change(x, y), expected, 0.1 * std::abs(expected)) << x << ", " << y;
         }
         // Upstream the water brings undisturbed heat: less cooled than without flow.
         const double still = MovingLineSource(-PerMetre, Lambda, RhoC, 0, -d, 0, Year);
-        EXPECT_GT(change(-d, 0), still);
+        EXPECT_GT(Change(-d, 0), still);
     }
 }
 
 // A faster flow, Darcy flux 1e-6 m/s, over the mesh as the program makes it
 // (outer elements up to 50 m², a border of 50 m), moved every 5 days: the
 // sufficient limits ask for 13 days there, the period measured on the mesh
-// does not grow. A year with 3 kW taken out stays bounded, the ground loses
-// less heat than the probe took (the water brings some), and downstream the
-// cooled plume has the depth the moving line source gives to within the
+// does not grow. A year with 3 kW taken out stays bounded, and downstream
+// the cooled plume has the depth the moving line source gives to within the
 // figures the cells of 2,9 m allow (about half of it 2 m from the probe, a
 // quarter short 6 to 10 m away).
 TEST_F(GWLineSourceTest, AFasterFlowBelowTheLimitsRunsBounded)
 {
-    constexpr double Length = 100, PerMetre = 30, Lambda = 2, RhoC = 2e6, Darcy = 1e-6, Year = 365 * 86400.0;
-    TThermModel m;
-    TMVObjectList profiles;
-    auto* load = profiles.Add(std::make_unique<TLoadObj>());
-    load->SetLoadType(ltConstant);
-    load->SetConstantLoad(PerMetre * Length / 1000);
-    m.MainLoop()->SetLoadProfils(&profiles);
-    m.MainLoop()->SetLoadProfile(load);
-    TBHE* probe = m.AddBHE();
-    TBHETypelist types;
-    types.CreateDummy();
-    probe->AssignType(*types.Items(0));
-    probe->SetName(QStringLiteral("S"));
-    probe->SetX(0);
-    probe->SetY(0);
-    probe->SetDepth(Length);
-    probe->SetCasingLength(Length);
-    probe->SetRB(0.1);
-    probe->SetLoadProfilIndex(0);
-    m.SetDefLambda(Lambda);
-    m.SetDefRhoCP(RhoC / 1e6);
-    m.SetDefThickness(Length);
-    m.SetDefQEarth(0);
-    m.SetDefAlphaSurface(0);
+    constexpr double Darcy = 1e-6;
+    TThermModel& m = OneProbe();
     m.GridGenerate(nullptr, false);
-    TGWGrid& gw = *m.GW();
-    gw.SetDirection(std::numbers::pi / 2);
-    gw.SetGradient(0.01);
-    gw.SetKF(Darcy / 0.01);
-    gw.SetPorosity(0.15);
-    gw.SetThickness(Length);
-    gw.SetTimeForGrid(5 * 86400.0);
-    m.MainLoop()->SetUseGW(true);
-    TTimeEngine& e = m.MainLoop()->TimeEngine();
-    e.SetRealStartTime(EncodeDate(2027, 1, 1));
-    e.SetStartTime(0);
-    e.SetCurrentTime(0);
-    e.SetTimeStep(86400);
-    e.SetEndtime(Year);
-    m.FieldModel()->SetDeltaTime(86400);
-    m.MainLoop()->SetFieldMultiplier(1);
-    m.MainLoop()->SetAdvekCounter(0);
-    m.InitModel();
+    TGWGrid& gw = FlowEast(Darcy, 5);
     const T2DTriangleTransient& fe = *m.FieldModel();
     ASSERT_GT(GWStabilityLimits(gw.Settings(m.DefFA()), fe, 86400).MinTimeForGrid, 12 * 86400.0);
     ASSERT_LE(GWGrowthFactor(gw.Settings(m.DefFA()), fe, 86400), 1.0);
@@ -196,28 +201,10 @@ TEST_F(GWLineSourceTest, AFasterFlowBelowTheLimitsRunsBounded)
     shorter.TimeForGrid = 3 * 86400.0;
     EXPECT_GT(GWGrowthFactor(shorter, fe, 86400), 1 + GWGrowthTolerance);
     m.MainLoop()->Run();
-    ASSERT_TRUE(e.Finished());
+    ASSERT_TRUE(m.MainLoop()->TimeEngine().Finished());
+    ExpectBounded();
 
-    const double t0 = m.DefFA();
-    double deficit = 0;
-    // Nothing warmer than the start but for the few hundredths of a kelvin
-    // by which the solver's steps overshoot where the water hands heat over.
-    for (int k = 0; k < fe.NodeCount(); ++k) {
-        EXPECT_LT(fe.GetNodes(k)->F(), t0 + 0.05) << k;
-        EXPECT_GT(fe.GetNodes(k)->F(), t0 - 10) << k;
-    }
-    for (int i = 0; i < fe.ElementCount(); ++i)
-        deficit += fe.Elements(i)->Area() * fe.Elements(i)->Storage() * (t0 - fe.Elements(i)->MeanF());
-    const double taken = PerMetre * Length * Year;
-    EXPECT_GT(deficit, 0.2 * taken);
-    EXPECT_LT(deficit, taken);
-
-    const double u = Darcy * VolumetricHeatCapacity(flWasser, t0) / RhoC;
-    const auto change = [&](double X, double Y) {
-        double f = 0;
-        EXPECT_TRUE(fe.GetFValueAt(X, Y, false, f));
-        return f - t0;
-    };
+    const double u = Darcy * VolumetricHeatCapacity(flWasser, m.DefFA()) / RhoC;
     // The share of the line source's depth missing downstream, as measured.
     const struct {
         double Distance, Short;
@@ -225,11 +212,49 @@ TEST_F(GWLineSourceTest, AFasterFlowBelowTheLimitsRunsBounded)
     for (const auto& c : downstream) {
         SCOPED_TRACE(c.Distance);
         const double expected = MovingLineSource(-PerMetre, Lambda, RhoC, u, c.Distance, 0, Year);
-        EXPECT_NEAR(change(c.Distance, 0), expected * (1 - c.Short), 0.03 * std::abs(expected));
+        EXPECT_NEAR(Change(c.Distance, 0), expected * (1 - c.Short), 0.03 * std::abs(expected));
     }
     // Sideways the cells spread the plume: 2 m beside it 0,3 K colder than
     // the line source's 0,24 K.
-    EXPECT_NEAR(change(0, 2), MovingLineSource(-PerMetre, Lambda, RhoC, u, 0, 2, Year), 0.4);
+    EXPECT_NEAR(Change(0, 2), MovingLineSource(-PerMetre, Lambda, RhoC, u, 0, 2, Year), 0.4);
+}
+
+// The refusal of a day's step names the shortest step the search on this
+// mesh finds below the sufficient 13 days: a year at it stays bounded, and a
+// clearly shorter one grows.
+TEST_F(GWLineSourceTest, TheShortestStepNamedRunsAYearAndShorterOnesGrow)
+{
+    TLocaleScope german(QLocale::German);
+    TThermModel& m = OneProbe();
+    m.SetGridDeltaBorder(30);
+    m.GridGenerate(nullptr, false);
+    TGWGrid& gw = FlowEast(1e-6, 1);
+    const T2DTriangleTransient& fe = *m.FieldModel();
+    const TGWSettings typed = gw.Settings(m.DefFA());
+    const TGWShortestStep shortest = GWShortestTransportStep(typed, fe, 86400);
+    const double days = shortest.Days;
+    ASSERT_GT(GWStabilityLimits(typed, fe, 86400).MinTimeForGrid, 2 * days * 86400);
+    const TGWRefusal r = gw.StabilityRefusal(m.DefFA(), 86400);
+    ASSERT_TRUE(r.Refused());
+    // Sure from the sufficient 12,9 days on, on half days.
+    EXPECT_TRUE(r.Message.contains(
+        QStringLiteral("Transportschritt von %1 d (auf diesem Netz gemessen; jeder ab 13 d ist sicher)")
+            .arg(FloatToStr(days))))
+        << r.Message.toStdString();
+    // Half days: a thirtieth of the 12 days searched is more than 0,2 d.
+    EXPECT_EQ(shortest.Unit, 0.5);
+    EXPECT_EQ(2 * days, std::round(2 * days));
+    TGWSettings s = typed;
+    s.TimeForGrid = 0.7 * days * 86400;
+    EXPECT_GT(GWGrowthFactor(s, fe, 86400), 1 + GWGrowthTolerance);
+    s.TimeForGrid = days * 86400;
+    EXPECT_LE(GWGrowthFactor(s, fe, 86400), 1 + GWGrowthTolerance);
+    // The run set up again at that step.
+    FlowEast(1e-6, days);
+    ASSERT_FALSE(gw.StabilityRefusal(m.DefFA(), 86400).Refused());
+    m.MainLoop()->Run();
+    ASSERT_TRUE(m.MainLoop()->TimeEngine().Finished());
+    ExpectBounded();
 }
 
 // Nine probes 10 m apart, meshed by our generator, under cells of 24,192 m

@@ -49,6 +49,12 @@ protected:
     // or alternating from cell row to cell row.
     double PeakGrowth(int Periods, bool Alternating)
     {
+        // The cells take the ground under them: undisturbed, not what an
+        // earlier run left.
+        for (int k = 0; k < Model.NodeCount(); ++k) {
+            Model.GetNodes(k)->SetF(10);
+            Model.GetNodes(k)->SetFA(10);
+        }
         EXPECT_TRUE(Grid.GenerateOverMesh(10));
         std::mt19937 random(7);
         std::uniform_real_distribution<double> ripple(-1e-3, 1e-3);
@@ -126,14 +132,18 @@ TEST_F(GWStabilityTest, RefusalsSayWhatToChange)
     EXPECT_EQ(r.Field, TGWRefusal::TimeForGrid);
     // The area: cells of 2,88 m carry elements up to 1,44 m along the flow
     // (conduction alone would need 0,93 m), and a triangle of the generator
-    // as long as that has at most 0,09 · 1,44² = 0,187 m².
+    // as long as that has at most 0,09 · 1,44² = 0,187 m². The sure step is
+    // the sufficient 0,348 d on hundredths, the shorter one is measured
+    // (below).
     EXPECT_EQ(r.Message,
               QStringLiteral("Mit einem Transportschritt von 0,05 d sind die Grundwasserzellen (2,88 m) für "
                              "die Elemente des Netzes zu klein; die Temperaturen würden sich aufschaukeln "
-                             "(Wachstum je Transportschritt: %1). Bitte einen Transportschritt von mindestens "
-                             "0,348 d eingeben oder das Netz feiner erzeugen (max. Elementfläche im äußeren "
-                             "Bereich höchstens 0,18 m²).")
-                  .arg(grows()));
+                             "(Wachstum je Transportschritt: %1). Bitte einen Transportschritt von %2 d (auf "
+                             "diesem Netz gemessen; jeder ab 0,35 d ist sicher) eingeben oder das Netz feiner "
+                             "erzeugen: mit einer max. Elementfläche von "
+                             "höchstens 0,18 m² im inneren und äußeren Bereich ist der eingegebene Schritt "
+                             "sicher möglich (gröbere Elemente können auch genügen).")
+                  .arg(grows(), FloatToStr(GWShortestTransportStep(Grid.Settings(10), Model, 3600).Days)));
     EXPECT_LT(0.347 * 86400, l.MinTimeForGrid);
     Grid.SetTimeForGrid(0.348 * 86400);
     EXPECT_FALSE(Grid.StabilityRefusal(10, 3600).Refused());
@@ -160,6 +170,65 @@ TEST_F(GWStabilityTest, RefusalsSayWhatToChange)
                              "Untergrundmodells (1440 min); jede Grundwasserperiode muss eine Berechnung "
                              "des Untergrunds erreichen. Bitte einen Transportschritt von mindestens 1 d "
                              "eingeben."));
+}
+
+// The step a refusal names is the shortest the search finds on the finest
+// unit of 1, 2 or 5 that cuts the range searched into at most thirty (0,05 to
+// 0,35 d: a hundredth of a day, to 0,49 d: two): it does not grow, measured
+// and in a direct run of the coupled update; the step a unit below is
+// refused, and one clearly below grows. Every step from the sure one on lies
+// within the sufficient limits.
+TEST_F(GWStabilityTest, TheShortestStepNamedIsAllowedAndShorterOnesGrow)
+{
+    TLocaleScope german(QLocale::German);
+    const struct {
+        const char* Name;
+        double Direction;
+        double Days;      // typed
+        double SolveStep; // s
+        double Unit;      // d
+    } cases[] = {
+        {"cells too short for the elements", 90, 0.05, 3600, 0.01},
+        {"across the squares' diagonals", 45, 0.05, 3600, 0.02},
+        {"shorter than the solver's step", 90, 0.05, 7200, 0.01},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Grid.SetDirection(c.Direction * Deg);
+        Grid.SetTimeForGrid(c.Days * 86400);
+        const TGWShortestStep shortest = GWShortestTransportStep(Grid.Settings(10), Model, c.SolveStep);
+        const double named = shortest.Days;
+        const TGWRefusal r = Grid.StabilityRefusal(10, c.SolveStep);
+        EXPECT_TRUE(r.Message.contains(QStringLiteral("Transportschritt von %1 d (auf diesem Netz gemessen; "
+                                                      "jeder ab %2 d ist sicher) eingeben")
+                                           .arg(FloatToStr(named), FloatToStr(shortest.Sure))))
+            << r.Message.toStdString();
+        // Below the sufficient limit, which is the sure step on whole units.
+        const double sufficient = GWStabilityLimits(Grid.Settings(10), Model, c.SolveStep).MinTimeForGrid;
+        EXPECT_LT(named * 86400, sufficient);
+        EXPECT_GE(shortest.Sure * 86400, sufficient);
+        EXPECT_LT((shortest.Sure - c.Unit) * 86400, sufficient);
+        EXPECT_DOUBLE_EQ(shortest.Unit, c.Unit);
+        EXPECT_NEAR(named / c.Unit, std::round(named / c.Unit), 1e-9);
+        const auto growth = [&](double Days) {
+            TGWSettings s = Grid.Settings(10);
+            s.TimeForGrid = Days * 86400;
+            return GWGrowthFactor(s, Model, c.SolveStep);
+        };
+        // Clearly below: half of it, in whole solver steps as the direct run
+        // below takes them.
+        const double below = std::max(1.0, std::floor(0.5 * named * 86400 / c.SolveStep)) * c.SolveStep / 86400;
+        EXPECT_LE(growth(named), 1 + GWGrowthTolerance);
+        EXPECT_GT(growth(below), 1 + GWGrowthTolerance);
+        Grid.SetTimeForGrid((named - c.Unit) * 86400);
+        EXPECT_TRUE(Grid.StabilityRefusal(10, c.SolveStep).Refused());
+        Grid.SetTimeForGrid(named * 86400);
+        EXPECT_FALSE(Grid.StabilityRefusal(10, c.SolveStep).Refused());
+        if (c.SolveStep != Model.DeltaTime()) continue;
+        EXPECT_LT(PeakGrowth(600, false), 5);
+        Grid.SetTimeForGrid(below * 86400);
+        EXPECT_GT(PeakGrowth(2400, false), 100);
+    }
 }
 
 // The map the growth is measured on is the run's period: the grid's own
