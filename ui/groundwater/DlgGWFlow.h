@@ -4,16 +4,20 @@
 
 #include "model/groundwater/GWGrid.h"
 
+#include <vector>
+
 class QLabel;
 class QLineEdit;
 class TFrameOKCancel;
+struct TNumberField;
 
 // "Grundwasser": the groundwater grid's flow direction, hydraulic
 // conductivity, gradient, porosity, saturated thickness and transport step.
 // While the user types it shows the filter velocity, the pore velocity and
 // the cell size the grid will get. OK is refused while a text is no number,
-// a derived value is not finite (porosity 0) or the transport step is not
-// positive: the grid would get no usable cells from them. With a mesh it also
+// a derived value is not finite (porosity 0), the transport step is not
+// positive or a value lies outside what an aquifer can have: the grid would
+// get no usable cells from them. With a mesh it also
 // refuses values whose transport would grow without bound on it, saying
 // which thickness or step would do.
 class TDialogGWFlow : public QDialog
@@ -52,6 +56,7 @@ protected:
 private:
     // The checks of UpdateLabels; the three labels only when ShowLabels.
     bool CheckValues(bool ShowLabels);
+    std::vector<TNumberField> RangeFields() const;
     // LblRefusal for the outcome Ok of a check; returns Ok.
     bool ShowRefusal(bool Ok);
     // Gives LblRefusal the height its whole text needs at its width.

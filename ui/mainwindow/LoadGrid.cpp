@@ -201,12 +201,14 @@ void TLoadGrid::SizeColumns()
 {
     resizeColumnsToContents();
     const int widths[] = {60, 60, 100};
-    // A date typed into an empty grid is shown whole, not cut.
+    // A date or a time with seconds typed into an empty grid is shown whole,
+    // not cut ("06:30:…").
     const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12;
+    const int timeWidth = fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 12;
     for (int c = 0; c < columnCount(); ++c) {
-        const bool date =
-            horizontalHeaderItem(c) && horizontalHeaderItem(c)->data(Qt::UserRole).toInt() == ckDate;
-        setColumnWidth(c, std::max({columnWidth(c) + 4, c < 3 ? widths[c] : 0, date ? dateWidth : 0}));
+        const int kind = horizontalHeaderItem(c) ? horizontalHeaderItem(c)->data(Qt::UserRole).toInt() : ckNumber;
+        const int least = kind == ckDate ? dateWidth : kind == ckTime ? timeWidth : 0;
+        setColumnWidth(c, std::max({columnWidth(c) + 4, c < 3 ? widths[c] : 0, least}));
     }
     // Wide enough for every column where there is room: the month layout
     // shows seven. Beyond that the grid scrolls, so the chart keeps its room.
