@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -534,9 +535,13 @@ TEST_F(LoadPage, SwitchingTheKindMovesNoControl)
     }
 }
 
-// A time typed with seconds is shown whole in the series grid ("06:30:…").
+// A time typed with seconds is shown whole in the series grid ("06:30:…"),
+// in the larger fonts of a desktop as well.
 TEST_F(LoadPage, SeriesGridShowsTimesWithSecondsWhole)
 {
+    QFont font = Grid().font();
+    font.setPointSize(12);
+    Grid().setFont(font);
     Kind(Card->RBloadVariable);
     Set(0, 1, QTime(6, 30, 15));
     EXPECT_EQ(Text(0, 1), QStringLiteral("06:30:15"));
