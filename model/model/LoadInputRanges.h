@@ -8,6 +8,9 @@ namespace ModelRange {
 // A building's power, kW, heating positive and cooling negative: ten
 // megawatts is beyond any field of borehole heat exchangers.
 inline constexpr double MaxLoadPower = 10000;
+// The energies of a day (kWh/d) and of a month (kWh) at that power.
+inline constexpr double MaxDailyEnergy = MaxLoadPower * 24;
+inline constexpr double MaxMonthlyEnergy = MaxLoadPower * 24 * 31;
 // Coefficient of performance: the ground gives (COP − 1)/COP of the heat,
 // so a COP below 1 would heat the ground while heating the building; 1 is
 // a plain electric heater. Real machines reach 3 to 8, free cooling more.

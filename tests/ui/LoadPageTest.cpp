@@ -204,6 +204,13 @@ TEST_F(LoadPage, ABadCellIsNamedAndFocusedAndTheProfileStays)
          QStringLiteral("Zeile 2, Spalte \"Datum\"")},
         {&TLoadCard::RBLoadMonthPower, 1, 2, QStringLiteral("1x"),
          QStringLiteral("Zeile 2, Spalte \"Kühlenergie [kWh]\"")},
+        // Values no building has: 1E308 ran into infinite energies.
+        {&TLoadCard::RBLoadYearly, 1, 2, 1e308,
+         QStringLiteral("Zeile 2, Spalte \"Energie [kWh/d]\": \"1E308\" liegt nicht zwischen -240000 und 240000.")},
+        {&TLoadCard::RBloadVariable, 1, 2, -2e4,
+         QStringLiteral("Zeile 2, Spalte \"Leistung [kW]\": \"-20000\" liegt nicht zwischen -10000 und 10000.")},
+        {&TLoadCard::RBLoadMonthPower, 1, 1, -5.0,
+         QStringLiteral("Zeile 2, Spalte \"Heizenergie [kWh]\": \"-5\" liegt nicht zwischen 0 und 7440000.")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Named.toStdString());
@@ -215,7 +222,7 @@ TEST_F(LoadPage, ABadCellIsNamedAndFocusedAndTheProfileStays)
         W->RefreshLoadPage();
         const int before = Load().Count();
         Set(1, 0, series ? QVariant(QDate(2013, 2, 1)) : QVariant(2));
-        Set(1, 1, series ? QVariant(QTime(1, 0)) : QVariant(30));
+        Set(1, 1, series ? QVariant(QTime(1, 0)) : QVariant(28));
         Set(1, 2, 1.0);
         Set(0, 1, series ? QVariant(QTime(0, 0)) : QVariant(1));
         Set(0, 2, 9.0);
