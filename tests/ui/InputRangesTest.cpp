@@ -3,17 +3,26 @@
 // message that names the field and its range, the dialog stays open with the
 // field focused; a value within the range closes it. The bounds are the
 // model's own (model/model/*InputRanges.h), so the rows name them.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
+#include "MainWindowFixture.h"
 #include "ScriptedPrompter.h"
 #include "model/base/NumberText.h"
 #include "model/groundwater/GWGrid.h"
+#include "model/fe/NumModel.h"
 #include "model/loads/HeatpumpDialogs.h"
+#include "model/loads/LoadObject.h"
+#include "model/model/MainModelObj.h"
+#include "model/run/MainLoopObj.h"
+#include "model/time/TimeEngineObj.h"
 #include "model/model/GroundwaterInputRanges.h"
 #include "model/model/LoadInputRanges.h"
 #include "model/model/ModelInputRanges.h"
 #include "model/model/ProbeInputRanges.h"
+#include "model/model/RunInputRanges.h"
 #include "model/probes/BHEDialogs.h"
 #include "model/probes/BHETypelistObj.h"
 #include "model/settings/SettingsDialogs.h"
@@ -23,6 +32,8 @@
 #include "ui/groundwater/DlgGWFlow.h"
 #include "ui/heatpump/DlgHeatPump.h"
 #include "ui/heatpump/DlgPointCorrd.h"
+#include "ui/mainwindow/PipingCard.h"
+#include "ui/mainwindow/SimulationCard.h"
 #include "ui/probes/BHEEditTypeDlg.h"
 #include "ui/probes/BHEFieldCreateDlg.h"
 #include "ui/probes/DlgBHE.h"
@@ -217,5 +228,67 @@ TEST(InputRanges, ValuesBeyondWhatTheModelComputesWithAreRefusedAtOKWithinAreTak
         EXPECT_FALSE(dlg->isVisible());
         EXPECT_EQ(dlg->result(), QDialog::Accepted);
         EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty());
+    }
+}
+
+namespace {
+
+class PageRanges : public MainWindowFixture
+{
+};
+
+} // namespace
+
+// The run page and the piping page take what is typed key by key: a value
+// beyond the field's range is not taken, and leaving the field says so and
+// takes the value it had on entry again.
+TEST_F(PageRanges, ValuesBeyondTheRangeAreRefusedWhenTheFieldIsLeft)
+{
+    Window().NewProject();
+    W->Project()->LoadProfile()->SetLoadType(ltYearProfile);
+    QApplication::setActiveWindow(W.get());
+    TThermModel& model = *W->Project()->Model();
+    TSimulationCard* run = W->SimulationCard();
+    TPipingCard* piping = W->PipingCard();
+    const struct {
+        const char* Name;
+        TMainCard Card;
+        QLineEdit* Edit;
+        std::function<double()> Value;
+        QString Taken;
+        double TakenValue;
+        QString Refused;
+        QString Message;
+    } cases[] = {
+        {"duration of 1E308 days", mcMonitoring, run->EditDuration,
+         [&] { return model.MainLoop()->TimeEngine().Endtime() / 86400; }, QStringLiteral("730"), 730,
+         QStringLiteral("1E308"), Outside(QStringLiteral("Dauer [d]"), MinRunDays, MaxRunDays)},
+        {"step of a year", mcMonitoring, run->EdtDeltaTime,
+         [&] { return model.FieldModel()->DeltaTime() / 60; }, QStringLiteral("60"), 60, QStringLiteral("525600"),
+         Outside(QStringLiteral("Δt Untergrundmodell [min]"), MinFieldStepMinutes, MaxFieldStepMinutes)},
+        {"flow of 1E6 m³/h", mcPiping, piping->EditFlux, [&] { return model.FluxFluid() * 3600; },
+         QStringLiteral("2,5"), 2.5, QStringLiteral("1E6"),
+         Outside(QStringLiteral("Durchfluß [m³/h]"), MinFieldFlow, MaxFieldFlow)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        W->SetActiveCard(c.Card);
+        Settle();
+        c.Edit->setFocus();
+        c.Edit->selectAll();
+        QTest::keyClicks(c.Edit, c.Taken);
+        QTest::keyClick(c.Edit, Qt::Key_Tab);
+        EXPECT_NEAR(c.Value(), c.TakenValue, 1e-9 * c.TakenValue);
+        c.Edit->setFocus();
+        c.Edit->selectAll();
+        ScriptedPrompter().Reset();
+        QTest::keyClicks(c.Edit, c.Refused);
+        EXPECT_TRUE(NumberEditMarked(c.Edit));
+        QTest::keyClick(c.Edit, Qt::Key_Tab);
+        Settle();
+        EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{c.Message});
+        EXPECT_EQ(c.Edit->text(), c.Taken);
+        EXPECT_FALSE(NumberEditMarked(c.Edit));
+        EXPECT_NEAR(c.Value(), c.TakenValue, 1e-9 * c.TakenValue);
     }
 }

@@ -28,6 +28,7 @@ class TDateEdit;
 class TProject;
 class TProjectControl;
 class TSurfaceView;
+struct TNumberField;
 
 class TSimulationCard : public QWidget
 {
@@ -98,6 +99,10 @@ private:
     void Changed();
     void EditDurationChange();
     void SpinEditTimeMultiChange();
+    // The run's duration (days) and the ground model's step (minutes) with
+    // the ranges the run can compute with.
+    TNumberField DurationField() const;
+    TNumberField DeltaTimeField() const;
     void CBoxUseGWClick(bool On);
     void EdtDataDirChange(const QString& Text);
     // The folder dialog ("Verzeichnis auswählen") for the results folder.
