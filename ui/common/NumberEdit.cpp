@@ -266,9 +266,13 @@ void RefuseWhenLeft(const TNumberField& Field, std::function<void(const QString&
     // going elsewhere, does not ask twice). The text goes back before the
     // message shows: the message box takes the focus, and the edit must not
     // be left again with the refused text.
+    // A text taken with Enter is the one to go back to from then on.
     QObject::connect(edit, &QLineEdit::editingFinished, edit, [Field, Restore] {
         const QString error = NumberFieldError(Field);
-        if (error.isEmpty()) return;
+        if (error.isEmpty()) {
+            Field.Edit->setProperty(EntryTextProperty, Field.Edit->text());
+            return;
+        }
         if (Restore) Restore(Field.Edit->property(EntryTextProperty).toString());
         Prompter().ShowError(error);
     });

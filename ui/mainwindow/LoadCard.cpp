@@ -275,6 +275,8 @@ void TLoadCard::WireEdits()
         RefuseWhenLeft(NumberField(n), Guarded([this, n](const QString& Text) {
                            NumberField(n).Edit->setText(Text);
                            NumberEdited(Text, n);
+                           const bool cop = n == TLoadNumber::COPHeating || n == TLoadNumber::COPCooling;
+                           if (cop && Load() && Load()->LoadType() == ltMonthProfile) RefreshMonthResults();
                        }));
     connect(EdtLoadProfilName, &QLineEdit::textEdited, this, Guarded([this](const QString& T) {
                 if (!Edit()) return;

@@ -33,7 +33,8 @@ public:
     void SetBHETypes(const TBHETypelist& Types, const QList<QIcon>& Symbols = {});
     void SetLoadProfiles(const QStringList& Names, int Current);
 
-    // The spacing typed, or Previous when the text is no usable number.
+    // The spacing typed, or Previous when the text is no number or one
+    // outside the spacing a field can have.
     double Spacing(double Previous) const;
     // The type of the selected row; nullptr when none is selected.
     const TBHE* SelectedType() const;
