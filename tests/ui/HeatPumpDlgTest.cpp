@@ -156,7 +156,8 @@ TEST_F(HeatPumpDlg, CancelChangesNothing)
 
 TEST_F(HeatPumpDlg, TwoPointsGiveTheCoefficients)
 {
-    THeatpump hp(QStringLiteral("leer"), 35, 0, 0, 0, 0, 0, 0, 0, 0, 18);
+    // Only the heating COP is empty (0 is no coefficient of performance).
+    THeatpump hp(QStringLiteral("leer"), 35, 0, 0, 0, 10, -0.2, 9, -0.3, 14, 18);
     QString a, b;
     // The point dialog's answer is queued behind the heat-pump dialog's.
     ScriptedPrompter().QueueDialog([&](QDialog& d) {

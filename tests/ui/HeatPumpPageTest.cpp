@@ -186,7 +186,7 @@ TEST_F(HeatPumpPage, PipingTakesTheFlowInCubicMetresPerHourAndTheFluid)
         EXPECT_DOUBLE_EQ(model.FluxFluid(), 1.0 / 3600);
         EXPECT_TRUE(NumberEditMarked(piping->EditFlux));
         EXPECT_EQ(piping->EditFlux->toolTip(),
-                  QStringLiteral("Der Wert muss größer als 0 sein: er wird nicht übernommen."));
+                  QStringLiteral("Der Wert muss zwischen 0,001 und 10000 liegen: er wird nicht übernommen."));
     }
     piping->EditFlux->clear();
     QTest::keyClicks(piping->EditFlux, QStringLiteral("2,5"));

@@ -145,7 +145,8 @@ TEST_F(ImpossibleValues, AreRefusedAtOKInEveryDialog)
              QueueRefusal(&TOptions::EdtRadialR, &TOptions::Frame, QStringLiteral("0"), O);
              return ProgramSettings().Edit();
          },
-         QStringLiteral("„Abstand der Gitterpunkte um EWS [m]“ muss größer als 0 sein."), [] { return true; }},
+         QStringLiteral("„Abstand der Gitterpunkte um EWS [m]“ muss zwischen 0,01 und 100 liegen."),
+         [] { return true; }},
         {"model parameters: λ = -1",
          [&](TOutcome& O) {
              QueueRefusal(&TParams::EdtLambda, &TParams::FrameOKCancel1, QStringLiteral("-1"), O);
@@ -200,6 +201,13 @@ TEST_F(ImpossibleValues, AreRefusedAtOKInEveryDialog)
          },
          QStringLiteral("Bitte für „Länge [m]“ eine Zahl eingeben."),
          [&] { return probe.CasingLength() == 100; }},
+        {"probe: length 1E308",
+         [&](TOutcome& O) {
+             QueueRefusal(&TProbe::EdtDepth, &TProbe::RzDialogButtons1, QStringLiteral("1E308"), O);
+             return probe.Edit();
+         },
+         QStringLiteral("„Länge [m]“ muss zwischen 1 und 5000 liegen."),
+         [&] { return probe.CasingLength() == 100; }},
         {"groundwater: porosity 1,5",
          [&](TOutcome& O) {
              QueueRefusal(&TGW::EdtPorosity, &TGW::FrameOKCancel1, QStringLiteral("1,5"), O);
@@ -212,7 +220,7 @@ TEST_F(ImpossibleValues, AreRefusedAtOKInEveryDialog)
              QueueRefusal(&TGW::EdtKf, &TGW::FrameOKCancel1, QStringLiteral("-1E-4"), O);
              return grid.Edit();
          },
-         QStringLiteral("„Durchlässigkeitsbeiwert Kf m/s“ darf nicht kleiner als 0 sein."),
+         QStringLiteral("„Durchlässigkeitsbeiwert Kf m/s“ muss zwischen 0 und 1 liegen."),
          [&] { return grid.KF() == 2.5e-4; }},
         {"heat pump: letters in a coefficient",
          [&](TOutcome& O) {

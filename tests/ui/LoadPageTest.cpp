@@ -2,16 +2,20 @@
 // copied into the profile and back, bad cells, "Alle löschen", the
 // spreadsheet import, the chart's series and the demand labels.
 #include <QAction>
+#include <QApplication>
 #include <QBarSet>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <QValueAxis>
 
@@ -21,6 +25,7 @@
 #include "model/base/NumberText.h"
 #include "model/loads/LoadObject.h"
 #include "ui/common/DateEdit.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/loads/XlsImport.h"
 #include "ui/mainwindow/LoadCard.h"
@@ -28,6 +33,7 @@
 #include "ui/mainwindow/LoadGrid.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -198,6 +204,13 @@ TEST_F(LoadPage, ABadCellIsNamedAndFocusedAndTheProfileStays)
          QStringLiteral("Zeile 2, Spalte \"Datum\"")},
         {&TLoadCard::RBLoadMonthPower, 1, 2, QStringLiteral("1x"),
          QStringLiteral("Zeile 2, Spalte \"Kühlenergie [kWh]\"")},
+        // Values no building has: 1E308 ran into infinite energies.
+        {&TLoadCard::RBLoadYearly, 1, 2, 1e308,
+         QStringLiteral("Zeile 2, Spalte \"Energie [kWh/d]\": \"1E308\" liegt nicht zwischen -240000 und 240000.")},
+        {&TLoadCard::RBloadVariable, 1, 2, -2e4,
+         QStringLiteral("Zeile 2, Spalte \"Leistung [kW]\": \"-20000\" liegt nicht zwischen -10000 und 10000.")},
+        {&TLoadCard::RBLoadMonthPower, 1, 1, -5.0,
+         QStringLiteral("Zeile 2, Spalte \"Heizenergie [kWh]\": \"-5\" liegt nicht zwischen 0 und 7440000.")},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Named.toStdString());
@@ -209,7 +222,7 @@ TEST_F(LoadPage, ABadCellIsNamedAndFocusedAndTheProfileStays)
         W->RefreshLoadPage();
         const int before = Load().Count();
         Set(1, 0, series ? QVariant(QDate(2013, 2, 1)) : QVariant(2));
-        Set(1, 1, series ? QVariant(QTime(1, 0)) : QVariant(30));
+        Set(1, 1, series ? QVariant(QTime(1, 0)) : QVariant(28));
         Set(1, 2, 1.0);
         Set(0, 1, series ? QVariant(QTime(0, 0)) : QVariant(1));
         Set(0, 2, 9.0);
@@ -436,4 +449,109 @@ TEST_F(LoadPage, ChartAxisLabelsAreDistinct)
         }
         EXPECT_EQ(labels.removeDuplicates(), 0) << labels.join(u' ').toStdString();
     }
+}
+
+// The page takes what is typed at once; a number the run cannot compute with
+// is not taken, and leaving the field says so and shows the value in force.
+TEST_F(LoadPage, NumbersBeyondTheirRangeAreRefusedWhenTheFieldIsLeft)
+{
+    QApplication::setActiveWindow(W.get());
+    const struct {
+        const char* Name;
+        QRadioButton* TLoadCard::*Kind;
+        QLineEdit* TLoadCard::*Edit;
+        std::function<double(const TLoadObj&)> Value;
+        QString Taken;
+        double TakenValue;
+        QString Refused;
+        QString Message;
+    } cases[] = {
+        {"constant load 1E308", &TLoadCard::RBLoadConstant, &TLoadCard::EdtConstantLoad,
+         [](const TLoadObj& L) { return L.ConstantLoad(); }, QStringLiteral("-12,5"), -12.5,
+         QStringLiteral("1E308"), QStringLiteral("„Konstante Leistung [kW]“ muss zwischen -10000 und 10000 liegen.")},
+        {"cooling fluid at 150 °C", &TLoadCard::RBLoadYearly, &TLoadCard::EdtCoolingTemp,
+         [](const TLoadObj& L) { return L.CoolingFluidTemp(); }, QStringLiteral("15"), 15, QStringLiteral("150"),
+         QStringLiteral("„Kühlung: Fluidtemperatur [°C]“ muss zwischen -10 und 100 liegen.")},
+        {"heating COP below 1", &TLoadCard::RBLoadMonthPower, &TLoadCard::EdtCOPHeat,
+         [](const TLoadObj& L) { return L.COPHeating(); }, QStringLiteral("4,5"), 4.5, QStringLiteral("0,5"),
+         QStringLiteral("„COP Heizen“ muss zwischen 1 und 30 liegen.")},
+        {"cooling COP 100", &TLoadCard::RBLoadMonthPower, &TLoadCard::EdtCOPCool,
+         [](const TLoadObj& L) { return L.COPCooling(); }, QStringLiteral("6"), 6, QStringLiteral("100"),
+         QStringLiteral("„COP Kühlen“ muss zwischen 1 und 30 liegen.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Kind(Card->*c.Kind);
+        QLineEdit* edit = Card->*c.Edit;
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, c.Taken);
+        Card->EdtLoadProfilName->setFocus();
+        EXPECT_DOUBLE_EQ(c.Value(Load()), c.TakenValue);
+        // Back into the field: on its way to the refused text the field
+        // takes what is in range ("1E3" of "1E308"), and leaving it takes
+        // the value it had on entry again.
+        edit->setFocus();
+        edit->selectAll();
+        ScriptedPrompter().Reset();
+        QTest::keyClicks(edit, c.Refused);
+        EXPECT_TRUE(NumberEditMarked(edit));
+        EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty()) << "nothing said while typing";
+        Card->EdtLoadProfilName->setFocus();
+        Settle();
+        EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{c.Message});
+        EXPECT_EQ(edit->text(), FloatToStr(c.TakenValue));
+        EXPECT_FALSE(NumberEditMarked(edit));
+        EXPECT_DOUBLE_EQ(c.Value(Load()), c.TakenValue);
+    }
+}
+
+// Switching the kind moves no control of the page: the cooling label, shown
+// for one kind only, set the width of the first column, and the edits, the
+// dates and the grid jumped under the mouse.
+TEST_F(LoadPage, SwitchingTheKindMovesNoControl)
+{
+    QList<QWidget*> settings;
+    settings << Card->RBLoadConstant << Card->RBLoadYearly << Card->RBLoadMonthPower << Card->RBloadVariable
+             << Card->EdtConstantLoad << Card->EdtCOPHeat << Card->EdtCOPCool << Card->GBoxStartEndDate
+             << Card->CBoxStartDate << Card->DateTimeLoadEnd;
+    const auto where = [this](const QList<QWidget*>& Widgets) {
+        QList<QRect> r;
+        for (QWidget* w : Widgets) r << QRect(w->mapTo(Card, QPoint(0, 0)), w->size());
+        return r;
+    };
+    const auto kind = [this](QRadioButton* B) {
+        B->click();
+        Settle();
+    };
+    kind(Card->RBLoadYearly);
+    kind(Card->RBLoadYearly);
+    const QList<QRect> first = where(settings);
+    const int gridLeft = Card->LoadGrid->mapTo(Card, QPoint(0, 0)).x();
+    for (QRadioButton* from : {Card->RBLoadYearly, Card->RBLoadMonthPower, Card->RBloadVariable}) {
+        SCOPED_TRACE(from->text().toStdString());
+        kind(from);
+        EXPECT_EQ(where(settings), first);
+        EXPECT_EQ(Card->LoadGrid->mapTo(Card, QPoint(0, 0)).x(), gridLeft);
+        // "Konstante Leistung" keeps the grid and the chart as they were.
+        QList<QWidget*> all = settings;
+        all << Card->LoadGrid << Card->BtnGetLoadData << Card->BtnImportLoadProfil << Card->ChartLoad;
+        const QList<QRect> before = where(all);
+        kind(Card->RBLoadConstant);
+        EXPECT_EQ(where(all), before);
+    }
+}
+
+// A time typed with seconds is shown whole in the series grid ("06:30:…"),
+// in the larger fonts of a desktop as well.
+TEST_F(LoadPage, SeriesGridShowsTimesWithSecondsWhole)
+{
+    QFont font = Grid().font();
+    font.setPointSize(12);
+    Grid().setFont(font);
+    Kind(Card->RBloadVariable);
+    Set(0, 1, QTime(6, 30, 15));
+    EXPECT_EQ(Text(0, 1), QStringLiteral("06:30:15"));
+    const int margin = Grid().style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &Grid()) + 1;
+    EXPECT_GE(Grid().columnWidth(1) - 2 * margin, Grid().fontMetrics().horizontalAdvance(Text(0, 1)));
 }

@@ -7,8 +7,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "RunTestSupport.h"
 #include "TypingSupport.h"
@@ -18,6 +20,7 @@
 #include "ui/dialogs/ToolsOptionsDlg.h"
 #include "ui/mainwindow/SimulationCard.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -124,20 +127,93 @@ TEST(NumberSpinBox, TakesBothDecimalMarksOrRefusesWithAMessage)
     box->setFocus();
     box->selectAll();
     QTest::keyClicks(box, QStringLiteral("2,5"));
-    EXPECT_FALSE(box->styleSheet().isEmpty());
+    EXPECT_TRUE(box->Marked());
     EXPECT_EQ(box->toolTip(), QStringLiteral("„2,5“ ist keine ganze Zahl: der Wert wird nicht übernommen."));
     if (!qEnvironmentVariableIsEmpty("KP_SCREENSHOT_DIR"))
         window.grab().save(
             QDir(qEnvironmentVariable("KP_SCREENSHOT_DIR")).filePath(QStringLiteral("spinbox-marked.png")));
     QTest::keyClick(box, Qt::Key_Backspace);
     QTest::keyClick(box, Qt::Key_Backspace);
-    EXPECT_TRUE(box->styleSheet().isEmpty()) << box->text().toStdString();
+    EXPECT_FALSE(box->Marked()) << box->text().toStdString();
     EXPECT_EQ(box->toolTip(), QStringLiteral("Rasterweite"));
 
     EXPECT_EQ(
         SpinTextError(QStringLiteral("2,5x"), false, 0, 100),
         QStringLiteral(
             "„2,5x“ ist keine gültige Zahl (z.\u00A0B. 2,5 oder 2.5): der Wert wird nicht übernommen."));
+}
+
+// After a refused entry (Enter or leaving the box) the box shows its valid
+// value again, and with it no mark: the red frame stayed over the valid
+// multiplier and symbol sizes. Marking changes no size, so the rows below
+// stay where they are (they moved by 3 px).
+TEST(NumberSpinBox, MarkGoesWithTheRefusedTextAndMovesNothing)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* whole = new TIntSpinBox(&window);
+    whole->setRange(1, 100);
+    auto* decimal = new TNumberSpinBox(&window);
+    decimal->setDecimals(1);
+    decimal->setRange(0, 100);
+    auto* below = new QLineEdit(&window);
+    layout->addWidget(whole);
+    layout->addWidget(decimal);
+    layout->addWidget(below);
+    layout->addStretch(1);
+    window.resize(200, 160);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    const QRect wholeAt = whole->geometry(), decimalAt = decimal->geometry(), belowAt = below->geometry();
+    const QSize wholeHint = whole->sizeHint(), decimalHint = decimal->sizeHint();
+
+    const auto settle = [&] {
+        layout->activate();
+        QCoreApplication::processEvents();
+    };
+    const auto unmoved = [&] {
+        EXPECT_EQ(whole->geometry(), wholeAt);
+        EXPECT_EQ(decimal->geometry(), decimalAt);
+        EXPECT_EQ(below->geometry(), belowAt);
+        EXPECT_EQ(whole->sizeHint(), wholeHint);
+        EXPECT_EQ(decimal->sizeHint(), decimalHint);
+    };
+    const struct {
+        const char* Name;
+        QAbstractSpinBox* Box;
+        std::function<bool()> Marked;
+        const char* Text;
+        bool Leave; // by the focus going elsewhere, else by Enter
+    } cases[] = {
+        {"multiplier, Enter", whole, [&] { return whole->Marked(); }, "250", false},
+        {"multiplier, left", whole, [&] { return whole->Marked(); }, "0", true},
+        {"symbol size, Enter", decimal, [&] { return decimal->Marked(); }, "-3", false},
+        {"symbol size, left", decimal, [&] { return decimal->Marked(); }, "1000", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        whole->setValue(5);
+        decimal->setValue(8);
+        c.Box->setFocus();
+        c.Box->selectAll();
+        QTest::keyClick(c.Box, Qt::Key_Delete);
+        QTest::keyClicks(c.Box, QString::fromLatin1(c.Text));
+        settle();
+        EXPECT_TRUE(c.Marked());
+        unmoved();
+        ScriptedPrompter().Reset();
+        if (c.Leave)
+            below->setFocus();
+        else
+            QTest::keyClick(c.Box, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(ScriptedPrompter().Messages().size(), 1);
+        EXPECT_EQ(whole->value(), 5);
+        EXPECT_EQ(decimal->value(), 8);
+        EXPECT_FALSE(c.Marked()) << c.Box->text().toStdString();
+        unmoved();
+    }
 }
 
 class SpinEntry : public RunFixture

@@ -219,8 +219,12 @@ TEST_F(ProbeDialogs, TypeDialogRoundTripsThroughTheProbeType)
         EXPECT_EQ(dlg.ComboSymbol->currentIndex(), 2);
         EXPECT_EQ(dlg.EdtRB->text(), QStringLiteral("0,08"));
         dlg.RBCoax->setChecked(true);
-        dlg.EdtRB->setText(QStringLiteral("0"));  // 0 passes
-        dlg.EdtLength->setText(QStringLiteral("0"));
+        dlg.EdtRB->setText(QStringLiteral("0"));  // 0 passes; a length below 1 m does not
+        dlg.EdtLength->setText(QStringLiteral("0,5"));
+        dlg.show();
+        dlg.FrameOKCancel1->BtnOK->click();
+        EXPECT_TRUE(dlg.isVisible());
+        dlg.EdtLength->setText(QStringLiteral("1"));
         dlg.ComboSymbol->setCurrentIndex(4);
         dlg.show();
         dlg.FrameOKCancel1->BtnOK->click();
@@ -229,9 +233,10 @@ TEST_F(ProbeDialogs, TypeDialogRoundTripsThroughTheProbeType)
     ASSERT_TRUE(type.EditType());
     EXPECT_EQ(type.TubeType(), ttCoax);
     EXPECT_EQ(type.RB(), 0.0);
-    EXPECT_EQ(type.CasingLength(), 0.0);
+    EXPECT_EQ(type.CasingLength(), 1.0);
     EXPECT_EQ(type.ImageIndex(), 4);
-    EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty());
+    EXPECT_EQ(ScriptedPrompter().Messages(),
+              QStringList{QStringLiteral("„Länge [m]“ muss zwischen 1 und 5000 liegen.")});
 }
 
 TEST_F(ProbeDialogs, LayoutPictureSizeFollowsTheDpi)

@@ -45,6 +45,9 @@ TEST(Screenshots, ProbeDialogs)
     d.Y = QStringLiteral("-6,5");
     probe.SetData(d);
     SaveScreenshot(probe, QStringLiteral("probe_dialog.png"));
+    // A length beyond what the model computes with, marked while typed.
+    probe.EdtDepth->setText(QStringLiteral("1E308"));
+    SaveScreenshot(probe, QStringLiteral("probe_dialog_out_of_range.png"));
 
     TDlgBHEType type(nullptr, 144);
     const QList<QIcon> symbols = DefaultProbeSymbols();

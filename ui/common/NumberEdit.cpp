@@ -53,6 +53,26 @@ private:
     bool FQueued = false;
 };
 const char* const ToolTipProperty = "kpNumberToolTip";
+const char* const EntryTextProperty = "kpNumberEntryText";
+
+class TFocusInWatcher : public QObject
+{
+public:
+    TFocusInWatcher(QLineEdit* Edit, std::function<void()> Seen) : QObject(Edit), FSeen(std::move(Seen))
+    {
+        Edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::FocusIn) FSeen();
+        return false;
+    }
+
+private:
+    std::function<void()> FSeen;
+};
 
 bool IsWord(const QString& Text, const QString& Word)
 {
@@ -91,15 +111,15 @@ QString RangeFault(double V, TNumberRange Range, double Min, double Max)
 }
 
 // Why the edit's text is not taken; empty when it is.
-QString WatchFault(const QString& Text, bool EmptyAllowed, const QString& Word, TNumberRange Range)
+QString WatchFault(const QString& Text, const TNumberField& Field)
 {
-    if (IsWord(Text, Word)) return QString();
+    if (IsWord(Text, Field.Word)) return QString();
     double v = 0;
     const TNumberText r = ReadNumberText(Text, v);
-    if (r == TNumberText::Empty && EmptyAllowed) return QString();
+    if (r == TNumberText::Empty && Field.EmptyAllowed) return QString();
     if (r != TNumberText::Number)
         return QStringLiteral("Keine gültige Zahl (z. B. 2,5 oder 2.5): der Wert wird nicht übernommen.");
-    const QString fault = RangeFault(v, Range, 0, 0);
+    const QString fault = RangeFault(v, Field.Range, Field.Min, Field.Max);
     if (fault.isEmpty()) return QString();
     return QStringLiteral("Der Wert %1: er wird nicht übernommen.").arg(fault);
 }
@@ -152,15 +172,21 @@ TNumberText ReadNumberText(const QString& Text, double& Value)
 
 void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed, const QString& Word, TNumberRange Range)
 {
-    auto check = [Edit, EmptyAllowed, Word, Range] {
-        Edit->setProperty(CheckedTextProperty, Edit->text());
-        Mark(Edit, WatchFault(Edit->text(), EmptyAllowed, Word, Range));
+    WatchNumberField(TNumberField(Edit, Range, EmptyAllowed, {}, Word));
+}
+
+void WatchNumberField(const TNumberField& Field)
+{
+    QLineEdit* edit = Field.Edit;
+    auto check = [edit, Field] {
+        edit->setProperty(CheckedTextProperty, edit->text());
+        Mark(edit, WatchFault(edit->text(), Field));
     };
     // textChanged covers typing and filling by the program, but not a page's
     // refresh, which fills its edits with their signals blocked: a text the
     // last check did not see is checked before it is shown.
-    QObject::connect(Edit, &QLineEdit::textChanged, Edit, check);
-    new TTextChangeWatcher(Edit, check);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, check);
+    new TTextChangeWatcher(edit, check);
     check();
 }
 
@@ -199,6 +225,11 @@ QString NumberFieldError(const TNumberField& Field)
 
 bool CheckNumberFields(std::initializer_list<TNumberField> Fields)
 {
+    return CheckNumberFields(std::vector<TNumberField>(Fields));
+}
+
+bool CheckNumberFields(const std::vector<TNumberField>& Fields)
+{
     for (const TNumberField& f : Fields) {
         const QString error = NumberFieldError(f);
         if (error.isEmpty()) continue;
@@ -209,4 +240,40 @@ bool CheckNumberFields(std::initializer_list<TNumberField> Fields)
         return false;
     }
     return true;
+}
+
+bool TakeNumber(const TNumberField& Field, const QString& Text, double& Value)
+{
+    double v = 0;
+    if (ReadNumberText(Text, v) != TNumberText::Number) return false;
+    if (!RangeFault(v, Field.Range, Field.Min, Field.Max).isEmpty()) return false;
+    Value = v;
+    return true;
+}
+
+void RefuseWhenLeft(const TNumberField& Field, std::function<void(const QString& TextOnEntry)> Restore)
+{
+    WatchNumberField(Field);
+    QLineEdit* edit = Field.Edit;
+    // The text on entry: what the field shows when it gets the focus, and
+    // what the program writes into it while the user is elsewhere.
+    edit->setProperty(EntryTextProperty, edit->text());
+    new TFocusInWatcher(edit, [edit] { edit->setProperty(EntryTextProperty, edit->text()); });
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+        if (!edit->hasFocus()) edit->setProperty(EntryTextProperty, edit->text());
+    });
+    // editingFinished comes once for each text left (Enter, then the focus
+    // going elsewhere, does not ask twice). The text goes back before the
+    // message shows: the message box takes the focus, and the edit must not
+    // be left again with the refused text.
+    // A text taken with Enter is the one to go back to from then on.
+    QObject::connect(edit, &QLineEdit::editingFinished, edit, [Field, Restore] {
+        const QString error = NumberFieldError(Field);
+        if (error.isEmpty()) {
+            Field.Edit->setProperty(EntryTextProperty, Field.Edit->text());
+            return;
+        }
+        if (Restore) Restore(Field.Edit->property(EntryTextProperty).toString());
+        Prompter().ShowError(error);
+    });
 }

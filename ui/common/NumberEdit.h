@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QLineEdit;
 
@@ -59,10 +61,25 @@ struct TNumberField {
     double Max = 0;
 };
 
+// Marks the field's edit as WatchNumberEdit does, with the field's range
+// (Within included) and its EmptyAllowed and Word.
+void WatchNumberField(const TNumberField& Field);
+
 // The German message for a field that cannot be taken; empty when it can.
 QString NumberFieldError(const TNumberField& Field);
 // The first field that cannot be taken gets its message and the focus; true
 // when every field can be taken.
 bool CheckNumberFields(std::initializer_list<TNumberField> Fields);
+bool CheckNumberFields(const std::vector<TNumberField>& Fields);
+
+// A field of a page that takes what is typed key by key (no OK to wait for):
+// leaving it (focus elsewhere, Enter) with a text it cannot take shows the
+// field's message, and Restore gets the text the field held when the user
+// entered it, to take it again: on its way to a refused "100" the field
+// took "10". The edit is watched as WatchNumberField does.
+void RefuseWhenLeft(const TNumberField& Field, std::function<void(const QString& TextOnEntry)> Restore);
+// The number of Text when it is one the field can take; false for empty or
+// refused text (Value left alone).
+bool TakeNumber(const TNumberField& Field, const QString& Text, double& Value);
 // The text of the label that names Edit (its buddy), without "&" and ":".
 QString EditLabelText(const QLineEdit* Edit);

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 
 #include "model/base/NumberText.h"
 #include "ui/common/NumberEdit.h"
@@ -55,21 +56,44 @@ QValidator::State SpinTextState(const QString& Text, bool Whole, int Decimals, d
     return QValidator::Acceptable;
 }
 
+const char* const MarkedProperty = "kpSpinMarked";
+
+// The mark is a painted frame and a tinted field, not a style sheet: a style
+// sheet gives the box another frame and with it another size, and every row
+// below it moved by some pixels while a refused text was marked.
 void MarkBox(QAbstractSpinBox& Box, const QString& Error)
 {
     const bool marked = !Error.isEmpty();
-    if (marked != Box.property("kpSpinMarked").toBool()) {
-        Box.setProperty("kpSpinMarked", marked);
+    if (marked != Box.property(MarkedProperty).toBool()) {
+        Box.setProperty(MarkedProperty, marked);
+        auto* edit = Box.findChild<QLineEdit*>();
         if (marked) {
             Box.setProperty("kpSpinToolTip", Box.toolTip());
-            Box.setStyleSheet(
-                QStringLiteral("QAbstractSpinBox { border: 2px solid #d00000; background: #fff0f0; }"));
+            QPalette p = edit->palette();
+            p.setColor(QPalette::Base, QColor(0xff, 0xf0, 0xf0));
+            edit->setPalette(p);
         } else {
-            Box.setStyleSheet(QString());
+            edit->setPalette(QPalette());
             Box.setToolTip(Box.property("kpSpinToolTip").toString());
         }
+        Box.update();
     }
     if (marked) Box.setToolTip(Error);
+}
+
+// The box's mark for the text it shows now.
+template <typename TBox> void Remark(TBox& Box, bool Whole)
+{
+    MarkBox(Box, SpinTextError(Typed(Box.prefix(), Box.suffix(), Box.text()), Whole, Box.minimum(), Box.maximum()));
+}
+
+void PaintMark(QAbstractSpinBox& Box)
+{
+    if (!Box.property(MarkedProperty).toBool()) return;
+    QPainter painter(&Box);
+    painter.setPen(QPen(QColor(0xd0, 0, 0), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(Box.rect()).adjusted(1, 1, -1, -1));
 }
 
 // Runs Base (which shows the previous value again for a text it cannot
@@ -80,6 +104,9 @@ void CommitWithMessage(TBox& Box, bool& Refusing, bool Whole, const std::functio
     const QString typed = Typed(Box.prefix(), Box.suffix(), Box.text());
     const QString error = Refusing ? QString() : SpinTextError(typed, Whole, Box.minimum(), Box.maximum());
     Base();
+    // Qt writes the previous value back with the editor's signals blocked:
+    // the mark of the refused text would stay over the valid value.
+    Remark(Box, Whole);
     if (error.isEmpty()) return;
     Refusing = true;
     Prompter().ShowError(error);
@@ -92,10 +119,9 @@ template <typename TBox> void WatchBox(TBox* Box, bool Whole)
     // The editor's own signal: the box's textChanged waits for the value,
     // which without keyboard tracking comes only when the user is done.
     auto* edit = Box->template findChild<QLineEdit*>();
-    QObject::connect(edit, &QLineEdit::textChanged, Box, [Box, Whole](const QString& Text) {
-        const QString typed = Typed(Box->prefix(), Box->suffix(), Text);
-        MarkBox(*Box, SpinTextError(typed, Whole, Box->minimum(), Box->maximum()));
-    });
+    QObject::connect(edit, &QLineEdit::textChanged, Box, [Box, Whole] { Remark(*Box, Whole); });
+    // A value set by the program is written the same way.
+    QObject::connect(Box, &TBox::valueChanged, Box, [Box, Whole] { Remark(*Box, Whole); });
 }
 
 } // namespace
@@ -157,6 +183,17 @@ void TIntSpinBox::focusOutEvent(QFocusEvent* Event)
     CommitWithMessage(*this, FRefusing, true, [this, Event] { QSpinBox::focusOutEvent(Event); });
 }
 
+void TIntSpinBox::paintEvent(QPaintEvent* Event)
+{
+    QSpinBox::paintEvent(Event);
+    PaintMark(*this);
+}
+
+bool TIntSpinBox::Marked() const
+{
+    return property(MarkedProperty).toBool();
+}
+
 // ---------------------------------------------------------------- decimals
 
 TNumberSpinBox::TNumberSpinBox(QWidget* Parent) : QDoubleSpinBox(Parent)
@@ -192,4 +229,15 @@ void TNumberSpinBox::keyPressEvent(QKeyEvent* Event)
 void TNumberSpinBox::focusOutEvent(QFocusEvent* Event)
 {
     CommitWithMessage(*this, FRefusing, false, [this, Event] { QDoubleSpinBox::focusOutEvent(Event); });
+}
+
+void TNumberSpinBox::paintEvent(QPaintEvent* Event)
+{
+    QDoubleSpinBox::paintEvent(Event);
+    PaintMark(*this);
+}
+
+bool TNumberSpinBox::Marked() const
+{
+    return property(MarkedProperty).toBool();
 }

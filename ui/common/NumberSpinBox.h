@@ -24,11 +24,14 @@ public:
 
     QValidator::State validate(QString& Text, int& Pos) const override;
     void fixup(QString& Text) const override;
+    // A text is marked as not taken (red frame, tinted field, the reason as tooltip).
+    bool Marked() const;
 
 protected:
     int valueFromText(const QString& Text) const override;
     void keyPressEvent(QKeyEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
 
 private:
     bool FRefusing = false;
@@ -42,11 +45,14 @@ public:
 
     QValidator::State validate(QString& Text, int& Pos) const override;
     void fixup(QString& Text) const override;
+    // A text is marked as not taken (red frame, tinted field, the reason as tooltip).
+    bool Marked() const;
 
 protected:
     double valueFromText(const QString& Text) const override;
     void keyPressEvent(QKeyEvent* Event) override;
     void focusOutEvent(QFocusEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
 
 private:
     bool FRefusing = false;

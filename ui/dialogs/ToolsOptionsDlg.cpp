@@ -15,6 +15,7 @@
 
 #include "model/base/FileBounds.h"
 #include "model/model/ModelInputRanges.h"
+#include "model/model/ProbeInputRanges.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/common/QtFonts.h"
@@ -69,16 +70,21 @@ TToolsOptionsDlg::TToolsOptionsDlg(QWidget* Parent) : QDialog(Parent)
     layout->addWidget(Frame);
     // A fixed dialog border: the pages decide the size.
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    for (QLineEdit* e : {EditLambda, EditRhoCP, EdtRadialR}) WatchNumberEdit(e);
+    for (const TNumberField& f : RangeFields()) WatchNumberField(f);
+}
+
+std::vector<TNumberField> TToolsOptionsDlg::RangeFields() const
+{
+    // The defaults of every new model: held to what meshing takes.
+    using namespace ModelRange;
+    return {TNumberField::Within(EditLambda, MinLambda, MaxLambda),
+            TNumberField::Within(EditRhoCP, MinRhoCP, MaxRhoCP),
+            TNumberField::Within(EdtRadialR, MinRingRadius, MaxRingRadius)};
 }
 
 bool TToolsOptionsDlg::CheckValues()
 {
-    // The defaults of every new model: held to what meshing takes.
-    using namespace ModelRange;
-    return CheckNumberFields({TNumberField::Within(EditLambda, MinLambda, MaxLambda),
-                              TNumberField::Within(EditRhoCP, MinRhoCP, MaxRhoCP),
-                              {EdtRadialR, TNumberRange::Positive}});
+    return CheckNumberFields(RangeFields());
 }
 
 void TToolsOptionsDlg::done(int R)

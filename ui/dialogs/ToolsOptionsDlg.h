@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -17,6 +19,7 @@ class QSpinBox;
 class QTabWidget;
 class QTextEdit;
 class TFrameOKCancel;
+struct TNumberField;
 
 // The options dialog "Optionen": five pages over the program settings. The
 // settings object fills it (SetData), shows it through the prompter and reads
@@ -79,6 +82,7 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
+    std::vector<TNumberField> RangeFields() const;
     QWidget* BuildDisplayPage();
     QWidget* BuildEnvironmentPage();
     QWidget* BuildParameterPage();

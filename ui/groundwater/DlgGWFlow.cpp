@@ -9,6 +9,8 @@
 
 #include "model/base/NumberText.h"
 #include "model/groundwater/GWGrid.h"
+#include "model/model/GroundwaterInputRanges.h"
+#include "model/model/ModelInputRanges.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
@@ -31,7 +33,6 @@ QLineEdit* AddEdit(QFormLayout* Form, const QString& Name, const QString& Label,
     auto* l = new QLabel(Label, Form->parentWidget());
     l->setBuddy(e);
     Form->addRow(l, e);
-    WatchNumberEdit(e);
     return e;
 }
 
@@ -110,6 +111,7 @@ TDialogGWFlow::TDialogGWFlow(QWidget* Parent) : QDialog(Parent)
     CheckTimer->setSingleShot(true);
     CheckTimer->setInterval(CheckDelay);
     connect(CheckTimer, &QTimer::timeout, this, [this] { ShowRefusal(CheckValues(false, true)); });
+    for (const TNumberField& f : RangeFields()) WatchNumberField(f);
     for (QLineEdit* e : {EdtKf, EdtGradient, EdtPorosity, EdtGridTime})
         connect(e, &QLineEdit::textChanged, this, [this] { ShowRefusal(CheckValues(true, false)); });
     // Thickness and direction change no label, but what the mesh allows.
@@ -228,19 +230,15 @@ bool TDialogGWFlow::CheckValues(bool ShowLabels, bool Measure)
         FRefusedEdit = porosity ? EdtPorosity : EdtKf;
         return false;
     }
-    // Values no aquifer can have: a porosity outside (0, 1], a negative
-    // conductivity or an aquifer without thickness.
-    for (const TNumberField& f :
-         {TNumberField{EdtPorosity, TNumberRange::Fraction}, TNumberField{EdtKf, TNumberRange::NotNegative},
-          TNumberField{EdtThickness, TNumberRange::Positive}}) {
-        FRefusal = NumberFieldError(f);
-        if (FRefusal.isEmpty()) continue;
-        FRefusedEdit = f.Edit;
-        return false;
-    }
     if (d <= 0) {
         FRefusal = QStringLiteral("Der Transportschritt muss größer als 0 sein.");
         FRefusedEdit = EdtGridTime;
+        return false;
+    }
+    for (const TNumberField& f : RangeFields()) {
+        FRefusal = NumberFieldError(f);
+        if (FRefusal.isEmpty()) continue;
+        FRefusedEdit = f.Edit;
         return false;
     }
     if (!FCheck) return true;
@@ -258,6 +256,20 @@ bool TDialogGWFlow::CheckValues(bool ShowLabels, bool Measure)
     FRefusal = FCheckedRefusal.Message;
     FRefusedEdit = FCheckedRefusal.Field == TGWRefusal::Thickness ? EdtThickness : EdtGridTime;
     return false;
+}
+
+std::vector<TNumberField> TDialogGWFlow::RangeFields() const
+{
+    // Values no aquifer can have: a porosity outside (0, 1], a negative
+    // conductivity, an aquifer without thickness; and the bounds beyond
+    // which the velocities and the cell size overflow.
+    using namespace ModelRange;
+    return {TNumberField::Within(EdtDirection, MinGWDirection, MaxGWDirection),
+            TNumberField::Within(EdtKf, 0, MaxKf),
+            TNumberField::Within(EdtGradient, 0, MaxGradient),
+            TNumberField{EdtPorosity, TNumberRange::Fraction},
+            TNumberField::Within(EdtThickness, MinThickness, MaxThickness),
+            TNumberField::Within(EdtGridTime, MinGWTransportStep, MaxGWTransportStep)};
 }
 
 void TDialogGWFlow::done(int R)

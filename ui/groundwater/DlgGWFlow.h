@@ -5,18 +5,21 @@
 #include "model/groundwater/GWGrid.h"
 
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QTimer;
 class QLineEdit;
 class TFrameOKCancel;
+struct TNumberField;
 
 // "Grundwasser": the groundwater grid's flow direction, hydraulic
 // conductivity, gradient, porosity, saturated thickness and transport step.
 // While the user types it shows the filter velocity, the pore velocity and
 // the cell size the grid will get. OK is refused while a text is no number,
-// a derived value is not finite (porosity 0) or the transport step is not
-// positive: the grid would get no usable cells from them. With a mesh it also
+// a derived value is not finite (porosity 0), the transport step is not
+// positive or a value lies outside what an aquifer can have: the grid would
+// get no usable cells from them. With a mesh it also
 // refuses values whose transport would grow without bound on it, saying
 // which thickness or step would do. That check measures the transport on
 // the mesh and takes long on large ones: while typing it waits until the
@@ -64,6 +67,8 @@ private:
     // checked before, and is otherwise left to CheckTimer (the values count
     // as good until then).
     bool CheckValues(bool ShowLabels, bool Measure);
+    bool CheckValues(bool ShowLabels);
+    std::vector<TNumberField> RangeFields() const;
     // LblRefusal for the outcome Ok of a check; returns Ok.
     bool ShowRefusal(bool Ok);
     // Gives LblRefusal the height its whole text needs at its width.

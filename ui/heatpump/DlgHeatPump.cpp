@@ -12,6 +12,7 @@
 #include "chart/MVPaintBox.h"
 #include "model/base/NumberText.h"
 #include "model/loads/HeatpumpDialogs.h"
+#include "model/model/LoadInputRanges.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
@@ -117,34 +118,40 @@ TDlgHeatPump::TDlgHeatPump(QWidget* Parent) : QDialog(Parent)
     BindLine(ChartCoolPower, EdtCoolPowerA, EdtCoolPowerB, BtnCoolPowerCalc);
     BindLine(ChartCoolCOP, EdtCoolCOPA, EdtCoolCOPB, BtnCoolCOPCalc);
     SetupCharts();
-    for (QLineEdit* e : NumberEdits()) WatchNumberEdit(e);
+    for (const TNumberField& f : RangeFields()) WatchNumberField(f);
     resize(800, 708);
 }
 
-std::array<QLineEdit*, 10> TDlgHeatPump::NumberEdits() const
+std::vector<TNumberField> TDlgHeatPump::RangeFields() const
 {
-    return {EdtWaterTemp,     EdtPowerA,     EdtPowerB,     EdtCOPA,     EdtCOPB,
-            EdtCoolWaterTemp, EdtCoolPowerA, EdtCoolPowerB, EdtCoolCOPA, EdtCoolCOPB};
+    // The lines are A · T + B over the fluid's temperature T: B is the value
+    // at 0 °C, A its change per kelvin. A power or a coefficient of
+    // performance of 1E308 ran into the run's energies as infinities.
+    using namespace ModelRange;
+    const QString heat = QStringLiteral(" (Heizbetrieb)"), cool = QStringLiteral(" (Kühlbetrieb)");
+    const QString water = QStringLiteral("Wasseraustrittstemperatur"), power = QStringLiteral("Leistung"),
+                  cop = QStringLiteral("Leistungszahl");
+    auto field = [](QLineEdit* E, const QString& Name, double Min, double Max) {
+        TNumberField f = TNumberField::Within(E, Min, Max);
+        f.Name = Name;
+        return f;
+    };
+    const QString a = QStringLiteral("A "), b = QStringLiteral("B ");
+    return {field(EdtWaterTemp, water + heat, MinWaterTemperature, MaxWaterTemperature),
+            field(EdtPowerA, a + power + heat, -MaxPowerSlope, MaxPowerSlope),
+            field(EdtPowerB, b + power + heat, 0, MaxLoadPower),
+            field(EdtCOPA, a + cop + heat, -MaxCOPSlope, MaxCOPSlope),
+            field(EdtCOPB, b + cop + heat, MinCOP, MaxCOP),
+            field(EdtCoolWaterTemp, water + cool, MinWaterTemperature, MaxWaterTemperature),
+            field(EdtCoolPowerA, a + power + cool, -MaxPowerSlope, MaxPowerSlope),
+            field(EdtCoolPowerB, b + power + cool, 0, MaxLoadPower),
+            field(EdtCoolCOPA, a + cop + cool, -MaxCOPSlope, MaxCOPSlope),
+            field(EdtCoolCOPB, b + cop + cool, MinCOP, MaxCOP)};
 }
 
 bool TDlgHeatPump::CheckValues()
 {
-    const QString heat = QStringLiteral(" (Heizbetrieb)"), cool = QStringLiteral(" (Kühlbetrieb)");
-    const QString water = QStringLiteral("Wasseraustrittstemperatur"), power = QStringLiteral("Leistung"),
-                  cop = QStringLiteral("Leistungszahl");
-    auto field = [](QLineEdit* E, const QString& Name) {
-        return TNumberField{E, TNumberRange::Any, false, Name};
-    };
-    return CheckNumberFields({field(EdtWaterTemp, water + heat),
-                              field(EdtPowerA, QStringLiteral("A ") + power + heat),
-                              field(EdtPowerB, QStringLiteral("B ") + power + heat),
-                              field(EdtCOPA, QStringLiteral("A ") + cop + heat),
-                              field(EdtCOPB, QStringLiteral("B ") + cop + heat),
-                              field(EdtCoolWaterTemp, water + cool),
-                              field(EdtCoolPowerA, QStringLiteral("A ") + power + cool),
-                              field(EdtCoolPowerB, QStringLiteral("B ") + power + cool),
-                              field(EdtCoolCOPA, QStringLiteral("A ") + cop + cool),
-                              field(EdtCoolCOPB, QStringLiteral("B ") + cop + cool)});
+    return CheckNumberFields(RangeFields());
 }
 
 void TDlgHeatPump::done(int R)

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <vector>
 
 class QCheckBox;
 class QGroupBox;
@@ -16,13 +17,15 @@ class QVBoxLayout;
 class TFrameOKCancel;
 class TMVChart;
 struct THeatpumpEditData;
+struct TNumberField;
 
 // The heat pump's data: name, water outlet temperatures of heating and
 // cooling, and the coefficients A and B of its four characteristic lines
 // value = A × T + B over the brine temperature T, each line drawn live in a
 // chart of its own. The dialog holds texts only: the heat pump fills it,
 // shows it and converts the texts back on OK (THeatpump::Edit); OK is refused
-// while a temperature or coefficient is no number.
+// while a temperature or coefficient is no number or outside what the run
+// can compute with.
 class TDlgHeatPump : public QDialog {
     Q_OBJECT
 
@@ -87,7 +90,8 @@ private:
     QLineEdit* AddLabelledEdit(QLayout* Layout, const QString& Caption, const QString& Text = QString());
     void BindLine(TMVChart* Chart, QLineEdit* EdtA, QLineEdit* EdtB, QPushButton* Calc);
     void SizeCharts();
-    std::array<QLineEdit*, 10> NumberEdits() const;
+    // The ten number fields with what the model can compute with.
+    std::vector<TNumberField> RangeFields() const;
     void DrawCharacteristicLine(const QLineEdit* EdtA, const QLineEdit* EdtB, TMVChart* Chart);
     void CalcCoefficientsFromTwoPoints(QLineEdit* EdtA, QLineEdit* EdtB);
 };

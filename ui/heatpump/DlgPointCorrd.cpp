@@ -9,6 +9,7 @@
 
 #include "model/base/NumberText.h"
 #include "model/loads/HeatpumpObj.h"
+#include "model/model/LoadInputRanges.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
@@ -24,6 +25,7 @@ TDlgPointCorrd::TDlgPointCorrd(QWidget* Parent) : QDialog(Parent)
     GroupBoxP1 = PointGroup(QStringLiteral("Punkt 1"), EdtP1X, EdtP1Y);
     GroupBoxP2 = PointGroup(QStringLiteral("Punkt 2"), EdtP2X, EdtP2Y);
     FrameOKCancel1 = new TFrameOKCancel(this);
+    for (const TNumberField& f : RangeFields()) WatchNumberField(f);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
@@ -42,18 +44,30 @@ QGroupBox* TDlgPointCorrd::PointGroup(const QString& Caption, QLineEdit*& EdtX, 
     EdtY = new QLineEdit(group);
     form->addRow(QStringLiteral("Soleeintrittstemperatur [°C]"), EdtX);
     form->addRow(QStringLiteral("Wert"), EdtY);
-    WatchNumberEdit(EdtX);
-    WatchNumberEdit(EdtY);
     return group;
+}
+
+std::vector<TNumberField> TDlgPointCorrd::RangeFields() const
+{
+    // A point of a data sheet: a fluid temperature the run can have, and a
+    // power or coefficient of performance (the heat-pump dialog holds the
+    // line it gives to their own ranges).
+    using namespace ModelRange;
+    auto field = [](QLineEdit* E, const QString& Name, double Min, double Max) {
+        TNumberField f = TNumberField::Within(E, Min, Max);
+        f.Name = Name;
+        return f;
+    };
+    const QString t = QStringLiteral("Soleeintrittstemperatur von Punkt %1"), v = QStringLiteral("Wert von Punkt %1");
+    return {field(EdtP1X, t.arg(1), MinFluidTemperature, MaxFluidTemperature),
+            field(EdtP1Y, v.arg(1), 0, MaxLoadPower),
+            field(EdtP2X, t.arg(2), MinFluidTemperature, MaxFluidTemperature),
+            field(EdtP2Y, v.arg(2), 0, MaxLoadPower)};
 }
 
 bool TDlgPointCorrd::CheckValues()
 {
-    if (!CheckNumberFields({{EdtP1X, TNumberRange::Any, false, QStringLiteral("Soleeintrittstemperatur von Punkt 1")},
-                            {EdtP1Y, TNumberRange::Any, false, QStringLiteral("Wert von Punkt 1")},
-                            {EdtP2X, TNumberRange::Any, false, QStringLiteral("Soleeintrittstemperatur von Punkt 2")},
-                            {EdtP2Y, TNumberRange::Any, false, QStringLiteral("Wert von Punkt 2")}}))
-        return false;
+    if (!CheckNumberFields(RangeFields())) return false;
     double a = 0, b = 0;
     if (Coefficients(a, b)) return true;
     Prompter().ShowError(QStringLiteral("Die beiden Punkte haben dieselbe Soleeintrittstemperatur; durch sie "

@@ -2,14 +2,18 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class TFrameOKCancel;
+struct TNumberField;
 
 // Two points of a characteristic line, from which the heat-pump dialog
 // computes the line's coefficients. OK is refused, with a message, while a
-// text is no number or both points lie at one temperature: the user would
+// text is no number, a point lies outside what a heat pump can have, or both
+// points lie at one temperature: the user would
 // otherwise get no coefficients and no word why.
 class TDlgPointCorrd : public QDialog {
     Q_OBJECT
@@ -36,4 +40,5 @@ public:
 
 private:
     QGroupBox* PointGroup(const QString& Caption, QLineEdit*& EdtX, QLineEdit*& EdtY);
+    std::vector<TNumberField> RangeFields() const;
 };

@@ -20,6 +20,7 @@
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
 #include "model/loads/LoadObject.h"
+#include "model/model/LoadInputRanges.h"
 #include "model/project/ProjectDialogs.h"
 #include "model/project/ProjectObj.h"
 #include "ui/common/CommandGuard.h"
@@ -97,6 +98,15 @@ public:
         return {std::max(wrapped.width(), line), wrapped.height()};
     }
 };
+
+void KeepRoomWhenHidden(std::initializer_list<QWidget*> Widgets)
+{
+    for (QWidget* w : Widgets) {
+        QSizePolicy p = w->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(p);
+    }
+}
 
 // The least width of the grid and the chart together, the same for every
 // kind of profile: the page, and with it the main window, never grows when
@@ -229,6 +239,12 @@ QWidget* TLoadCard::CreateSettings()
     dates->addWidget(DateTimeLoadEnd, 3, 0);
     box->addWidget(GBoxStartEndDate);
     box->addStretch(1);
+    // What only some kinds show keeps its room while hidden, and the column
+    // keeps the width it has at its narrowest: the cooling label, shown for
+    // year profiles only, widened the first column, and the edits, the dates
+    // and the grid jumped under the mouse when the kind changed.
+    KeepRoomWhenHidden({LblCoolingTemp, EdtCoolingTemp, Label6});
+    panel->setFixedWidth(panel->minimumSizeHint().width());
     return panel;
 }
 
@@ -274,13 +290,25 @@ QWidget* TLoadCard::CreateChartPanel()
     LblCoolDemand->setObjectName(QStringLiteral("LblCoolDemand"));
     box->addWidget(LblHeatDemand);
     box->addWidget(LblCoolDemand);
+    KeepRoomWhenHidden({LblHeatDemand, LblCoolDemand});
     return panel;
 }
 
 void TLoadCard::WireEdits()
 {
-    for (QLineEdit* e : {EdtConstantLoad, EdtCoolingTemp, EdtCOPHeat, EdtCOPCool}) WatchNumberEdit(e, true);
-    // Before the handlers: each rollback remembers the value first.
+    // What is typed is taken key by key; a value the run cannot compute
+    // with is not taken, and leaving the field says so and takes the value
+    // it had when the user entered it again.
+    for (const TLoadNumber n : {TLoadNumber::ConstantLoad, TLoadNumber::CoolingFluidTemp,
+                                TLoadNumber::COPHeating, TLoadNumber::COPCooling})
+        RefuseWhenLeft(NumberField(n), Guarded([this, n](const QString& Text) {
+                           NumberField(n).Edit->setText(Text);
+                           NumberEdited(Text, n);
+                           const bool cop = n == TLoadNumber::COPHeating || n == TLoadNumber::COPCooling;
+                           if (cop && Load() && Load()->LoadType() == ltMonthProfile) RefreshMonthResults();
+                       }));
+    // After the refusals, which speak first, and before the handlers: each
+    // rollback remembers the value first.
     const std::pair<QLineEdit*, TLoadNumber> numbers[] = {{EdtConstantLoad, TLoadNumber::ConstantLoad},
                                                           {EdtCoolingTemp, TLoadNumber::CoolingFluidTemp},
                                                           {EdtCOPHeat, TLoadNumber::COPHeating},
@@ -385,11 +413,37 @@ void TLoadCard::PeriodChanged()
     if (Load() && Load()->LoadType() == ltConstant) RefreshLoadChart();
 }
 
+TNumberField TLoadCard::NumberField(TLoadNumber Field) const
+{
+    using namespace ModelRange;
+    const auto field = [](QLineEdit* E, const QString& Name, double Min, double Max) {
+        TNumberField f = TNumberField::Within(E, Min, Max);
+        f.EmptyAllowed = true; // not set
+        f.Name = Name;
+        return f;
+    };
+    switch (Field) {
+    case TLoadNumber::ConstantLoad:
+        return field(EdtConstantLoad, QStringLiteral("Konstante Leistung [kW]"), -MaxLoadPower, MaxLoadPower);
+    case TLoadNumber::CoolingFluidTemp:
+        return field(EdtCoolingTemp, QStringLiteral("Kühlung: Fluidtemperatur [°C]"), MinFluidTemperature,
+                     MaxFluidTemperature);
+    case TLoadNumber::COPHeating:
+        return field(EdtCOPHeat, QStringLiteral("COP Heizen"), MinCOP, MaxCOP);
+    case TLoadNumber::COPCooling:
+        break;
+    }
+    return field(EdtCOPCool, QStringLiteral("COP Kühlen"), MinCOP, MaxCOP);
+}
+
 void TLoadCard::NumberEdited(const QString& Text, TLoadNumber Field)
 {
     if (!Edit()) return;
     double v = 0;
-    if (ReadLoadNumber(Text, v)) FControl->SetLoadNumber(Field, v);
+    if (Text.trimmed().isEmpty())
+        FControl->SetLoadNumber(Field, std::nan(""));
+    else if (TakeNumber(NumberField(Field), Text, v))
+        FControl->SetLoadNumber(Field, v);
     Changed();
     // The chart and the yearly demands show the constant power.
     if (Field == TLoadNumber::ConstantLoad) RefreshLoadChart();

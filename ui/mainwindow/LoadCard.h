@@ -30,6 +30,7 @@ class TLoadGrid;
 class TLoadObj;
 class TProject;
 class TProjectControl;
+struct TNumberField;
 enum class TLoadNumber : std::uint8_t;
 
 class TLoadCard : public QWidget
@@ -117,10 +118,12 @@ private:
     bool Edit() const;
     void SetLoadKind(int Kind);
     // Text typed into a number edit: empty is "not set", other text that is
-    // no number keeps the value.
+    // no number, or a number outside the field's range, keeps the value.
     void NumberEdited(const QString& Text, TLoadNumber Field);
     // An edit left with text that is no value goes back to the one before.
     void MakeRollback(QLineEdit* NumberEdit, TLoadNumber Field);
+    // The edit of a number with the range the run can compute with.
+    TNumberField NumberField(TLoadNumber Field) const;
     void Changed();
     // A period date or its tick changed.
     void PeriodChanged();

@@ -9,6 +9,7 @@
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/loads/LoadObject.h"
+#include "model/model/LoadInputRanges.h"
 #include "ui/common/DateEdit.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include <vector>
 
 namespace {
+
+using namespace ModelRange;
 
 // The editor kind of a column, kept as the header item's user data.
 enum TCellKind : int { ckNumber, ckDate, ckTime };
@@ -84,6 +87,18 @@ double ReadNumber(TLoadGrid& Grid, int Row, int Column)
         if (TryStrToFloat(v.toString(), x) && std::isfinite(x)) return x;
     }
     BadCell(Grid, Row, Column, CellText(v) + QStringLiteral(" ist keine Zahl."));
+}
+
+// A number the run can compute with: a load of 1E308 ran into infinite
+// energies.
+double ReadNumberWithin(TLoadGrid& Grid, int Row, int Column, double Min, double Max)
+{
+    const double x = ReadNumber(Grid, Row, Column);
+    if (x < Min || x > Max)
+        BadCell(Grid, Row, Column,
+                QStringLiteral("%1 liegt nicht zwischen %2 und %3.")
+                    .arg(CellText(CellData(Grid, Row, Column)), FloatToStr(Min), FloatToStr(Max)));
+    return x;
 }
 
 int ReadInteger(TLoadGrid& Grid, int Row, int Column)
@@ -201,12 +216,14 @@ void TLoadGrid::SizeColumns()
 {
     resizeColumnsToContents();
     const int widths[] = {60, 60, 100};
-    // A date typed into an empty grid is shown whole, not cut.
+    // A date or a time with seconds typed into an empty grid is shown whole,
+    // not cut ("06:30:…").
     const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12;
+    const int timeWidth = fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 12;
     for (int c = 0; c < columnCount(); ++c) {
-        const bool date =
-            horizontalHeaderItem(c) && horizontalHeaderItem(c)->data(Qt::UserRole).toInt() == ckDate;
-        setColumnWidth(c, std::max({columnWidth(c) + 4, c < 3 ? widths[c] : 0, date ? dateWidth : 0}));
+        const int kind = horizontalHeaderItem(c) ? horizontalHeaderItem(c)->data(Qt::UserRole).toInt() : ckNumber;
+        const int least = kind == ckDate ? dateWidth : kind == ckTime ? timeWidth : 0;
+        setColumnWidth(c, std::max({columnWidth(c) + 4, c < 3 ? widths[c] : 0, least}));
     }
     // Wide enough for every column where there is room: the month layout
     // shows seven. Beyond that the grid scrolls, so the chart keeps its room.
@@ -316,13 +333,15 @@ void TLoadGrid::ApplyYear(TLoadObj& Load)
     for (int r = 0; r < rowCount(); ++r) {
         const int month = ReadInteger(*this, r, 0);
         const int day = ReadInteger(*this, r, 1);
-        const double load = ReadNumber(*this, r, 2);
+        // Text that is no number is named in every row, a value out of
+        // range only in the rows that are part of the profile.
+        ReadNumber(*this, r, 2);
         // A row without month or day is not part of the profile.
         if (month <= 0 || day <= 0) continue;
         if (month > 12 || day > DaysInAMonth(2012, month))
             BadCell(*this, r, month > 12 ? 0 : 1,
                     QStringLiteral("Den Tag %1.%2. gibt es nicht.").arg(day).arg(month));
-        rows.push_back({r, month, day, load});
+        rows.push_back({r, month, day, ReadNumberWithin(*this, r, 2, -MaxDailyEnergy, MaxDailyEnergy)});
     }
     Load.Clear();
     for (const TYearRow& y : rows) Load.AddPoint(y.Day, y.Month, y.Load);
@@ -335,7 +354,7 @@ void TLoadGrid::ApplySeries(TLoadObj& Load)
     for (int r = 0; r < rowCount(); ++r) {
         if (RowEmpty(r)) continue;
         const TDateTime time = ReadDate(*this, r, 0) + ReadTime(*this, r, 1);
-        points.emplace_back(time, ReadNumber(*this, r, 2));
+        points.emplace_back(time, ReadNumberWithin(*this, r, 2, -MaxLoadPower, MaxLoadPower));
     }
     Load.Clear();
     for (const auto& [time, power] : points) Load.AddPoint(time, power);
@@ -346,8 +365,8 @@ void TLoadGrid::ApplyMonths(TLoadObj& Load)
 {
     double heat[12], cool[12];
     for (int r = 0; r < 12 && r < rowCount(); ++r) {
-        heat[r] = ReadNumber(*this, r, 1);
-        cool[r] = ReadNumber(*this, r, 2);
+        heat[r] = ReadNumberWithin(*this, r, 1, 0, MaxMonthlyEnergy);
+        cool[r] = ReadNumberWithin(*this, r, 2, 0, MaxMonthlyEnergy);
     }
     for (int m = 1; m <= 12 && m <= rowCount(); ++m) {
         THeatCoolLoad* e = Load.MonthEntry(m);

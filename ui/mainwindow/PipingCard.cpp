@@ -14,6 +14,7 @@
 #include "model/control/ProjectControl.h"
 #include "model/loads/LoadObject.h"
 #include "model/model/MainModelObj.h"
+#include "model/model/ProbeInputRanges.h"
 #include "model/project/ProjectObj.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/NumberEdit.h"
@@ -37,9 +38,6 @@ TPipingCard::TPipingCard(QWidget* Parent) : QWidget(Parent)
     auto* piping = new QVBoxLayout(GroupBoxPiping);
     auto* form = new QFormLayout;
     EditFlux = new QLineEdit(GroupBoxPiping);
-    // A flow of 0 or less is not taken (EditFluxChange): the edit says so
-    // instead of showing "-1" over the flow the run then uses.
-    WatchNumberEdit(EditFlux, false, {}, TNumberRange::Positive);
     EditFlux->setObjectName(QStringLiteral("EditFlux"));
     EditFlux->setMaximumWidth(120);
     form->addRow(QStringLiteral("Durchfluß [m³/h]"), EditFlux);
@@ -74,6 +72,13 @@ TPipingCard::TPipingCard(QWidget* Parent) : QWidget(Parent)
     outer->addWidget(GroupBoxFluidInfo);
     outer->addStretch(1);
 
+    // A flow the run cannot compute with is not taken (EditFluxChange): the
+    // edit says so instead of showing "-1" over the flow the run then uses,
+    // and leaving it takes the flow it had when the user entered it again.
+    RefuseWhenLeft(FluxField(), Guarded([this](const QString& Text) {
+                       EditFlux->setText(Text);
+                       EditFluxChange(Text);
+                   }));
     // Before the handler: the rollback remembers the flow first.
     new TEditRollback(
         EditFlux,
@@ -128,8 +133,15 @@ void TPipingCard::EditFluxChange(const QString& Text)
     // Only a flow that can run is taken; text on its way to a number (or
     // none) leaves the flow as it was.
     double v = 0;
-    if (TryStrToFloat(Text, v) && std::isfinite(v) && v > 0) FControl->SetFluxFluid(v / SecondsPerHour);
+    if (TakeNumber(FluxField(), Text, v)) FControl->SetFluxFluid(v / SecondsPerHour);
     Changed();
+}
+
+TNumberField TPipingCard::FluxField() const
+{
+    TNumberField f = TNumberField::Within(EditFlux, ModelRange::MinFieldFlow, ModelRange::MaxFieldFlow);
+    f.Name = QStringLiteral("Durchfluß [m³/h]");
+    return f;
 }
 
 void TPipingCard::RGFluidClick(int Index)

@@ -14,6 +14,7 @@ class QGroupBox;
 class QLineEdit;
 class TProject;
 class TProjectControl;
+struct TNumberField;
 
 class TPipingCard : public QWidget
 {
@@ -42,6 +43,8 @@ public:
 
 private:
     void EditFluxChange(const QString& Text);
+    // The flow's edit with the range the run can compute with (m³/h).
+    TNumberField FluxField() const;
     void RGFluidClick(int Index);
     void Changed();
 

@@ -34,6 +34,7 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/DateEdit.h"
+#include "model/model/RunInputRanges.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/NumberSpinBox.h"
 #include "ui/common/Prompter.h"
@@ -126,7 +127,6 @@ QWidget* TSimulationCard::MakeRunBox()
     auto* box = new QGroupBox(QStringLiteral("Simulation"), this);
     auto* form = new QFormLayout(box);
     EditDuration = new QLineEdit(QStringLiteral("365"), box);
-    WatchNumberEdit(EditDuration);
     EditDuration->setObjectName(QStringLiteral("EditDuration"));
     EditDuration->setPlaceholderText(QStringLiteral("Dauer in Tagen"));
     form->addRow(QStringLiteral("Dauer [d]"), EditDuration);
@@ -135,7 +135,6 @@ QWidget* TSimulationCard::MakeRunBox()
     RzDateTimeEditStart->setDate(QDate(QDate::currentDate().year(), 1, 1));
     form->addRow(QStringLiteral("Startdatum"), RzDateTimeEditStart);
     EdtDeltaTime = new QLineEdit(QStringLiteral("30"), box);
-    WatchNumberEdit(EdtDeltaTime);
     EdtDeltaTime->setObjectName(QStringLiteral("EdtDeltaTime"));
     form->addRow(QStringLiteral("Δt Untergrundmodell [min]"), EdtDeltaTime);
     auto* multiRow = new QHBoxLayout;
@@ -303,9 +302,20 @@ QWidget* TSimulationCard::MakeResults()
 
 void TSimulationCard::Connect()
 {
+    // A refresh writes under blockers; only the user's edits change the model.
+    // A duration or step the run cannot compute with is not taken; leaving
+    // the field says so and takes the value it had on entry again. The
+    // refusal speaks before the rollbacks, which then find the value back.
+    RefuseWhenLeft(DurationField(), Guarded([this](const QString& Text) {
+                       EditDuration->setText(Text);
+                       EditDurationChange();
+                   }));
+    RefuseWhenLeft(DeltaTimeField(), Guarded([this](const QString& Text) {
+                       EdtDeltaTime->setText(Text);
+                       SpinEditTimeMultiChange();
+                   }));
     // Before the handlers: the rollbacks remember the model's value first.
     MakeRollbacks();
-    // A refresh writes under blockers; only the user's edits change the model.
     connect(EditDuration, &QLineEdit::textEdited, this, Guarded([this] { EditDurationChange(); }));
     // Taken when typed and left (Tab, Enter, another page) or picked.
     connect(RzDateTimeEditStart, &TDateEdit::dateChanged, this,
@@ -459,7 +469,7 @@ void TSimulationCard::EditDurationChange()
     if (!FControl || !FControl->Model()) return;
     double days = 0;
     // A half-typed duration keeps the one the model has.
-    if (!ParseRunNumber(EditDuration->text(), days) || days <= 0) return;
+    if (!TakeNumber(DurationField(), EditDuration->text(), days)) return;
     FControl->SetDuration(days);
     Changed();
 }
@@ -469,7 +479,8 @@ void TSimulationCard::SpinEditTimeMultiChange()
     TThermModel* model = FControl ? FControl->Model() : nullptr;
     if (!model) return;
     double minutes = 0;
-    if (!ParseRunNumber(EdtDeltaTime->text(), minutes)) minutes = model->FieldModel()->DeltaTime() / 60;
+    if (!TakeNumber(DeltaTimeField(), EdtDeltaTime->text(), minutes))
+        minutes = model->FieldModel()->DeltaTime() / 60;
     LblTimestepLoad->setText(TimestepLoadText(minutes, SpinEditTimeMulti->value()));
     // A step that is no positive number is refused by the run's checks.
     if (minutes <= 0) return;
@@ -488,6 +499,16 @@ void TSimulationCard::RzDateTimeEditStartChange(QDate Date)
         throw;
     }
     Changed();
+}
+
+TNumberField TSimulationCard::DurationField() const
+{
+    return TNumberField::Within(EditDuration, ModelRange::MinRunDays, ModelRange::MaxRunDays);
+}
+
+TNumberField TSimulationCard::DeltaTimeField() const
+{
+    return TNumberField::Within(EdtDeltaTime, ModelRange::MinFieldStepMinutes, ModelRange::MaxFieldStepMinutes);
 }
 
 void TSimulationCard::CBoxUseGWClick(bool On)

@@ -30,6 +30,7 @@ class TEditRollback;
 class TProject;
 class TProjectControl;
 class TSurfaceView;
+struct TNumberField;
 
 class TSimulationCard : public QWidget
 {
@@ -103,6 +104,10 @@ private:
     // The start date typed and left, or picked: into the model.
     void RzDateTimeEditStartChange(QDate Date);
     void SpinEditTimeMultiChange();
+    // The run's duration (days) and the ground model's step (minutes) with
+    // the ranges the run can compute with.
+    TNumberField DurationField() const;
+    TNumberField DeltaTimeField() const;
     void CBoxUseGWClick(bool On);
     void EdtDataDirChange(const QString& Text);
     // The folder dialog ("Verzeichnis auswählen") for the results folder.

@@ -28,7 +28,6 @@ QLineEdit* AddEdit(QFormLayout* Form, const QString& Name, const QString& Label,
     l->setBuddy(e);
     l->setToolTip(Hint);
     Form->addRow(l, e);
-    WatchNumberEdit(e);
     return e;
 }
 
@@ -100,6 +99,7 @@ TDlgInitalParams::TDlgInitalParams(QWidget* Parent) : QDialog(Parent)
     FrameOKCancel1 = new TFrameOKCancel(this);
     layout->addWidget(FrameOKCancel1);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    for (const TNumberField& f : RangeFields()) WatchNumberField(f);
 }
 
 void TDlgInitalParams::SetData(const TModelParamsEditData& D)
@@ -149,7 +149,7 @@ void TDlgInitalParams::BtnDefaultValuesClick()
     EdtMinDistance->setText(FloatToStr(DefaultGridDeltaBorder));
 }
 
-bool TDlgInitalParams::CheckValues()
+std::vector<TNumberField> TDlgInitalParams::RangeFields() const
 {
     // The model converts all eleven texts after OK and meshes with them; a
     // conductivity of 0 or less gives a model that blows up days into the
@@ -157,19 +157,23 @@ bool TDlgInitalParams::CheckValues()
     // start: taken here, 1E308 as the inner element area was refused only by
     // "Erzeugen", and 1E308 as the conductivity meshed and was refused only
     // by "Run", both pointing back to this dialog.
-    using R = TNumberRange;
     using namespace ModelRange;
-    return CheckNumberFields({TNumberField::Within(EdtLambda, MinLambda, MaxLambda),
-                              TNumberField::Within(EdtRhoCP, MinRhoCP, MaxRhoCP),
-                              TNumberField::Within(EdtThickness, MinThickness, MaxThickness),
-                              TNumberField::Within(EdtAirTemperature, MinTemperature, MaxTemperature),
-                              TNumberField::Within(EdtAlpha, 0, MaxAlphaSurface),
-                              TNumberField::Within(EdtQEarth, -MaxQEarth, MaxQEarth),
-                              TNumberField::Within(EdtFA, MinTemperature, MaxTemperature),
-                              TNumberField::Within(EdtMaxInnerArea, MinElementArea, MaxInnerArea),
-                              TNumberField::Within(EdtMaxOuterArea, MinElementArea, MaxOuterArea),
-                              TNumberField::Within(EdtScaleFactorInner, MinScaleFactor, MaxScaleFactor),
-                              TNumberField::Within(EdtMinDistance, MinDeltaBorder, MaxDeltaBorder)});
+    return {TNumberField::Within(EdtLambda, MinLambda, MaxLambda),
+            TNumberField::Within(EdtRhoCP, MinRhoCP, MaxRhoCP),
+            TNumberField::Within(EdtThickness, MinThickness, MaxThickness),
+            TNumberField::Within(EdtAirTemperature, MinTemperature, MaxTemperature),
+            TNumberField::Within(EdtAlpha, 0, MaxAlphaSurface),
+            TNumberField::Within(EdtQEarth, -MaxQEarth, MaxQEarth),
+            TNumberField::Within(EdtFA, MinTemperature, MaxTemperature),
+            TNumberField::Within(EdtMaxInnerArea, MinElementArea, MaxInnerArea),
+            TNumberField::Within(EdtMaxOuterArea, MinElementArea, MaxOuterArea),
+            TNumberField::Within(EdtScaleFactorInner, MinScaleFactor, MaxScaleFactor),
+            TNumberField::Within(EdtMinDistance, MinDeltaBorder, MaxDeltaBorder)};
+}
+
+bool TDlgInitalParams::CheckValues()
+{
+    return CheckNumberFields(RangeFields());
 }
 
 void TDlgInitalParams::done(int R)

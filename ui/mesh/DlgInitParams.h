@@ -2,11 +2,14 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class TFrameOKCancel;
+struct TNumberField;
 struct TModelParamsEditData;
 
 // "Standardparameter": the ground parameters and the mesh geometry a thermal
@@ -48,4 +51,7 @@ public:
     QLineEdit* EdtScaleFactorInner = nullptr;
     QLineEdit* EdtMinDistance = nullptr;
     TFrameOKCancel* FrameOKCancel1 = nullptr;
+
+private:
+    std::vector<TNumberField> RangeFields() const;
 };

@@ -48,7 +48,7 @@ TDlgParameterSet::TDlgParameterSet(QWidget* Parent) : QDialog(Parent)
     EdtQEarth->setToolTip(QStringLiteral("Wärmestrom aus dem Erdinneren"));
     layout->addLayout(form);
     layout->addStretch();
-    for (QLineEdit* e : {EdtLambda, EdtRhoCP, EdtThickness, EdtAlpha, EdtQEarth}) WatchNumberEdit(e, true);
+    for (const TNumberField& f : RangeFields()) WatchNumberField(f);
 
     FrameOKCancel1 = new TFrameOKCancel(this);
     layout->addWidget(FrameOKCancel1);
@@ -87,7 +87,7 @@ void TDlgParameterSet::GetData(TParameterSetEditData& Data) const
     Data.Infiltration = EdtQEarth->text();
 }
 
-void TDlgParameterSet::accept()
+std::vector<TNumberField> TDlgParameterSet::RangeFields() const
 {
     // Empty leaves the parameter unassigned; a value given must be one the
     // model can simulate with: the run refuses elements beyond these ranges.
@@ -97,9 +97,13 @@ void TDlgParameterSet::accept()
         f.EmptyAllowed = true;
         return f;
     };
-    if (!CheckNumberFields({within(EdtLambda, MinLambda, MaxLambda), within(EdtRhoCP, MinRhoCP, MaxRhoCP),
-                            within(EdtThickness, MinThickness, MaxThickness),
-                            within(EdtAlpha, 0, MaxAlphaSurface), within(EdtQEarth, -MaxQEarth, MaxQEarth)}))
-        return;
+    return {within(EdtLambda, MinLambda, MaxLambda), within(EdtRhoCP, MinRhoCP, MaxRhoCP),
+            within(EdtThickness, MinThickness, MaxThickness), within(EdtAlpha, 0, MaxAlphaSurface),
+            within(EdtQEarth, -MaxQEarth, MaxQEarth)};
+}
+
+void TDlgParameterSet::accept()
+{
+    if (!CheckNumberFields(RangeFields())) return;
     QDialog::accept();
 }

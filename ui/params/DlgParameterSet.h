@@ -2,11 +2,14 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QFormLayout;
 class QLabel;
 class QLineEdit;
 class TColorBox;
 class TFrameOKCancel;
+struct TNumberField;
 struct TParameterSetEditData;
 
 // One ground parameter set: name, colour and the five values, each left
@@ -42,5 +45,7 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
+    std::vector<TNumberField> RangeFields() const;
+
     QFormLayout* FForm = nullptr;
 };

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
+#include "model/model/ProbeInputRanges.h"
 #include "model/probes/BHEDialogs.h"
 #include "ui/common/Dpi.h"
 #include "ui/common/NumberEdit.h"
@@ -82,8 +83,8 @@ TDlgBHEType::TDlgBHEType(QWidget* Parent, int Dpi)
     form2->setContentsMargins(12, 0, 12, 6);
     EdtRB = AddEdit(form2, QStringLiteral("EdtRB"), QStringLiteral("RB [m·K/W]"), QStringLiteral("typ. Bereich 0,05-0,2"));
     EdtLength = AddEdit(form2, QStringLiteral("EdtLength"), QStringLiteral("Länge [m]"), QString());
-    WatchNumberEdit(EdtRB);
-    WatchNumberEdit(EdtLength);
+    WatchNumberField(RBField());
+    WatchNumberField(LengthField());
     layout->addWidget(bottom, 1);
 
     FrameOKCancel1 = new TFrameOKCancel(this);
@@ -192,7 +193,19 @@ bool TDlgBHEType::CheckValues()
         Refuse(EdtLength, QStringLiteral("Die Sondenlänge ist keine Zahl"), false);
         return false;
     }
-    return true;
+    // Every probe of the type gets these values: what the model cannot
+    // compute with is refused here, not at the run.
+    return CheckNumberFields({RBField(), LengthField()});
+}
+
+TNumberField TDlgBHEType::RBField() const
+{
+    return TNumberField::Within(EdtRB, ModelRange::MinRB, ModelRange::MaxRB);
+}
+
+TNumberField TDlgBHEType::LengthField() const
+{
+    return TNumberField::Within(EdtLength, ModelRange::MinProbeLength, ModelRange::MaxProbeLength);
 }
 
 void TDlgBHEType::done(int R)

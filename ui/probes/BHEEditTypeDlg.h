@@ -11,6 +11,7 @@ class QLineEdit;
 class QRadioButton;
 class TFrameOKCancel;
 struct TBHETypeEditData;
+struct TNumberField;
 
 // "Sondentyp": name, plan symbol, tube layout, RB and length of a probe
 // type. On OK the values are checked in a fixed order; the first failing
@@ -54,6 +55,8 @@ public:
 
 private:
     QWidget* MakeLayoutGroup();
+    TNumberField RBField() const;
+    TNumberField LengthField() const;
 
     int FPictureSize = 64;
 };

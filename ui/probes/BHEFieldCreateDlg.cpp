@@ -13,6 +13,7 @@
 #include "model/base/NumberText.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"
+#include "model/model/ProbeInputRanges.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
@@ -58,7 +59,7 @@ TDlgCreateBHEField::TDlgCreateBHEField(QWidget* Parent) : QDialog(Parent)
     form->setContentsMargins(12, 10, 12, 6);
     form->setVerticalSpacing(8);
     EdtBHEDist = new QLineEdit(panel);
-    WatchNumberEdit(EdtBHEDist);
+    WatchNumberField(SpacingField());
     EdtBHEDist->setObjectName(QStringLiteral("EdtBHEDist"));
     AddLabelled(form, EdtBHEDist, QStringLiteral("Sondenabstand [m]"));
     EdtPrefix = new QLineEdit(panel);
@@ -149,10 +150,16 @@ void TDlgCreateBHEField::SetLoadProfiles(const QStringList& Names, int Current)
                                                                              : (Names.isEmpty() ? -1 : 0));
 }
 
+TNumberField TDlgCreateBHEField::SpacingField() const
+{
+    // Probes closer than the mesh can tell apart, or a field kilometres wide.
+    return TNumberField::Within(EdtBHEDist, ModelRange::MinProbeSpacing, ModelRange::MaxProbeSpacing);
+}
+
 double TDlgCreateBHEField::Spacing(double Previous) const
 {
-    double v;
-    return TryStrToFloat(EdtBHEDist->text(), v) && std::isfinite(v) && v > 0 ? v : Previous;
+    double v = Previous;
+    return TakeNumber(SpacingField(), EdtBHEDist->text(), v) ? v : Previous;
 }
 
 const TBHE* TDlgCreateBHEField::SelectedType() const
@@ -182,6 +189,10 @@ bool TDlgCreateBHEField::CheckValues()
         ok = false;
     } else if (spacing <= 0) {
         Prompter().ShowError(QStringLiteral("Der Sondenabstand muss >0 m sein!"));
+        EdtBHEDist->setFocus();
+        ok = false;
+    } else if (const QString error = NumberFieldError(SpacingField()); !error.isEmpty()) {
+        Prompter().ShowError(error);
         EdtBHEDist->setFocus();
         ok = false;
     }

@@ -12,10 +12,12 @@ class QTreeWidget;
 class TBHE;
 class TBHETypelist;
 class TFrameOKCancel;
+struct TNumberField;
 
 // "Sondenfeld erstellen": spacing, probe type, label prefix and load profile
 // of a field of probes that the user then places on the plan. The types are
-// grouped by tube layout; OK needs a positive spacing and a chosen type.
+// grouped by tube layout; OK needs a spacing the mesh can take and a chosen
+// type.
 class TDlgCreateBHEField : public QDialog
 {
     Q_OBJECT
@@ -31,7 +33,8 @@ public:
     void SetBHETypes(const TBHETypelist& Types, const QList<QIcon>& Symbols = {});
     void SetLoadProfiles(const QStringList& Names, int Current);
 
-    // The spacing typed, or Previous when the text is no usable number.
+    // The spacing typed, or Previous when the text is no number or one
+    // outside the spacing a field can have.
     double Spacing(double Previous) const;
     // The type of the selected row; nullptr when none is selected.
     const TBHE* SelectedType() const;
@@ -51,4 +54,7 @@ public:
     QTreeWidget* LV_BHETypes = nullptr;
     QComboBox* ComboLoadProfile = nullptr;
     TFrameOKCancel* FrameOKCancel1 = nullptr;
+
+private:
+    TNumberField SpacingField() const;
 };

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "model/model/ProbeInputRanges.h"
 #include "model/probes/BHEDialogs.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
@@ -45,7 +46,7 @@ TDlgEditBHE::TDlgEditBHE(QWidget* Parent) : QDialog(Parent)
     EdtRB = AddEdit(form, QStringLiteral("EdtRB"), QStringLiteral("RB [m×K/W]"));
     EdtX = AddEdit(form, QStringLiteral("EdtX"), QStringLiteral("X [m]"));
     EdtY = AddEdit(form, QStringLiteral("EdtY"), QStringLiteral("Y [m]"));
-    for (QLineEdit* e : {EdtDepth, EdtRB, EdtX, EdtY}) WatchNumberEdit(e);
+    for (const TNumberField& f : RangeFields()) WatchNumberField(f);
     layout->addWidget(panel, 1);
     RzDialogButtons1 = new TFrameOKCancel(this);
     layout->addWidget(RzDialogButtons1);
@@ -75,18 +76,24 @@ TBHEEditData TDlgEditBHE::Data() const
     return d;
 }
 
+std::vector<TNumberField> TDlgEditBHE::RangeFields() const
+{
+    // What the model computes with: a probe of 1E308 m was taken and shown
+    // in the overview as "1000000000…", and reached the mesh as a number no
+    // node can have.
+    using namespace ModelRange;
+    return {TNumberField::Within(EdtDepth, MinProbeLength, MaxProbeLength),
+            TNumberField::Within(EdtRB, MinRB, MaxRB),
+            TNumberField::Within(EdtX, -MaxCoordinate, MaxCoordinate),
+            TNumberField::Within(EdtY, -MaxCoordinate, MaxCoordinate)};
+}
+
 bool TDlgEditBHE::CheckValues()
 {
     // All four first: the probe takes none of them unless it can take all.
     // An empty field would become "not set" and be refused only when the
     // mesh is built, far from here.
-    for (QLineEdit* e : {EdtDepth, EdtRB, EdtX, EdtY}) {
-        const QString error = NumberFieldError({e});
-        if (error.isEmpty()) continue;
-        Prompter().ShowError(error);
-        FocusEdit(e);
-        return false;
-    }
+    if (!CheckNumberFields({{EdtDepth}, {EdtRB}, {EdtX}, {EdtY}})) return false;
     // A negative length or borehole resistance gives no physical probe.
     for (QLineEdit* e : {EdtDepth, EdtRB}) {
         if (NumberFieldError({e, TNumberRange::NotNegative}).isEmpty()) continue;
@@ -95,7 +102,7 @@ bool TDlgEditBHE::CheckValues()
         FocusEdit(e);
         return false;
     }
-    return true;
+    return CheckNumberFields(RangeFields());
 }
 
 void TDlgEditBHE::done(int R)

@@ -2,15 +2,18 @@
 
 #include <QDialog>
 
+#include <vector>
+
 class QLineEdit;
 class TFrameOKCancel;
 struct TBHEEditData;
+struct TNumberField;
 
 // "Sonde": name, length, RB and position of one probe. OK is refused while
-// a number field is empty or holds text that is no number, or a negative
-// length or RB;
-// the model then never meets a value it cannot read halfway through taking
-// the others. Cancel and the close box always close.
+// a number field is empty or holds text that is no number, a negative
+// length or RB, or a value outside what the model computes with; the model
+// then never meets a value it cannot read halfway through taking the
+// others. Cancel and the close box always close.
 class TDlgEditBHE : public QDialog
 {
     Q_OBJECT
@@ -35,4 +38,7 @@ public:
     QLineEdit* EdtX = nullptr;
     QLineEdit* EdtY = nullptr;
     TFrameOKCancel* RzDialogButtons1 = nullptr;
+
+private:
+    std::vector<TNumberField> RangeFields() const;
 };
