@@ -243,7 +243,8 @@ TEST_F(ImpossibleValues, AreRefusedAtOKInEveryDialog)
                                           &TContoursDlg::FrameOKCancelHelp1, QStringLiteral("0,0"), O);
              return model.ContoursEdit();
          },
-         QStringLiteral("„Abstand“ muss größer als 0 sein."), [&] { return model.ContourMap()->ZAutoDist(); }},
+         QStringLiteral("„Abstand“ muss größer als 0 sein."),
+         [&] { return model.ContourMap()->ZAutoDist(); }},
         {"isotherms: maximum below the minimum",
          [&](TOutcome& O) {
              ScriptedPrompter().QueueShownDialog<TContoursDlg>([&O](TContoursDlg& d) {

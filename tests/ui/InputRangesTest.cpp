@@ -11,21 +11,21 @@
 #include "MainWindowFixture.h"
 #include "ScriptedPrompter.h"
 #include "model/base/NumberText.h"
-#include "model/groundwater/GWGrid.h"
 #include "model/fe/NumModel.h"
+#include "model/groundwater/GWGrid.h"
 #include "model/loads/HeatpumpDialogs.h"
 #include "model/loads/LoadObject.h"
-#include "model/model/MainModelObj.h"
-#include "model/run/MainLoopObj.h"
-#include "model/time/TimeEngineObj.h"
 #include "model/model/GroundwaterInputRanges.h"
 #include "model/model/LoadInputRanges.h"
+#include "model/model/MainModelObj.h"
 #include "model/model/ModelInputRanges.h"
 #include "model/model/ProbeInputRanges.h"
 #include "model/model/RunInputRanges.h"
 #include "model/probes/BHEDialogs.h"
 #include "model/probes/BHETypelistObj.h"
+#include "model/run/MainLoopObj.h"
 #include "model/settings/SettingsDialogs.h"
+#include "model/time/TimeEngineObj.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/dialogs/ToolsOptionsDlg.h"
@@ -169,7 +169,8 @@ TEST(InputRanges, ValuesBeyondWhatTheModelComputesWithAreRefusedAtOKWithinAreTak
         {"probe field: spacing 5 km", Field, Edit(&TDlgCreateBHEField::EdtBHEDist), QStringLiteral("5000"),
          Outside(QStringLiteral("Sondenabstand [m]"), MinProbeSpacing, MaxProbeSpacing), QStringLiteral("6")},
         {"probe field: spacing 1 cm", Field, Edit(&TDlgCreateBHEField::EdtBHEDist), QStringLiteral("0,01"),
-         Outside(QStringLiteral("Sondenabstand [m]"), MinProbeSpacing, MaxProbeSpacing), QStringLiteral("0,5")},
+         Outside(QStringLiteral("Sondenabstand [m]"), MinProbeSpacing, MaxProbeSpacing),
+         QStringLiteral("0,5")},
         {"heat pump: COP below 1", HeatPump, Edit(&TDlgHeatPump::EdtCOPB), QStringLiteral("0,5"),
          Outside(hpCOP, MinCOP, MaxCOP), QStringLiteral("1")},
         {"heat pump: power 1E308", HeatPump, Edit(&TDlgHeatPump::EdtPowerB), QStringLiteral("1E308"),
@@ -184,19 +185,22 @@ TEST(InputRanges, ValuesBeyondWhatTheModelComputesWithAreRefusedAtOKWithinAreTak
          Outside(QStringLiteral("Wasseraustrittstemperatur (Heizbetrieb)"), MinWaterTemperature,
                  MaxWaterTemperature),
          QStringLiteral("55")},
-        {"characteristic point: fluid at 200 °C", Points, Edit(&TDlgPointCorrd::EdtP2X), QStringLiteral("200"),
+        {"characteristic point: fluid at 200 °C", Points, Edit(&TDlgPointCorrd::EdtP2X),
+         QStringLiteral("200"),
          Outside(QStringLiteral("Soleeintrittstemperatur von Punkt 2"), MinFluidTemperature,
                  MaxFluidTemperature),
          QStringLiteral("-10")},
         {"groundwater: kf of 5 m/s", Groundwater, Edit(&TDialogGWFlow::EdtKf), QStringLiteral("5"),
          Outside(QStringLiteral("Durchlässigkeitsbeiwert Kf m/s"), 0, MaxKf), QStringLiteral("1E-5")},
         {"groundwater: negative gradient", Groundwater, Edit(&TDialogGWFlow::EdtGradient),
-         QStringLiteral("-0,01"), Outside(QStringLiteral("Gradient"), 0, MaxGradient), QStringLiteral("0,01")},
-        {"groundwater: direction 400°", Groundwater, Edit(&TDialogGWFlow::EdtDirection), QStringLiteral("400"),
-         Outside(QStringLiteral("Richtung °"), MinGWDirection, MaxGWDirection), QStringLiteral("360")},
+         QStringLiteral("-0,01"), Outside(QStringLiteral("Gradient"), 0, MaxGradient),
+         QStringLiteral("0,01")},
+        {"groundwater: direction 400°", Groundwater, Edit(&TDialogGWFlow::EdtDirection),
+         QStringLiteral("400"), Outside(QStringLiteral("Richtung °"), MinGWDirection, MaxGWDirection),
+         QStringLiteral("360")},
         {"groundwater: thickness 1E308", Groundwater, Edit(&TDialogGWFlow::EdtThickness),
-         QStringLiteral("1E308"), Outside(QStringLiteral("wasserdurchströmte Mächtigkeit m"), MinThickness,
-                                          MaxThickness),
+         QStringLiteral("1E308"),
+         Outside(QStringLiteral("wasserdurchströmte Mächtigkeit m"), MinThickness, MaxThickness),
          QStringLiteral("12")},
         {"groundwater: transport step 1E6 d", Groundwater, Edit(&TDialogGWFlow::EdtGridTime),
          QStringLiteral("1E6"),
@@ -264,7 +268,8 @@ TEST_F(PageRanges, ValuesBeyondTheRangeAreRefusedWhenTheFieldIsLeft)
          [&] { return model.MainLoop()->TimeEngine().Endtime() / 86400; }, QStringLiteral("730"), 730,
          QStringLiteral("1E308"), Outside(QStringLiteral("Dauer [d]"), MinRunDays, MaxRunDays)},
         {"step of a year", mcMonitoring, run->EdtDeltaTime,
-         [&] { return model.FieldModel()->DeltaTime() / 60; }, QStringLiteral("60"), 60, QStringLiteral("525600"),
+         [&] { return model.FieldModel()->DeltaTime() / 60; }, QStringLiteral("60"), 60,
+         QStringLiteral("525600"),
          Outside(QStringLiteral("Δt Untergrundmodell [min]"), MinFieldStepMinutes, MaxFieldStepMinutes)},
         {"flow of 1E6 m³/h", mcPiping, piping->EditFlux, [&] { return model.FluxFluid() * 3600; },
          QStringLiteral("2,5"), 2.5, QStringLiteral("1E6"),

@@ -206,9 +206,11 @@ TEST_F(LoadPage, ABadCellIsNamedAndFocusedAndTheProfileStays)
          QStringLiteral("Zeile 2, Spalte \"Kühlenergie [kWh]\"")},
         // Values no building has: 1E308 ran into infinite energies.
         {&TLoadCard::RBLoadYearly, 1, 2, 1e308,
-         QStringLiteral("Zeile 2, Spalte \"Energie [kWh/d]\": \"1E308\" liegt nicht zwischen -240000 und 240000.")},
+         QStringLiteral(
+             "Zeile 2, Spalte \"Energie [kWh/d]\": \"1E308\" liegt nicht zwischen -240000 und 240000.")},
         {&TLoadCard::RBloadVariable, 1, 2, -2e4,
-         QStringLiteral("Zeile 2, Spalte \"Leistung [kW]\": \"-20000\" liegt nicht zwischen -10000 und 10000.")},
+         QStringLiteral(
+             "Zeile 2, Spalte \"Leistung [kW]\": \"-20000\" liegt nicht zwischen -10000 und 10000.")},
         {&TLoadCard::RBLoadMonthPower, 1, 1, -5.0,
          QStringLiteral("Zeile 2, Spalte \"Heizenergie [kWh]\": \"-5\" liegt nicht zwischen 0 und 7440000.")},
     };
@@ -468,9 +470,11 @@ TEST_F(LoadPage, NumbersBeyondTheirRangeAreRefusedWhenTheFieldIsLeft)
     } cases[] = {
         {"constant load 1E308", &TLoadCard::RBLoadConstant, &TLoadCard::EdtConstantLoad,
          [](const TLoadObj& L) { return L.ConstantLoad(); }, QStringLiteral("-12,5"), -12.5,
-         QStringLiteral("1E308"), QStringLiteral("„Konstante Leistung [kW]“ muss zwischen -10000 und 10000 liegen.")},
+         QStringLiteral("1E308"),
+         QStringLiteral("„Konstante Leistung [kW]“ muss zwischen -10000 und 10000 liegen.")},
         {"cooling fluid at 150 °C", &TLoadCard::RBLoadYearly, &TLoadCard::EdtCoolingTemp,
-         [](const TLoadObj& L) { return L.CoolingFluidTemp(); }, QStringLiteral("15"), 15, QStringLiteral("150"),
+         [](const TLoadObj& L) { return L.CoolingFluidTemp(); }, QStringLiteral("15"), 15,
+         QStringLiteral("150"),
          QStringLiteral("„Kühlung: Fluidtemperatur [°C]“ muss zwischen -10 und 100 liegen.")},
         {"heating COP below 1", &TLoadCard::RBLoadMonthPower, &TLoadCard::EdtCOPHeat,
          [](const TLoadObj& L) { return L.COPHeating(); }, QStringLiteral("4,5"), 4.5, QStringLiteral("0,5"),

@@ -13,8 +13,8 @@
 #include <QVBoxLayout>
 
 #include "RunTestSupport.h"
-#include "TypingSupport.h"
 #include "ScriptedPrompter.h"
+#include "TypingSupport.h"
 #include "model/settings/KPSettings.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/dialogs/ToolsOptionsDlg.h"

@@ -219,7 +219,7 @@ TEST_F(ProbeDialogs, TypeDialogRoundTripsThroughTheProbeType)
         EXPECT_EQ(dlg.ComboSymbol->currentIndex(), 2);
         EXPECT_EQ(dlg.EdtRB->text(), QStringLiteral("0,08"));
         dlg.RBCoax->setChecked(true);
-        dlg.EdtRB->setText(QStringLiteral("0"));  // 0 passes; a length below 1 m does not
+        dlg.EdtRB->setText(QStringLiteral("0")); // 0 passes; a length below 1 m does not
         dlg.EdtLength->setText(QStringLiteral("0,5"));
         dlg.show();
         dlg.FrameOKCancel1->BtnOK->click();

@@ -84,7 +84,8 @@ void MarkBox(QAbstractSpinBox& Box, const QString& Error)
 // The box's mark for the text it shows now.
 template <typename TBox> void Remark(TBox& Box, bool Whole)
 {
-    MarkBox(Box, SpinTextError(Typed(Box.prefix(), Box.suffix(), Box.text()), Whole, Box.minimum(), Box.maximum()));
+    MarkBox(Box, SpinTextError(Typed(Box.prefix(), Box.suffix(), Box.text()), Whole, Box.minimum(),
+                               Box.maximum()));
 }
 
 void PaintMark(QAbstractSpinBox& Box)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <QDialog>
+
 #include "model/settings/SettingsDialogs.h"
 #include "model/settings/Streamft.h"
-
-#include <QDialog>
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "chart/MVAxis.h"
-
 #include <QDialog>
+
+#include "chart/MVAxis.h"
 
 #include <array>
 #include <vector>

@@ -58,7 +58,8 @@ std::vector<TNumberField> TDlgPointCorrd::RangeFields() const
         f.Name = Name;
         return f;
     };
-    const QString t = QStringLiteral("Soleeintrittstemperatur von Punkt %1"), v = QStringLiteral("Wert von Punkt %1");
+    const QString t = QStringLiteral("Soleeintrittstemperatur von Punkt %1"),
+                  v = QStringLiteral("Wert von Punkt %1");
     return {field(EdtP1X, t.arg(1), MinFluidTemperature, MaxFluidTemperature),
             field(EdtP1Y, v.arg(1), 0, MaxLoadPower),
             field(EdtP2X, t.arg(2), MinFluidTemperature, MaxFluidTemperature),

@@ -221,7 +221,8 @@ void TLoadGrid::SizeColumns()
     const int dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00.00.00000")) + 12;
     const int timeWidth = fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 12;
     for (int c = 0; c < columnCount(); ++c) {
-        const int kind = horizontalHeaderItem(c) ? horizontalHeaderItem(c)->data(Qt::UserRole).toInt() : ckNumber;
+        const int kind =
+            horizontalHeaderItem(c) ? horizontalHeaderItem(c)->data(Qt::UserRole).toInt() : ckNumber;
         const int least = kind == ckDate ? dateWidth : kind == ckTime ? timeWidth : 0;
         setColumnWidth(c, std::max({columnWidth(c) + 4, c < 3 ? widths[c] : 0, least}));
     }

@@ -29,12 +29,12 @@
 #include "model/control/ProjectControl.h"
 #include "model/fe/NumModel.h"
 #include "model/model/MainModelObj.h"
+#include "model/model/RunInputRanges.h"
 #include "model/project/ProjectObj.h"
 #include "model/run/MainLoopObj.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/DateEdit.h"
-#include "model/model/RunInputRanges.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/NumberSpinBox.h"
 #include "ui/common/Prompter.h"
@@ -508,7 +508,8 @@ TNumberField TSimulationCard::DurationField() const
 
 TNumberField TSimulationCard::DeltaTimeField() const
 {
-    return TNumberField::Within(EdtDeltaTime, ModelRange::MinFieldStepMinutes, ModelRange::MaxFieldStepMinutes);
+    return TNumberField::Within(EdtDeltaTime, ModelRange::MinFieldStepMinutes,
+                                ModelRange::MaxFieldStepMinutes);
 }
 
 void TSimulationCard::CBoxUseGWClick(bool On)

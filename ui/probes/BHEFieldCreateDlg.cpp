@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
+#include "model/model/ProbeInputRanges.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"
-#include "model/model/ProbeInputRanges.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"

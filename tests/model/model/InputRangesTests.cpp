@@ -4,7 +4,6 @@
 // make OK refuse a dialog the user has not touched.
 
 #include "ThermModelTestUtil.h"
-
 #include "model/fe/NumModel.h"
 #include "model/groundwater/GWGrid.h"
 #include "model/loads/HeatpumpObj.h"
@@ -24,7 +23,9 @@ namespace {
 
 using namespace ModelRange;
 
-class InputRanges : public TModelTestBase {};
+class InputRanges : public TModelTestBase
+{
+};
 
 struct TDefault {
     const char* Name;
