@@ -15,7 +15,7 @@ double IntegralOfE1(double A, double S)
     return (S + A) * E1(x) - S * std::exp(-x);
 }
 
-}  // namespace
+} // namespace
 
 double E1(double X)
 {

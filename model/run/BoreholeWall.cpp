@@ -45,7 +45,7 @@ double UnitLineSource(double T, double S, double R, double Time)
     return InfiniteLineSource(1, T, S, R, Time);
 }
 
-}  // namespace
+} // namespace
 
 struct TBoreholeWall::TPatch {
     std::vector<int> Elements;
@@ -180,15 +180,16 @@ TSparse PatchMatrix(const TNumModel& Model, const std::vector<int>& Elements,
     return a;
 }
 
-}  // namespace
+} // namespace
 
 bool TBoreholeWall::SteadyResponse(const TPatch& P, double& U) const
 {
-    const TSparse k =
-        PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local, [](const TElement& E) -> const TMtx& { return E.Mtx(); });
+    const TSparse k = PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local,
+                                  [](const TElement& E) -> const TMtx& { return E.Mtx(); });
     const Eigen::Index free = P.Free, rim = static_cast<Eigen::Index>(P.Nodes.size()) - free;
     Eigen::VectorXd g(rim);
-    for (Eigen::Index b = 0; b < rim; ++b) g[b] = -std::log(P.Radius[static_cast<size_t>(free + b)]) / (TwoPi * P.T);
+    for (Eigen::Index b = 0; b < rim; ++b)
+        g[b] = -std::log(P.Radius[static_cast<size_t>(free + b)]) / (TwoPi * P.T);
     Eigen::VectorXd rhs = -(k.block(0, free, free, rim) * g);
     rhs[P.Centre] += 1;
     const TSparse a = k.block(0, 0, free, free);
@@ -206,17 +207,20 @@ bool TBoreholeWall::TransientResponse(const TPatch& P, double DeltaTime, std::ve
     // The run's step: (K + R/Δt)·x = R/Δt·F_a + q, F = F_a + (x − F_a)/(1 − θ),
     // R the storage matrix over (1 − θ), on the unknowns; the rim holds the
     // line source, x there its mean over the step. First with the run's own
-    // Δt, as long as its start shapes the node's answer; then with steps
-    // doubled whenever they fall below a sixteenth of the time, which the
-    // smooth answer by then allows.
+    // Δt, or a whole part of it of at most an hour, as long as its start
+    // shapes the node's answer (over longer steps the stiffest terms of the
+    // solve swing from step to step: the field's own time-step error, which
+    // no decaying term follows); then with steps doubled whenever they fall
+    // below a sixteenth of the time, which the smooth answer by then allows.
     for (const int e : P.Elements)
         if (!dynamic_cast<const TTransientTriangle*>(FModel.GetElement(e))) return false;
     if (!(P.S > 0) || !(DeltaTime > 0) || !std::isfinite(DeltaTime)) return false;
-    const TSparse k =
-        PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local, [](const TElement& E) -> const TMtx& { return E.Mtx(); });
-    const TSparse r = PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local, [](const TElement& E) -> const TMtx& {
-        return static_cast<const TTransientTriangle&>(E).RMtx();
-    });
+    const TSparse k = PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local,
+                                  [](const TElement& E) -> const TMtx& { return E.Mtx(); });
+    const TSparse r =
+        PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local, [](const TElement& E) -> const TMtx& {
+            return static_cast<const TTransientTriangle&>(E).RMtx();
+        });
     const Eigen::Index n = static_cast<Eigen::Index>(P.Nodes.size()), free = P.Free, rim = n - free;
     auto rimAt = [&](double Time) {
         Eigen::VectorXd g(rim);
@@ -224,7 +228,8 @@ bool TBoreholeWall::TransientResponse(const TPatch& P, double DeltaTime, std::ve
             g[b] = UnitLineSource(P.T, P.S, P.Radius[static_cast<size_t>(free + b)], Time);
         return g;
     };
-    const int ownSteps = std::clamp(static_cast<int>(std::ceil(2 * Day / DeltaTime)), 24, 2000);
+    const double first = DeltaTime / std::ceil(DeltaTime / MaxFirstStep);
+    const int ownSteps = std::clamp(static_cast<int>(std::ceil(2 * Day / first)), 24, 2000);
     Eigen::VectorXd f = Eigen::VectorXd::Zero(n);
     Eigen::SimplicialLDLT<TSparse> ldlt;
     TSparse coupling;
@@ -232,7 +237,7 @@ bool TBoreholeWall::TransientResponse(const TPatch& P, double DeltaTime, std::ve
     Times.clear();
     U.clear();
     for (int step = 0; t < ResponseHorizon; ++step) {
-        const double next = step < ownSteps ? DeltaTime : (h < t / 16 ? 2 * h : h);
+        const double next = step < ownSteps ? first : (h < t / 16 ? 2 * h : h);
         if (next != h) {
             h = next;
             const TSparse a = k + r / h;
@@ -255,11 +260,11 @@ bool TBoreholeWall::TransientResponse(const TPatch& P, double DeltaTime, std::ve
     return true;
 }
 
-std::vector<double> TBoreholeWall::TimeConstants(double DeltaTime)
+std::vector<double> TBoreholeWall::TimeConstants(double StepLength)
 {
     std::vector<double> tau;
-    if (!(DeltaTime > 0) || !std::isfinite(DeltaTime)) return tau;
-    for (double v = DeltaTime / 2; tau.empty() || tau.back() < 3 * ResponseHorizon; v *= 3) tau.push_back(v);
+    if (!(StepLength > 0) || !std::isfinite(StepLength)) return tau;
+    for (double v = StepLength / 2; tau.empty() || tau.back() < 3 * ResponseHorizon; v *= 3) tau.push_back(v);
     return tau;
 }
 
@@ -296,11 +301,12 @@ TWallResponse TBoreholeWall::StepResponse(int Node, double BoreholeRadius, doubl
     if (!TransientResponse(p, DeltaTime, times, u)) return result;
     const double span = std::isfinite(StepLength) && StepLength > 0 ? StepLength : DeltaTime;
 
-    // K at the start of each step, τ = 0 included, each weighted by the
-    // stretch of ln τ it stands for: as much weight to the first hours as to
-    // the years.
+    // K at τ = 0 and from one step on (the run asks for nothing between),
+    // each weighted by the stretch of ln τ it stands for: as much weight to
+    // the first hours as to the years.
     std::vector<double> at{0}, k{InfiniteLineSourceMean(1, p.T, p.S, BoreholeRadius, 0, span)}, weight{1};
     for (size_t s = 0; s < times.size(); ++s) {
+        if (times[s] < span * (1 - 1e-9)) continue;
         at.push_back(times[s]);
         k.push_back(InfiniteLineSourceMean(1, p.T, p.S, BoreholeRadius, times[s], span) - u[s]);
         const double earlier = s > 0 ? times[s - 1] : times[s] / 2;
@@ -310,9 +316,10 @@ TWallResponse TBoreholeWall::StepResponse(int Node, double BoreholeRadius, doubl
     // in the step a load begins the node has not moved, and the wall takes
     // the line source alone. With a_0 = Steady − K(0) − Σ_{i>0} a_i the
     // other amplitudes are free.
-    const std::vector<double> tau = TimeConstants(DeltaTime);
+    const std::vector<double> tau = TimeConstants(span);
     const double sum = steady - k[0];
-    const auto rows = static_cast<Eigen::Index>(at.size()) - 1, cols = static_cast<Eigen::Index>(tau.size()) - 1;
+    const auto rows = static_cast<Eigen::Index>(at.size()) - 1,
+               cols = static_cast<Eigen::Index>(tau.size()) - 1;
     Eigen::MatrixXd a(rows, cols);
     Eigen::VectorXd b(rows);
     for (Eigen::Index s = 0; s < rows; ++s) {

@@ -46,7 +46,8 @@ struct TWallResponse {
     std::vector<double> Amplitudes;
 };
 
-class TBoreholeWall {
+class TBoreholeWall
+{
 public:
     // Within a few metres the ground around a probe runs steady after the
     // first weeks; the elements there decide the node's temperature.
@@ -54,6 +55,8 @@ public:
     // The step response is followed this long (s); beyond it the node and
     // the wall stand apart by the steady resistance.
     static constexpr double ResponseHorizon = 4 * 365 * 86400.0;
+    // s: the longest step the node's answer is followed with at first.
+    static constexpr double MaxFirstStep = 3600;
 
     // Keeps a reference to the model; its mesh must not change meanwhile.
     explicit TBoreholeWall(const TNumModel& Model);
@@ -74,9 +77,10 @@ public:
     // Resistance is.
     TWallResponse StepResponse(int Node, double BoreholeRadius, double DeltaTime, double StepLength) const;
 
-    // The time constants τ_i (s) of a run whose solve steps DeltaTime: from
-    // half a step on, three times the one before, past the horizon.
-    static std::vector<double> TimeConstants(double DeltaTime);
+    // The time constants τ_i (s) of a run whose loads change every
+    // StepLength: from half a step on, three times the one before, past the
+    // horizon.
+    static std::vector<double> TimeConstants(double StepLength);
 
 private:
     struct TPatch;

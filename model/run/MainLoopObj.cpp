@@ -152,7 +152,7 @@ void TMainLoop::AssignWallResistances()
 {
     const TBoreholeWall wall(*FFieldModel);
     const double dt = FFieldModel->DeltaTime(), step = FTimeEngine->TimeStep();
-    FWallTimeConstants = TBoreholeWall::TimeConstants(dt);
+    FWallTimeConstants = TBoreholeWall::TimeConstants(step);
     FWallDecay.clear();
     FWallDecayStep = 0;
     for (int i = 0; i < EntryCount(); ++i) {

@@ -4,17 +4,13 @@
 
 #include "RunFixture.h"
 #include "WallMesh.h"
-
 #include "model/fe/LineSource.h"
-
 #include "model/run/BoreholeWall.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
-
 
 using namespace runtest;
 
@@ -52,7 +48,7 @@ std::unique_ptr<T2DTriangleTransient> RingMesh(int Sectors, double R, double Out
     return m;
 }
 
-}  // namespace
+} // namespace
 
 // A regular ring of N nodes at R round a node: each spoke conducts T·tan(π/N),
 // so the node is the line source at R·exp(−2π / (N·tan(π/N))): 0.1417 m for
@@ -140,7 +136,7 @@ double FieldError(const T2DTriangleTransient& M, double r, double Expected)
     return (sum / n - Expected) / Expected;
 }
 
-}  // namespace
+} // namespace
 
 // One probe of a new project taking 30 W/m out of ground of 2 W/(m·K) and
 // 2 MJ/(m³·K) for a year in hourly steps. Its node stands for about 0.155 m
@@ -158,7 +154,7 @@ TEST(ProbeWall, TheWallOfANewProjectsProbeFollowsTheLineSource)
     f.AddConstant(perMetre * length / 1000);
     struct Check {
         int Days;
-        double Within[4];  // relative field error at 1, 2, 3 and 5 m
+        double Within[4]; // relative field error at 1, 2, 3 and 5 m
     };
     const Check checks[2] = {{30, {0.095, 0.06, 0.05, 0.3}}, {365, {0.06, 0.045, 0.035, 0.025}}};
     const double radii[4] = {1, 2, 3, 5};
@@ -173,7 +169,8 @@ TEST(ProbeWall, TheWallOfANewProjectsProbeFollowsTheLineSource)
             SCOPED_TRACE(c.Days);
             ++checked;
             // The wall of the last step: the line source's mean over it.
-            const double expected = 10 - InfiniteLineSourceMean(perMetre, lambda, rhoC, rb, c.Days * 86400.0 - 3600, 3600);
+            const double expected =
+                10 - InfiniteLineSourceMean(perMetre, lambda, rhoC, rb, c.Days * 86400.0 - 3600, 3600);
             const TBHEDataWrapper* w = f.Wrapper(0);
             EXPECT_NEAR(w->TempWall(), expected, 0.1);
             EXPECT_LT(w->TempWall(), f.NodeOfProbe(0)->F() - 1.5) << "the node is not the wall";

@@ -7,7 +7,6 @@
 
 #include "RunFixture.h"
 #include "WallMesh.h"
-
 #include "model/fe/LineSource.h"
 #include "model/run/BoreholeWall.h"
 
@@ -78,27 +77,28 @@ std::unique_ptr<T2DTriangleTransient> ProbeMesh(double Ring, double InnerArea)
     return GeneratedProbeMesh({{0, 0}}, Ring, InnerArea, Lambda, RhoC, Length);
 }
 
-// The wall of the last hourly step of each of Days (ascending) in one run of
-// the fixture's single probe, from 10 °C ground.
-std::vector<double> WallsAtDays(TRunFixture& F, const std::vector<int>& Days)
+// The wall of the last step of each of Days (ascending) in one run of the
+// fixture's single probe in steps of Step seconds, from 10 °C ground.
+std::vector<double> WallsAtDays(TRunFixture& F, const std::vector<int>& Days, double Step = Hour)
 {
     std::vector<double> walls;
     TFakeDisplay display;
     display.Loop = &F.Loop;
-    display.OnProcess = [&](int Step) {
+    display.OnProcess = [&](int N) {
         for (const int d : Days)
-            if (Step == d * 24) walls.push_back(F.Wrapper(0)->TempWall());
+            if (N == std::lround(d * Day / Step)) walls.push_back(F.Wrapper(0)->TempWall());
     };
     TModelUIScope<TRunDisplay> scope(&display);
     F.InitRun();
-    F.SetTimes(EncodeDate(2021, 1, 1), Hour, Days.back() * Day, 1);
+    F.SetTimes(EncodeDate(2021, 1, 1), Step, Days.back() * Day, 1);
     F.Loop.Run();
     EXPECT_EQ(walls.size(), Days.size());
     return walls;
 }
 
 // One probe taking 30 W/m from 10 °C ground from the start.
-std::vector<double> WallTemperatures(double Ring, double InnerArea, double Radius, const std::vector<int>& Days)
+std::vector<double> WallTemperatures(double Ring, double InnerArea, double Radius,
+                                     const std::vector<int>& Days)
 {
     TRunFixture f(ProbeMesh(Ring, InnerArea), {{0, 0}});
     f.Probe(0)->SetBoringRadius(Radius);
@@ -106,11 +106,11 @@ std::vector<double> WallTemperatures(double Ring, double InnerArea, double Radiu
     return WallsAtDays(f, Days);
 }
 
-// The line source's mean at the borehole radius over the last hour of a run
+// The line source's mean at the borehole radius over the last step of a run
 // of Days: the wall of that step.
-double LineSourceWall(double Radius, int Days)
+double LineSourceWall(double Radius, int Days, double Step = Hour)
 {
-    return 10 - InfiniteLineSourceMean(PerMetre, Lambda, RhoC, Radius, Days * Day - Hour, Hour);
+    return 10 - InfiniteLineSourceMean(PerMetre, Lambda, RhoC, Radius, Days * Day - Step, Step);
 }
 
 } // namespace
@@ -153,6 +153,25 @@ TEST(WallLineSource, TheWallFollowsTheLineSourceOnTheDefaultAndFinerMeshes)
             EXPECT_NEAR(walls[0][k] - walls[1][k],
                         LineSourceWall(0.075, days[k]) - LineSourceWall(0.1, days[k]), 0.01)
                 << days[k] << " days";
+    }
+}
+
+// Steps of a day or five: the wall's answer is taken from the node's at
+// steps of at most an hour, whose start the run does not see. (Taken in the
+// run's own long steps, the solve's swing from step to step in the first
+// steps left the wall 0.2 K off after two months.)
+TEST(WallLineSource, TheWallFollowsTheLineSourceInLongSteps)
+{
+    const std::vector<int> days{30, 75, 365};
+    for (const double step : {Day, 5 * Day}) {
+        SCOPED_TRACE(step / Day);
+        TRunFixture f(ProbeMesh(NodeBHERadialDist0, DefaultGridInnerArea), {{0, 0}});
+        f.Probe(0)->SetBoringRadius(0.075);
+        f.AddConstant(PerMetre * Length / 1000);
+        const std::vector<double> walls = WallsAtDays(f, days, step);
+        ASSERT_EQ(walls.size(), days.size());
+        for (size_t k = 0; k < days.size(); ++k)
+            EXPECT_NEAR(walls[k], LineSourceWall(0.075, days[k], step), 0.1) << days[k] << " days";
     }
 }
 

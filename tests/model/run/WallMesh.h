@@ -22,9 +22,9 @@
 
 namespace runtest {
 
-inline std::unique_ptr<T2DTriangleTransient> GeneratedProbeMesh(const std::vector<QPointF>& Probes, double Ring,
-                                                                 double InnerArea, double Lambda, double RhoC,
-                                                                 double Thickness)
+inline std::unique_ptr<T2DTriangleTransient> GeneratedProbeMesh(const std::vector<QPointF>& Probes,
+                                                                double Ring, double InnerArea, double Lambda,
+                                                                double RhoC, double Thickness)
 {
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("KPMOD.poly"));
@@ -44,6 +44,6 @@ inline std::unique_ptr<T2DTriangleTransient> GeneratedProbeMesh(const std::vecto
     return m;
 }
 
-}  // namespace runtest
+} // namespace runtest
 
 #endif
