@@ -264,7 +264,9 @@ std::vector<double> TBoreholeWall::TimeConstants(double StepLength)
 {
     std::vector<double> tau;
     if (!(StepLength > 0) || !std::isfinite(StepLength)) return tau;
-    for (double v = StepLength / 2; tau.empty() || tau.back() < 3 * ResponseHorizon; v *= 3) tau.push_back(v);
+    // The slowest has faded when the response ends, so that the fit says
+    // nothing of the years beyond it.
+    for (double v = StepLength / 2; tau.empty() || v < ResponseHorizon / 2; v *= 3) tau.push_back(v);
     return tau;
 }
 

@@ -78,8 +78,8 @@ public:
     TWallResponse StepResponse(int Node, double BoreholeRadius, double DeltaTime, double StepLength) const;
 
     // The time constants τ_i (s) of a run whose loads change every
-    // StepLength: from half a step on, three times the one before, past the
-    // horizon.
+    // StepLength: from half a step on, three times the one before, up to
+    // half the horizon.
     static std::vector<double> TimeConstants(double StepLength);
 
 private:
