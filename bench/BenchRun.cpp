@@ -10,6 +10,7 @@
 #include "model/mesh/MeshInputBuilder.h"
 #include "model/mesh/TriangleComp.h"
 #include "model/probes/BHEObj.h"
+#include "model/run/BoreholeWall.h"
 #include "model/run/MainLoopObj.h"
 #include "model/settings/ModelDefaults.h"
 
@@ -242,6 +243,24 @@ void BM_Run20YearsDefaultMultiplier(benchmark::State& State)
     Run20Years(State, 0);
 }
 
+// What a run's start spends on the probes' walls: each probe's step response
+// from the mesh round it (a transient solve on a patch of a few metres).
+void BM_WallResponses(benchmark::State& State)
+{
+    try {
+        TBenchField field(static_cast<int>(State.range(0)), 1, 1);
+        for (auto _ : State) {
+            const TBoreholeWall wall(field.Model);
+            for (int i = 0; i < field.Data.Count(); ++i) {
+                const auto* w = field.Data.ItemAs<TBHEDataWrapper>(i);
+                benchmark::DoNotOptimize(ProbeWallResponse(wall, *w, 3600, 3600));
+            }
+        }
+    } catch (const EKPError& E) {
+        State.SkipWithError(E.what());
+    }
+}
+
 }  // namespace
 
 // 400 probes: a factor large enough for the solve to share among threads.
@@ -254,3 +273,4 @@ BENCHMARK(BM_RunYear)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run20Years)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run20YearsDefaultMultiplier)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WallResponses)->Arg(25)->Arg(400)->Unit(benchmark::kMillisecond);

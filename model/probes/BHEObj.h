@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class TCustomCanvas;
 class TBHEDebugGrid;
@@ -136,6 +137,22 @@ public:
     double WallResistance() const { return FWallResistance; }
     void SetWallResistance(double V) { FWallResistance = V; }
 
+    // What the loads of earlier steps still add to the wall beyond the node
+    // and the current step's load, K: the wall of a step is
+    // node + WallShift + WallResistance·Q, Q the step's load (W into the
+    // ground). Where the ground between node and wall answers a load with
+    // terms a_i·exp(−τ/τ_i), the loads so far are carried as one sum per
+    // term. Run-time only: the main loop sets the amplitudes from the mesh.
+    double WallShift() const { return FWallShift; }
+    // Sets the amplitudes a_i (K/W) and forgets the loads so far.
+    void SetWallAmplitudes(std::vector<double> V);
+    // The load the probe gave its node in this step, W; 0 until it gives one.
+    double StepLoad() const { return FStepLoad; }
+    void SetStepLoad(double V) { FStepLoad = V; }
+    // Ends a step whose load was StepLoad: each term's sum takes the load's
+    // change and decays by Decay[i] = exp(−Δt/τ_i) over the step.
+    void AdvanceWall(const std::vector<double>& Decay);
+
     // Least share of the probe's own resistance (fluid to wall) that stays
     // between the fluid and its node when the wall resistance is negative:
     // the fluid never meets the node's temperature, and the conductance
@@ -177,6 +194,12 @@ private:
     double FDailyMinTemp = 0;
     double FDailyMaxTemp = 0;
     double FWallResistance = 0;
+    std::vector<double> FWallAmplitudes;
+    // Σ ΔQ_k·exp(−(t − t_k)/τ_i) at the start of the coming step.
+    std::vector<double> FWallHistory;
+    double FWallLoad = 0;  // the load of the step before
+    double FWallShift = 0;
+    double FStepLoad = 0;
 };
 
 // Registers TWell, TBorehole, TBHE and TBHEDataWrapper, in this order.

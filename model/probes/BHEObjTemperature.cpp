@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 double TBHE::TemperatureOutAnalytic(double TemperatureIn, double WallTemperature, double Flux, double RhoCPFluid,
                                     double& QTransfer) const
@@ -188,6 +189,32 @@ double TBHEDataWrapper::NodeShare(double G) const
     // conductance does not follow RB, and this holds it too.
     const double d = 1 + FWallResistance * G;
     return std::isnan(d) ? 1 : std::max(d, MinNodeShare);
+}
+
+void TBHEDataWrapper::SetWallAmplitudes(std::vector<double> V)
+{
+    FWallAmplitudes = std::move(V);
+    FWallHistory.assign(FWallAmplitudes.size(), 0);
+    FWallLoad = 0;
+    FWallShift = 0;
+    FStepLoad = 0;
+}
+
+void TBHEDataWrapper::AdvanceWall(const std::vector<double>& Decay)
+{
+    // With S_i the sum over the load changes ΔQ_k of ΔQ_k·exp(−(t − t_k)/τ_i),
+    // the wall stands at node + K∞·Q − Σ a_i·S_i. S_i takes this step's
+    // change, then decays to the next step's start; of its a_i·S_i there the
+    // part Q·a_i belongs to the next step's own load (K(0) = K∞ − Σ a_i).
+    const size_t n = std::min(FWallAmplitudes.size(), Decay.size());
+    double shift = 0;
+    for (size_t i = 0; i < n; ++i) {
+        FWallHistory[i] = (FWallHistory[i] + FStepLoad - FWallLoad) * Decay[i];
+        shift += FWallAmplitudes[i] * (FStepLoad - FWallHistory[i]);
+    }
+    FWallLoad = FStepLoad;
+    FWallShift = shift;
+    FStepLoad = 0;
 }
 
 void TBHEDataWrapper::Read(TStream& S) { FNodeIndex = S.ReadInt32(); }

@@ -1,10 +1,12 @@
 #include "model/run/BoreholeWall.h"
 
 #include "model/base/NumberText.h"
+#include "model/fe/LineSource.h"
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
 #include "model/probes/BHEObj.h"
 
+#include <Eigen/QR>
 #include <Eigen/SparseCholesky>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +20,9 @@
 namespace {
 
 constexpr double TwoPi = 2 * std::numbers::pi;
+constexpr double Day = 86400;
+
+using TSparse = Eigen::SparseMatrix<double>;
 
 // Transmissivity of a linear triangle from the conductivity matrix the solve
 // uses: its trace is T/(4A) times the sum of the squared edge lengths.
@@ -32,7 +37,27 @@ double Transmissivity(const TElement& E)
     return 4 * E.Area() * E.Mtx().trace() / edges;
 }
 
-}  // namespace
+// The line source's temperature over a unit heat flow (W) at radius R after
+// Time: ΔT = E1(R²·S / (4·T·t)) / (4π·T), for a layer of transmissivity T
+// (W/K) and areal heat capacity S (J/(m²·K)).
+double UnitLineSource(double T, double S, double R, double Time)
+{
+    return InfiniteLineSource(1, T, S, R, Time);
+}
+
+} // namespace
+
+struct TBoreholeWall::TPatch {
+    std::vector<int> Elements;
+    // Local numbering: the unknowns first, the rim after them.
+    std::vector<int> Nodes;
+    std::unordered_map<int, int> Local;
+    int Free = 0;
+    int Centre = 0;
+    std::vector<double> Radius;
+    double T = 0;
+    double S = 0;
+};
 
 TBoreholeWall::TBoreholeWall(const TNumModel& Model) : FModel(Model)
 {
@@ -60,7 +85,7 @@ TBoreholeWall::TBoreholeWall(const TNumModel& Model) : FModel(Model)
     }
 }
 
-bool TBoreholeWall::Response(int Node, double& U, double& T) const
+bool TBoreholeWall::Patch(int Node, TPatch& P) const
 {
     if (Node < 0 || Node >= FModel.NodeCount() || FElementsOfNode[static_cast<size_t>(Node)].empty())
         return false;
@@ -73,7 +98,6 @@ bool TBoreholeWall::Response(int Node, double& U, double& T) const
 
     // The elements round the node, and every element reached from them whose
     // nodes all lie within the patch radius.
-    std::vector<int> patch;
     std::unordered_set<int> taken;
     std::unordered_set<int> reached{Node};
     std::vector<int> front{Node};
@@ -86,7 +110,7 @@ bool TBoreholeWall::Response(int Node, double& U, double& T) const
             const bool aroundNode = std::find(nodes.begin(), nodes.end(), Node) != nodes.end();
             if (!aroundNode && !std::all_of(nodes.begin(), nodes.end(), near)) continue;
             taken.insert(e);
-            patch.push_back(e);
+            P.Elements.push_back(e);
             for (const int n : nodes)
                 if (reached.insert(n).second) front.push_back(n);
         }
@@ -95,8 +119,8 @@ bool TBoreholeWall::Response(int Node, double& U, double& T) const
     // The rim: nodes on an edge that only one element of the patch has. A
     // node on the mesh's own edge is no probe inside the ground.
     std::map<std::pair<int, int>, int> edges;
-    double areaT = 0, area = 0;
-    for (const int e : patch) {
+    double areaT = 0, areaS = 0, area = 0;
+    for (const int e : P.Elements) {
         const std::vector<int>& nodes = FNodesOfElement[static_cast<size_t>(e)];
         for (int i = 0; i < 3; ++i) {
             const int a = nodes[static_cast<size_t>(i)], b = nodes[static_cast<size_t>((i + 1) % 3)];
@@ -104,68 +128,220 @@ bool TBoreholeWall::Response(int Node, double& U, double& T) const
         }
         const TElement& element = *FModel.GetElement(e);
         areaT += element.Area() * Transmissivity(element);
+        areaS += element.Area() * element.Storage();
         area += element.Area();
     }
-    T = areaT / area;
-    if (!std::isfinite(T) || !(T > 0)) return false;
-    std::unordered_map<int, double> rim;  // node → its line-source value
+    P.T = areaT / area;
+    P.S = areaS / area;
+    if (!std::isfinite(P.T) || !(P.T > 0)) return false;
+    std::unordered_set<int> rim;
     for (const auto& [edge, count] : edges) {
         if (count != 1) continue;
         for (const int k : {edge.first, edge.second}) {
             if (k == Node) return false;
-            rim.emplace(k, -std::log(distance(k)) / (TwoPi * T));
+            rim.insert(k);
         }
     }
-
-    std::unordered_map<int, int> unknown;
-    for (const int e : patch)
+    auto add = [&](int K) {
+        if (!P.Local.emplace(K, static_cast<int>(P.Nodes.size())).second) return;
+        P.Nodes.push_back(K);
+        P.Radius.push_back(distance(K));
+    };
+    for (const int e : P.Elements)
         for (const int k : FNodesOfElement[static_cast<size_t>(e)])
-            if (!rim.contains(k)) unknown.emplace(k, static_cast<int>(unknown.size()));
+            if (!rim.contains(k)) add(k);
+    P.Free = static_cast<int>(P.Nodes.size());
+    for (const int e : P.Elements)
+        for (const int k : FNodesOfElement[static_cast<size_t>(e)]) add(k);
+    P.Centre = P.Local.at(Node);
+    return true;
+}
+
+namespace {
+
+// A patch's matrix over all its nodes from each element's 3 × 3 one.
+template <typename Of>
+TSparse PatchMatrix(const TNumModel& Model, const std::vector<int>& Elements,
+                    const std::vector<std::vector<int>>& NodesOfElement,
+                    const std::unordered_map<int, int>& Local, Of MatrixOf)
+{
     std::vector<Eigen::Triplet<double>> entries;
-    Eigen::VectorXd rhs = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(unknown.size()));
-    for (const int e : patch) {
-        const std::vector<int>& nodes = FNodesOfElement[static_cast<size_t>(e)];
-        const TMtx& K = FModel.GetElement(e)->Mtx();
-        for (int i = 0; i < 3; ++i) {
-            const auto row = unknown.find(nodes[static_cast<size_t>(i)]);
-            if (row == unknown.end()) continue;
-            for (int j = 0; j < 3; ++j) {
-                const int k = nodes[static_cast<size_t>(j)];
-                if (const auto fixed = rim.find(k); fixed != rim.end())
-                    rhs[row->second] -= K(i, j) * fixed->second;
-                else
-                    entries.emplace_back(row->second, unknown.at(k), K(i, j));
-            }
-        }
+    for (const int e : Elements) {
+        const std::vector<int>& nodes = NodesOfElement[static_cast<size_t>(e)];
+        const TMtx& m = MatrixOf(*Model.GetElement(e));
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                entries.emplace_back(Local.at(nodes[static_cast<size_t>(i)]),
+                                     Local.at(nodes[static_cast<size_t>(j)]), m(i, j));
     }
-    const int centreRow = unknown.at(Node);
-    rhs[centreRow] += 1;
-    Eigen::SparseMatrix<double> system(rhs.size(), rhs.size());
-    system.setFromTriplets(entries.begin(), entries.end());
-    const Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> ldlt(system);
+    const auto n = static_cast<Eigen::Index>(Local.size());
+    TSparse a(n, n);
+    a.setFromTriplets(entries.begin(), entries.end());
+    return a;
+}
+
+} // namespace
+
+bool TBoreholeWall::SteadyResponse(const TPatch& P, double& U) const
+{
+    const TSparse k = PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local,
+                                  [](const TElement& E) -> const TMtx& { return E.Mtx(); });
+    const Eigen::Index free = P.Free, rim = static_cast<Eigen::Index>(P.Nodes.size()) - free;
+    Eigen::VectorXd g(rim);
+    for (Eigen::Index b = 0; b < rim; ++b)
+        g[b] = -std::log(P.Radius[static_cast<size_t>(free + b)]) / (TwoPi * P.T);
+    Eigen::VectorXd rhs = -(k.block(0, free, free, rim) * g);
+    rhs[P.Centre] += 1;
+    const TSparse a = k.block(0, 0, free, free);
+    const Eigen::SimplicialLDLT<TSparse> ldlt(a);
     if (ldlt.info() != Eigen::Success) return false;
     const Eigen::VectorXd u = ldlt.solve(rhs);
     if (ldlt.info() != Eigen::Success) return false;
-    U = u[centreRow];
+    U = u[P.Centre];
     return std::isfinite(U);
+}
+
+bool TBoreholeWall::TransientResponse(const TPatch& P, double DeltaTime, std::vector<double>& Times,
+                                      std::vector<double>& U) const
+{
+    // The run's step: (K + R/Δt)·x = R/Δt·F_a + q, F = F_a + (x − F_a)/(1 − θ),
+    // R the storage matrix over (1 − θ), on the unknowns; the rim holds the
+    // line source, x there its mean over the step. First with the run's own
+    // Δt, or a whole part of it of at most an hour, as long as its start
+    // shapes the node's answer (over longer steps the stiffest terms of the
+    // solve swing from step to step: the field's own time-step error, which
+    // no decaying term follows); then with steps doubled whenever they fall
+    // below a sixteenth of the time, which the smooth answer by then allows.
+    for (const int e : P.Elements)
+        if (!dynamic_cast<const TTransientTriangle*>(FModel.GetElement(e))) return false;
+    if (!(P.S > 0) || !(DeltaTime > 0) || !std::isfinite(DeltaTime)) return false;
+    const TSparse k = PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local,
+                                  [](const TElement& E) -> const TMtx& { return E.Mtx(); });
+    const TSparse r =
+        PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local, [](const TElement& E) -> const TMtx& {
+            return static_cast<const TTransientTriangle&>(E).RMtx();
+        });
+    const Eigen::Index n = static_cast<Eigen::Index>(P.Nodes.size()), free = P.Free, rim = n - free;
+    auto rimAt = [&](double Time) {
+        Eigen::VectorXd g(rim);
+        for (Eigen::Index b = 0; b < rim; ++b)
+            g[b] = UnitLineSource(P.T, P.S, P.Radius[static_cast<size_t>(free + b)], Time);
+        return g;
+    };
+    const double first = DeltaTime / std::ceil(DeltaTime / MaxFirstStep);
+    const int ownSteps = std::clamp(static_cast<int>(std::ceil(2 * Day / first)), 24, 2000);
+    Eigen::VectorXd f = Eigen::VectorXd::Zero(n);
+    Eigen::SimplicialLDLT<TSparse> ldlt;
+    TSparse coupling;
+    double h = 0, t = 0;
+    Times.clear();
+    U.clear();
+    for (int step = 0; t < ResponseHorizon; ++step) {
+        const double next = step < ownSteps ? first : (h < t / 16 ? 2 * h : h);
+        if (next != h) {
+            h = next;
+            const TSparse a = k + r / h;
+            ldlt.compute(TSparse(a.block(0, 0, free, free)));
+            if (ldlt.info() != Eigen::Success) return false;
+            coupling = a.block(0, free, free, rim);
+        }
+        const Eigen::VectorXd g = rimAt(t + h);
+        const Eigen::VectorXd gMid = f.tail(rim) + (g - f.tail(rim)) * (1 - FETheta);
+        Eigen::VectorXd rhs = (r * f).head(free) / h - coupling * gMid;
+        rhs[P.Centre] += 1;
+        const Eigen::VectorXd x = ldlt.solve(rhs);
+        if (ldlt.info() != Eigen::Success || !x.allFinite()) return false;
+        f.head(free) += (x - f.head(free)) / (1 - FETheta);
+        f.tail(rim) = g;
+        t += h;
+        Times.push_back(t);
+        U.push_back(f[P.Centre]);
+    }
+    return true;
+}
+
+std::vector<double> TBoreholeWall::TimeConstants(double StepLength)
+{
+    std::vector<double> tau;
+    if (!(StepLength > 0) || !std::isfinite(StepLength)) return tau;
+    // The slowest has faded when the response ends, so that the fit says
+    // nothing of the years beyond it.
+    for (double v = StepLength / 2; tau.empty() || v < ResponseHorizon / 2; v *= 3) tau.push_back(v);
+    return tau;
 }
 
 double TBoreholeWall::EffectiveRadius(int Node) const
 {
-    double U = 0, T = 0;
-    if (!Response(Node, U, T)) return std::numeric_limits<double>::quiet_NaN();
-    return std::exp(-TwoPi * T * U);
+    TPatch p;
+    double U = 0;
+    if (!Patch(Node, p) || !SteadyResponse(p, U)) return std::numeric_limits<double>::quiet_NaN();
+    return std::exp(-TwoPi * p.T * U);
 }
 
 double TBoreholeWall::Resistance(int Node, double BoreholeRadius) const
 {
-    double U = 0, T = 0;
-    if (!std::isfinite(BoreholeRadius) || !(BoreholeRadius > 0) || !Response(Node, U, T)) return 0;
-    const double r = -std::log(BoreholeRadius) / (TwoPi * T) - U;
+    TPatch p;
+    double U = 0;
+    if (!std::isfinite(BoreholeRadius) || !(BoreholeRadius > 0) || !Patch(Node, p) || !SteadyResponse(p, U))
+        return 0;
+    const double r = -std::log(BoreholeRadius) / (TwoPi * p.T) - U;
     return std::isfinite(r) ? r : 0;
 }
 
-TProbeWall ProbeWallResistance(const TBoreholeWall& Wall, const TBHEDataWrapper& W)
+TWallResponse TBoreholeWall::StepResponse(int Node, double BoreholeRadius, double DeltaTime,
+                                          double StepLength) const
+{
+    TWallResponse result;
+    TPatch p;
+    double U = 0;
+    if (!std::isfinite(BoreholeRadius) || !(BoreholeRadius > 0) || !Patch(Node, p) || !SteadyResponse(p, U))
+        return result;
+    const double steady = -std::log(BoreholeRadius) / (TwoPi * p.T) - U;
+    if (!std::isfinite(steady)) return result;
+    result.Steady = result.Immediate = steady;
+    std::vector<double> times, u;
+    if (!TransientResponse(p, DeltaTime, times, u)) return result;
+    const double span = std::isfinite(StepLength) && StepLength > 0 ? StepLength : DeltaTime;
+
+    // K at τ = 0 and from one step on (the run asks for nothing between),
+    // each weighted by the stretch of ln τ it stands for: as much weight to
+    // the first hours as to the years.
+    std::vector<double> at{0}, k{InfiniteLineSourceMean(1, p.T, p.S, BoreholeRadius, 0, span)}, weight{1};
+    for (size_t s = 0; s < times.size(); ++s) {
+        if (times[s] < span * (1 - 1e-9)) continue;
+        at.push_back(times[s]);
+        k.push_back(InfiniteLineSourceMean(1, p.T, p.S, BoreholeRadius, times[s], span) - u[s]);
+        const double earlier = s > 0 ? times[s - 1] : times[s] / 2;
+        weight.push_back(std::log(times[s] / earlier));
+    }
+    // Steady − Σ a_i·exp(−τ/τ_i) = K(τ) in the least squares, K(0) exactly:
+    // in the step a load begins the node has not moved, and the wall takes
+    // the line source alone. With a_0 = Steady − K(0) − Σ_{i>0} a_i the
+    // other amplitudes are free.
+    const std::vector<double> tau = TimeConstants(span);
+    const double sum = steady - k[0];
+    const auto rows = static_cast<Eigen::Index>(at.size()) - 1,
+               cols = static_cast<Eigen::Index>(tau.size()) - 1;
+    Eigen::MatrixXd a(rows, cols);
+    Eigen::VectorXd b(rows);
+    for (Eigen::Index s = 0; s < rows; ++s) {
+        const auto row = static_cast<size_t>(s + 1);
+        const double w = std::sqrt(weight[row]);
+        const double first = std::exp(-at[row] / tau[0]);
+        for (Eigen::Index i = 0; i < cols; ++i)
+            a(s, i) = w * (std::exp(-at[row] / tau[static_cast<size_t>(i + 1)]) - first);
+        b[s] = w * (steady - sum * first - k[row]);
+    }
+    const Eigen::VectorXd rest = a.colPivHouseholderQr().solve(b);
+    if (!rest.allFinite()) return result;
+    result.Amplitudes.assign(1, sum - rest.sum());
+    result.Amplitudes.insert(result.Amplitudes.end(), rest.begin(), rest.end());
+    result.Immediate = k[0];
+    return result;
+}
+
+TProbeWall ProbeWallResponse(const TBoreholeWall& Wall, const TBHEDataWrapper& W, double DeltaTime,
+                             double StepLength)
 {
     TProbeWall result;
     const TBHE& probe = *W.BHE();
@@ -176,14 +352,17 @@ TProbeWall ProbeWallResistance(const TBoreholeWall& Wall, const TBHEDataWrapper&
             Format(QStringLiteral("Sonde \"%s\": kein gültiger Bohrlochradius, mit %s m gerechnet."),
                    {probe.Name(), FloatToStr(DefaultBoreholeRadius)});
     }
-    result.Resistance = Wall.Resistance(W.NodeIndex(), radius);
-    if (result.Resistance >= 0) return result;
+    TWallResponse& response = result.Response;
+    response = Wall.StepResponse(W.NodeIndex(), radius, DeltaTime, StepLength);
+    if (response.Steady >= 0) return result;
     // Without a resistance of its own the probe has nothing the ground
     // between node and wall could take away.
     const double own = probe.RB() / probe.CasingLength();
     const double least = std::isfinite(own) && own > 0 ? -(1 - TBHEDataWrapper::MinNodeShare) * own : 0;
-    if (result.Resistance >= least) return result;
-    result.Resistance = least;
+    if (response.Steady >= least) return result;
+    const double raise = least - response.Steady;
+    response.Steady += raise;
+    response.Immediate += raise;
     if (!result.Note.isEmpty()) result.Note += QLatin1Char(' ');
     result.Note +=
         Format(QStringLiteral("Sonde \"%s\": Das Netz um die Sonde ist so fein, dass ihr Knoten für einen "

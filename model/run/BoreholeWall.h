@@ -5,22 +5,28 @@
 // A probe's heat flow is fixed at one node of linear triangles. The node then
 // shows the line source's temperature not at the borehole wall but at an
 // effective radius that the elements around it set (about 0.155 m with the
-// ring of twelve nodes at 1 m of a new project). A probe that takes heat out
-// has its wall colder than its node by the heat flow times the resistance of
-// the ground between the two radii, ln(r_eff / r_b) / (2π·T), T the layer's
-// transmissivity. On a mesh finer round the probe (a ring closer than about
-// half a metre, small inner elements) the effective radius lies inside the
-// borehole: the node shows ground the borehole stands in, the wall is warmer
-// than the node in extraction, and the resistance is negative.
+// ring of twelve nodes at 1 m of a new project). On a mesh finer round the
+// probe (a ring closer than about half a metre, small inner elements) the
+// effective radius lies inside the borehole.
 //
-// The effective radius is found the way reservoir models find a well's: the
+// Steady, the wall stands behind the node by the heat flow times the signed
+// resistance ln(r_eff / r_b) / (2π·T), T the layer's transmissivity. The
+// effective radius is found the way reservoir models find a well's: the
 // steady flow from a unit source at the node is solved on the elements within
-// PatchRadius, with the line source's values on the patch's rim. It takes in
-// the coarse elements beyond the ring, whose error the node carries as well
-// once the cooled ground has reached them. Until then, where the ring is much
-// finer than the elements beyond it, the wall is shown too cold by what they
-// have not yet added (ring at 0.2 m: 0.35 K after a week, 0.15 K after a
-// month, nothing after a year).
+// PatchRadius, with the line source's values on the patch's rim.
+//
+// Until then the difference is not steady: the wall follows a load within
+// hours, the node only as the elements round it fill, and where the ring is
+// much finer than the elements beyond it those coarse elements add their
+// error over weeks. So the wall is taken from the node by the step response
+//   K(τ) = Ī_rb(τ) − u_node(τ)   (K/W),
+// Ī_rb the line source's mean over a step at the borehole radius τ after a
+// unit heat flow began, u_node the node's temperature then on the same patch
+// (its transient solve with the run's time step and the line source's
+// values on the rim), so that for any history of loads Q (W into the ground)
+//   T_wall(t) = T_node(t) + Σ ΔQ_k · K(t − t_k).
+// K is fitted as K∞ − Σ a_i·exp(−τ/τ_i) with fixed time constants τ_i: the
+// sum is then carried from step to step, a few products per probe.
 
 #include <QString>
 
@@ -29,11 +35,28 @@
 class TBHEDataWrapper;
 class TNumModel;
 
-class TBoreholeWall {
+// A probe's step response: K(τ) = Steady − Σ Amplitudes[i]·exp(−τ/τ_i).
+struct TWallResponse {
+    // K/W: K∞, the steady resistance.
+    double Steady = 0;
+    // K/W: K(0), what the wall takes from the load of the step itself.
+    double Immediate = 0;
+    // K/W, one for each of the run's time constants; empty where the wall
+    // is steady from the first step (no transient patch).
+    std::vector<double> Amplitudes;
+};
+
+class TBoreholeWall
+{
 public:
     // Within a few metres the ground around a probe runs steady after the
     // first weeks; the elements there decide the node's temperature.
     static constexpr double PatchRadius = 5;
+    // The step response is followed this long (s); beyond it the node and
+    // the wall stand apart by the steady resistance.
+    static constexpr double ResponseHorizon = 4 * 365 * 86400.0;
+    // s: the longest step the node's answer is followed with at first.
+    static constexpr double MaxFirstStep = 3600;
 
     // Keeps a reference to the model; its mesh must not change meanwhile.
     explicit TBoreholeWall(const TNumModel& Model);
@@ -41,17 +64,35 @@ public:
     // Radius, m, at which the line source has the node's temperature; NaN for
     // a node that is no inner node of the mesh or an index out of range.
     double EffectiveRadius(int Node) const;
-    // K/W, signed: the wall is colder than the node by this times the heat
-    // the probe takes out of the ground, warmer where it is negative (the
-    // node stands for a radius inside the borehole). 0 (the node stands for
-    // the wall) without a positive borehole radius and for a node without an
-    // effective radius.
+    // K/W, signed: the steady K∞. The wall is colder than the node by this
+    // times the heat the probe takes out of the ground, warmer where it is
+    // negative (the node stands for a radius inside the borehole). 0 (the
+    // node stands for the wall) without a positive borehole radius and for a
+    // node without an effective radius.
     double Resistance(int Node, double BoreholeRadius) const;
+    // The step response of a run whose solve steps DeltaTime (s) and whose
+    // loads change every StepLength (s): Ī_rb is the mean over StepLength.
+    // Only the steady part (Immediate = Steady, no amplitudes) where the
+    // patch has no transient elements or its solve fails; all 0 where
+    // Resistance is.
+    TWallResponse StepResponse(int Node, double BoreholeRadius, double DeltaTime, double StepLength) const;
+
+    // The time constants τ_i (s) of a run whose loads change every
+    // StepLength: from half a step on, three times the one before, up to
+    // half the horizon.
+    static std::vector<double> TimeConstants(double StepLength);
 
 private:
-    // The node's temperature over a unit source, −ln(r_eff)/(2π·T), and the
-    // transmissivity T; false when the patch gives none.
-    bool Response(int Node, double& U, double& T) const;
+    struct TPatch;
+    // The elements within PatchRadius round the node and their nodes, the
+    // rim last; false for a node without such a patch.
+    bool Patch(int Node, TPatch& P) const;
+    // The node's temperature over a unit source, −ln(r_eff)/(2π·T).
+    bool SteadyResponse(const TPatch& P, double& U) const;
+    // The node's temperature at the end of each step after a unit source
+    // began (times in Times); false where the patch gives none.
+    bool TransientResponse(const TPatch& P, double DeltaTime, std::vector<double>& Times,
+                           std::vector<double>& U) const;
 
     const TNumModel& FModel;
     std::vector<std::vector<int>> FElementsOfNode;
@@ -63,16 +104,17 @@ private:
 // neither dialog lets the user give one.
 inline constexpr double DefaultBoreholeRadius = 0.075;
 
-// The wall resistance one probe runs with, and the log line that tells the
+// The wall response one probe runs with, and the log line that tells the
 // user what it assumed or limited (empty when nothing).
 struct TProbeWall {
-    double Resistance = 0;
+    TWallResponse Response;
     QString Note;
 };
 
-// A negative resistance takes part of the probe's own borehole resistance
-// RB / L away between the fluid and the node. Where the mesh is so fine that
-// it would take all of it, the fluid would meet the node's temperature or a
-// warmer one and the circuit's conductance would run to infinity: the
-// resistance is held at −(1 − MinNodeShare)·RB / L and the user is told.
-TProbeWall ProbeWallResistance(const TBoreholeWall& Wall, const TBHEDataWrapper& W);
+// A negative steady resistance takes part of the probe's own borehole
+// resistance RB / L away between the fluid and the node. Where the mesh is so
+// fine that it would take all of it, the fluid would meet the node's
+// temperature or a warmer one for good: the whole response is raised until
+// its steady part is −(1 − MinNodeShare)·RB / L, and the user is told.
+TProbeWall ProbeWallResponse(const TBoreholeWall& Wall, const TBHEDataWrapper& W, double DeltaTime,
+                             double StepLength);

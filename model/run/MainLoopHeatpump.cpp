@@ -61,7 +61,7 @@ double TMainLoop::CircuitOutlet(const TEntries& Entries, double G, double Tin, d
     double conductance = 0;
     double weighted = 0;
     for (const TBHEDataWrapper* w : Entries) {
-        const double tn = NodeOf(*w)->FA();
+        const double tn = WallNodeTemperature(*w);
         const double g = w->Conductance(tn, FUseBHEAnalytic);
         conductance += g;
         weighted += g * tn;
@@ -114,7 +114,7 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
     } else {
         // Off: no load, and the inlet takes the mean temperature of the probe nodes.
         double sum = 0;
-        for (const TBHEDataWrapper* w : Entries) {
+        for (TBHEDataWrapper* w : Entries) {
             AddNodeLoad(*w, 0);
             sum += NodeOf(*w)->F();
         }
@@ -196,9 +196,8 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
         // The probes run at their power for the heat pump's part of the step;
         // their nodes get the mean over the whole step, which the solve takes.
         for (TBHEDataWrapper* w : Entries) {
-            const TNode* node = NodeOf(*w);
             w->SetTempIn(tout);
-            w->CalculateTemperatureOutAtNode(node->FA(), FUseBHEAnalytic);
+            w->CalculateTemperatureOutAtNode(WallNodeTemperature(*w), FUseBHEAnalytic);
             AddNodeLoad(*w, -w->Power() * running);
             powerSum += w->Power();
             tinSum += w->TempOut();

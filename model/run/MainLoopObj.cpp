@@ -151,10 +151,15 @@ void TMainLoop::Write(TStream& S)
 void TMainLoop::AssignWallResistances()
 {
     const TBoreholeWall wall(*FFieldModel);
+    const double dt = FFieldModel->DeltaTime(), step = FTimeEngine->TimeStep();
+    FWallTimeConstants = TBoreholeWall::TimeConstants(step);
+    FWallDecay.clear();
+    FWallDecayStep = 0;
     for (int i = 0; i < EntryCount(); ++i) {
         TBHEDataWrapper* w = Entry(i);
-        const TProbeWall probe = ProbeWallResistance(wall, *w);
-        w->SetWallResistance(probe.Resistance);
+        TProbeWall probe = ProbeWallResponse(wall, *w, dt, step);
+        w->SetWallResistance(probe.Response.Immediate);
+        w->SetWallAmplitudes(std::move(probe.Response.Amplitudes));
         if (!probe.Note.isEmpty()) ModelUI<TRunDisplay>().AddLogLine(probe.Note);
     }
 }

@@ -198,7 +198,8 @@ private:
     // Checks of CheckRunnable.
     void CheckMesh() const;
     void CheckProbes() const;
-    // Each probe's wall resistance from the mesh around its node.
+    // Each probe's wall response from the mesh around its node; forgets the
+    // loads of an earlier run.
     void AssignWallResistances();
     void CheckProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckYearProfile(const TLoadObj& P, const TEntries& Entries) const;
@@ -225,8 +226,13 @@ private:
     // Q: the load each probe's node gets in this step, W.
     void TrackDailyExtremes(const TEntries& Entries, double Q);
     void ApplyMonthProfile(TLoadObj& P, const TEntries& Entries);
-    void AddNodeLoad(const TBHEDataWrapper& W, double Q);
+    void AddNodeLoad(TBHEDataWrapper& W, double Q);
     void CommitNodeLoads();
+    // Carries each probe's step load into its wall for the steps to come.
+    void AdvanceWalls();
+    // The probe's node temperature at the start of the step with what the
+    // loads of earlier steps add at its wall beyond that.
+    double WallNodeTemperature(const TBHEDataWrapper& W) const;
     void AccumulateLoads();
     void AdvanceGroundwater();
     void SolveField();
@@ -377,4 +383,9 @@ private:
     // The entries of BHEDataList in this step, typed (null where an item is
     // not an entry).
     TEntries FStepEntries;
+    // The time constants of the walls' responses, and their decay over a
+    // step of FWallDecayStep seconds.
+    std::vector<double> FWallTimeConstants;
+    std::vector<double> FWallDecay;
+    double FWallDecayStep = 0;
 };

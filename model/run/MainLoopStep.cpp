@@ -152,6 +152,7 @@ void TMainLoop::ApplyLoads()
     }
     CommitNodeLoads();
     AccumulateLoads();
+    AdvanceWalls();
 }
 
 void TMainLoop::ApplyProfile(TLoadObj& P, const TEntries& Entries)
@@ -177,7 +178,7 @@ void TMainLoop::ApplyPower(TLoadObj& P, const TEntries& Entries)
     const double power = P.GetPower(FTimeEngine->RealCurrentTime());
     FGeothermalEnergy->Add(-power * FTimeEngine->TimeStep() / 3600);
     const double n = static_cast<double>(Entries.size());
-    for (const TBHEDataWrapper* w : Entries) AddNodeLoad(*w, -power * 1000 / n);
+    for (TBHEDataWrapper* w : Entries) AddNodeLoad(*w, -power * 1000 / n);
     // The counter grid shows every probe's daily extremes for these loads as
     // well; left infinite, its columns would stay empty all run long.
     TrackDailyExtremes(Entries, -power * 1000 / n);
@@ -188,7 +189,7 @@ void TMainLoop::ApplyMonthProfile(TLoadObj& P, const TEntries& Entries)
 {
     const double power = P.GetPower(FTimeEngine->RealCurrentTime());
     const double n = static_cast<double>(Entries.size());
-    for (const TBHEDataWrapper* w : Entries) AddNodeLoad(*w, -power * 1000 / n);
+    for (TBHEDataWrapper* w : Entries) AddNodeLoad(*w, -power * 1000 / n);
     TrackDailyExtremes(Entries, -power * 1000 / n);
     FGeothermalEnergy->Add(-power * FTimeEngine->TimeStep() / 3600);
     RecordPowerStep(P, power, static_cast<int>(Entries.size()));
@@ -196,20 +197,40 @@ void TMainLoop::ApplyMonthProfile(TLoadObj& P, const TEntries& Entries)
 
 void TMainLoop::TrackDailyExtremes(const TEntries& Entries, double Q)
 {
-    // The probe's wall temperature at the start of the step: its node's,
-    // and the ground between node and wall carrying the step's load Q.
+    // The probe's wall temperature in the step: its node's at the start,
+    // and the ground between node and wall carrying the loads so far and
+    // the step's load Q.
     for (TBHEDataWrapper* w : Entries) {
-        const double wall = NodeOf(*w)->FA() + w->WallResistance() * Q;
+        const double wall = WallNodeTemperature(*w) + w->WallResistance() * Q;
         w->SetTempWall(wall);
         w->SetDailyMinTemp(std::min(w->DailyMinTemp(), wall));
         w->SetDailyMaxTemp(std::max(w->DailyMaxTemp(), wall));
     }
 }
 
-void TMainLoop::AddNodeLoad(const TBHEDataWrapper& W, double Q)
+void TMainLoop::AddNodeLoad(TBHEDataWrapper& W, double Q)
 {
     NodeOf(W);  // checks the index
     FPendingLoads.emplace_back(W.NodeIndex(), Q);
+    W.SetStepLoad(W.StepLoad() + Q);
+}
+
+void TMainLoop::AdvanceWalls()
+{
+    const double dt = FTimeEngine->TimeStep();
+    if (FWallDecay.size() != FWallTimeConstants.size() || dt != FWallDecayStep) {
+        FWallDecay.resize(FWallTimeConstants.size());
+        for (size_t i = 0; i < FWallDecay.size(); ++i) FWallDecay[i] = std::exp(-dt / FWallTimeConstants[i]);
+        FWallDecayStep = dt;
+    }
+    // Every probe, also one no profile drives: its earlier loads still fade.
+    for (TBHEDataWrapper* w : FStepEntries)
+        if (w) w->AdvanceWall(FWallDecay);
+}
+
+double TMainLoop::WallNodeTemperature(const TBHEDataWrapper& W) const
+{
+    return NodeOf(W)->FA() + W.WallShift();
 }
 
 void TMainLoop::CommitNodeLoads()

@@ -54,8 +54,8 @@ TEST_F(HeatpumpRunFigures, TheStatusWindowAndTheGridAgreeWithTheHandCalculation)
         int PauseAt;   // step of the second day, the heat pump running
     };
     const TCase cases[] = {
-        {"heating, one probe, water", 1, flWasser, 100, 30},
-        {"heating, five probes, propylene glycol", 5, flPE25, 100, 30},
+        {"heating, one probe, propylene glycol", 1, flPE25, 100, 30},
+        {"heating, five probes, water", 5, flWasser, 100, 30},
         {"cooling, one probe, ethylene glycol", 1, flEE25, -100, 28},
         {"cooling, five probes, water", 5, flWasser, -100, 28},
     };
@@ -69,8 +69,10 @@ TEST_F(HeatpumpRunFigures, TheStatusWindowAndTheGridAgreeWithTheHandCalculation)
         TProjectControl& control = Window().Control();
         TThermModel& m = *control.Model();
         control.Project()->LoadProfile()->AddPoint(1, 1, c.Demand);
-        // Long enough and a flow strong enough for water to stay liquid at
-        // 7.5 kW, with the ground between node and borehole wall.
+        // Long enough and a flow strong enough for the fluid to stay liquid
+        // at 7.5 kW, with the ground between node and borehole wall. The
+        // layer of 100 m round one probe gives 75 W per metre of it: by the
+        // second day its wall is below 0 °C, and water would freeze.
         for (int i = 0; i < c.Probes; ++i) m.BHE(i)->SetCasingLength(400);
         m.SetFluid(c.Fluid);
         m.SetFluxFluid(3.0 * c.Probes / Hour); // 3 m³/h through each probe
@@ -120,10 +122,11 @@ TEST_F(HeatpumpRunFigures, TheStatusWindowAndTheGridAgreeWithTheHandCalculation)
         EXPECT_NEAR(loop.CurrentTemperatureIn() - status.GaugeHeatpumpOut->Value(), spread,
                     1e-6 * std::abs(spread));
         // The window's inlet is the last step's outlet: within the drift of
-        // the ground over an hour, which the ground between node and
-        // borehole wall makes larger in the first hours of running.
+        // the wall over an hour, which in the first hours of running follows
+        // the line source at the borehole radius, fast (a fifth to two
+        // fifths of the spread here).
         EXPECT_NEAR(status.GaugeHeatpumpIn->Value() - status.GaugeHeatpumpOut->Value(), spread,
-                    0.12 * std::abs(spread));
+                    0.4 * std::abs(spread));
 
         // The first day's row of the grid.
         const TCounterTable& t = loop.CounterTable();
@@ -154,8 +157,8 @@ TEST_F(HeatpumpRunFigures, WaterThatWouldFreezeStopsTheRunAGlycolRuns)
         TProjectControl& control = Window().Control();
         TThermModel& m = *control.Model();
         control.Project()->LoadProfile()->AddPoint(1, 1, 1e6);
-        m.BHE(0)->SetCasingLength(160);
-        // 7.5 kW from 160 m: the inlet falls a few degrees below 0 °C.
+        m.BHE(0)->SetCasingLength(250);
+        // 7.5 kW from 250 m: the inlet falls several degrees below 0 °C.
         MakeStatic(*m.HeatPump(), 10, 4, 20, 3);
         m.SetFluid(c.Fluid);
         m.SetFluxFluid(1 / Hour);

@@ -30,36 +30,6 @@ double Ierf(double X)
 
 }  // namespace
 
-double E1(double X)
-{
-    if (X < 1) {
-        double sum = 0, term = 1;
-        for (int k = 1; k < 60; ++k) {
-            term *= -X / k;
-            sum -= term / k;
-        }
-        return -std::numbers::egamma - std::log(X) + sum;
-    }
-    // Lentz's continued fraction for e^−x / (x + 1 − 1/(x + 3 − 4/(x + 5 − …))).
-    double b = X + 1, c = 1e300, d = 1 / b, h = d;
-    for (int i = 1; i < 200; ++i) {
-        const double a = -double(i) * i;
-        b += 2;
-        d = 1 / (a * d + b);
-        c = b + a / c;
-        const double delta = c * d;
-        h *= delta;
-        if (std::fabs(delta - 1) < 1e-16) break;
-    }
-    return h * std::exp(-X);
-}
-
-double InfiniteLineSource(double PerMetre, double Lambda, double RhoC, double R, double T)
-{
-    if (!(T > 0)) return 0;
-    return PerMetre / (4 * Pi * Lambda) * E1(R * R * RhoC / (4 * Lambda * T));
-}
-
 double FiniteLineSourceMean(double PerMetre, double Lambda, double RhoC, double H, double R, double T)
 {
     if (!(T > 0)) return 0;

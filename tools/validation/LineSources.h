@@ -1,18 +1,15 @@
 #pragma once
 
+// The infinite line source and E1 are the model's own: the wall correction
+// takes its reference from them.
+#include "model/fe/LineSource.h"
+
 // The analytic references the validation holds the program's field to, all
 // for a constant heat rate per metre q' (W/m, positive into the ground) in
 // ground of conductivity Lambda (W/(m·K)) and volumetric heat capacity RhoC
 // (J/(m³·K)), starting at t = 0 s. Each returns the temperature change in K.
 
 namespace validation {
-
-// Exponential integral E1(x), x > 0.
-double E1(double X);
-
-// Infinite line source at radius R (m):
-//   ΔT = q' / (4πλ) · E1(R²·ρc / (4λt)).
-double InfiniteLineSource(double PerMetre, double Lambda, double RhoC, double R, double T);
 
 // Finite line source of length H (m) from the surface down, held at the
 // undisturbed temperature by its mirror image above the surface, averaged

@@ -18,10 +18,13 @@ constexpr double Day = 86400;
 // Taken out of the ground, W/m.
 constexpr double PerMetre = -30;
 
-// The program's wall is the one of the step just done, found from the node's
-// temperature when the step began: its reference is the line source one step
-// earlier.
+// The program's wall is the one of the step just done, its mean over the
+// step: the reference is the line source's mean over that step.
 double WallTime(double T, double Step) { return T - Step; }
+double WallLineSource(const TGround& G, double T)
+{
+    return InfiniteLineSourceMean(PerMetre, G.Lambda, G.RhoC, G.BoreRadius, WallTime(T, Hour), Hour);
+}
 
 // Samples at a few hours of the first day, then at the end of every day.
 bool Sampled(double T)
@@ -63,7 +66,7 @@ void SingleProbe(const TOptions& O)
               "default_5m", "fine_5m"});
     for (size_t i = 0; i < d.size() && i < f.size(); ++i) {
         const double t = d[i].Time;
-        tsv.Row({t / Day, ils(g.BoreRadius, WallTime(t, Hour)), d[i].Wall, f[i].Wall, ils(1, t), d[i].At1, f[i].At1,
+        tsv.Row({t / Day, WallLineSource(g, t), d[i].Wall, f[i].Wall, ils(1, t), d[i].At1, f[i].At1,
                  ils(5, t), d[i].At5, f[i].At5});
     }
     tsv.Save();
@@ -81,7 +84,7 @@ void SingleProbe(const TOptions& O)
         for (size_t i = 0; i < d.size() && i < f.size(); ++i) {
             const double t = d[i].Time;
             if (std::fabs(t - day * Day) > 1) continue;
-            const double w = ils(g.BoreRadius, WallTime(t, Hour)), r1 = ils(1, t), r5 = ils(5, t);
+            const double w = WallLineSource(g, t), r1 = ils(1, t), r5 = ils(5, t);
             table.Row({QStringLiteral("%1 d").arg(day), Fixed(w, 2), withDiff(d[i].Wall, w, 2), withDiff(f[i].Wall, w, 2),
                        Fixed(r1, 3), withDiff(d[i].At1, r1, 3), withDiff(f[i].At1, r1, 3), Fixed(r5, 3),
                        withDiff(d[i].At5, r5, 3), withDiff(f[i].At5, r5, 3)});
@@ -104,9 +107,10 @@ void FieldWalls(const TOptions& O)
         const std::vector<QPointF> probes = SquareField(3, spacing);
         TFieldRun f(probes, g);
         f.SetExtraction(-PerMetre);
-        // Superposed line sources at probe I's wall, one step earlier.
+        // Superposed line sources at probe I's wall: its own over the step
+        // just done, the others' (metres away) at the step's start.
         const auto superposed = [&](size_t I, double t) {
-            double sum = InfiniteLineSource(PerMetre, g.Lambda, g.RhoC, g.BoreRadius, t);
+            double sum = InfiniteLineSourceMean(PerMetre, g.Lambda, g.RhoC, g.BoreRadius, t, Hour);
             for (size_t j = 0; j < probes.size(); ++j)
                 if (j != I) {
                     const QPointF d = probes[I] - probes[j];

@@ -1,7 +1,7 @@
 // The transient solve against the infinite line source.
 
 #include "FETestUtils.h"
-#include "LineSource.h"
+#include "model/fe/LineSource.h"
 
 #include <cmath>
 #include <numbers>
@@ -32,10 +32,23 @@ void BuildDisc(TNumModel& Model, const std::vector<double>& Radii, int Sectors, 
 TEST(FEPhysics, LineSourceReference)
 {
     // The reference values the comparison below rests on.
-    EXPECT_NEAR(LineSource(30, 2, 2e6, 1, 30 * 86400.0), 2.2151, 5e-5);
-    EXPECT_NEAR(LineSource(30, 2, 2e6, 3, 30 * 86400.0), 0.3284, 5e-5);
+    EXPECT_NEAR(InfiniteLineSource(30, 2, 2e6, 1, 30 * 86400.0), 2.2151, 5e-5);
+    EXPECT_NEAR(InfiniteLineSource(30, 2, 2e6, 3, 30 * 86400.0), 0.3284, 5e-5);
     EXPECT_NEAR(E1(1), 0.219383934395520, 1e-14);
     EXPECT_NEAR(E1(10), 4.15696892968532e-6, 1e-19);
+    // The mean over a span against Simpson's rule of the values, from the
+    // start (where the wall of 0.075 m warms fastest) and a month on.
+    for (const double from : {0.0, 30 * 86400.0})
+        for (const double span : {600.0, 3600.0, 86400.0}) {
+            const int n = 2000;
+            double sum = 0;
+            for (int k = 0; k <= n; ++k) {
+                const double w = k == 0 || k == n ? 1 : k % 2 ? 4 : 2;
+                sum += w * InfiniteLineSource(30, 2, 2e6, 0.075, from + span * k / n);
+            }
+            EXPECT_NEAR(InfiniteLineSourceMean(30, 2, 2e6, 0.075, from, span), sum / (3 * n), 1e-6)
+                << from << " s + " << span << " s";
+        }
 }
 
 TEST(FEPhysics, InfiniteLineSource)
@@ -62,7 +75,7 @@ TEST(FEPhysics, InfiniteLineSource)
         SCOPED_TRACE(r);
         double f = 0;
         ASSERT_TRUE(model.GetFValueAt(r, 0, false, f));
-        const double expected = -LineSource(power / height, lambda, rhoC, r, t);
+        const double expected = -InfiniteLineSource(power / height, lambda, rhoC, r, t);
         EXPECT_NEAR(f - 10, expected, 0.02 * std::fabs(expected));
     }
 }

@@ -1,6 +1,6 @@
 // The demonstration project and the two solver checks, with our generator.
 
-#include "LineSource.h"
+#include "model/fe/LineSource.h"
 #include "ProjectTestUtil.h"
 
 #if defined(KP_TRIANGLE_EXE)
@@ -70,7 +70,7 @@ TEST_F(ProjectChecksTest, TheSingleProbeCheckAgreesWithTheLineSource)
     // 6660 W on 100 m, λ 2.375 W/(m·K), ρc 3 MJ/(m³·K), 1.5 m from the probe
     // (once the warming has passed the coarse elements there).
     for (int day : {10, 25, 50}) {
-        const double expected = LineSource(66.6, 2.375, 3e6, 1.5, day * 86400.0);
+        const double expected = InfiniteLineSource(66.6, 2.375, 3e6, 1.5, day * 86400.0);
         const double computed = Cell(grid, 3, day * 24);
         EXPECT_NEAR(computed, expected, 0.05 * expected) << "day " << day;
     }

@@ -124,7 +124,8 @@ TEST(HeatpumpCircuit, OneStepByHand)
     f.NodeOfProbe(0)->SetFA(15);
     f.Loop.Run();
     const TBHEDataWrapper* w = f.Wrapper(0);
-    ASSERT_EQ(w->WallResistance(), 0) << "no borehole radius: the node is the wall";
+    ASSERT_NEAR(w->WallResistance(), 0, 1e-15) << "the borehole as wide as the node stands for: in the first "
+                                                 "step its wall is the node";
     const double C = VolumetricHeatCapacity(flWasser, 10) / Hour; // about 1164 W/K
     const double g = ProbeConductance(C);                         // about 671 W/K
     EXPECT_NEAR(g, 671, 1);

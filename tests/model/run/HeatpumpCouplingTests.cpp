@@ -3,6 +3,8 @@
 
 #include "RunFixture.h"
 
+#include "model/fe/LineSource.h"
+
 #include <gtest/gtest.h>
 
 #include <QLocale>
@@ -95,7 +97,11 @@ TEST(HeatpumpCoupling, HeatingStepEnergiesAndTemperatures)
 
 // With borehole walls the fluid meets the wall, and the wall lies behind the
 // ground around the probe's node: RB and that ground in series, with the
-// power the fluid takes up being the power the node loses.
+// power the fluid takes up being the power the node loses. In the first step
+// the node has not moved yet: the wall stands at the line source's mean over
+// that hour at the borehole radius (the fixture's ground: T = 200 W/K and
+// 2.5e8 J/(m²·K)), far less than the steady resistance between the radius
+// of 2 m the node stands for and the wall, which builds up over days.
 TEST(HeatpumpCoupling, TheFluidMeetsTheWallBehindTheGroundAroundTheNode)
 {
     TRunFixture f;
@@ -108,8 +114,9 @@ TEST(HeatpumpCoupling, TheFluidMeetsTheWallBehindTheGroundAroundTheNode)
     const double rhoC = VolumetricHeatCapacity(flWasser, 10);
     const double C = rhoC * 0.001 / 4;  // W/K through each probe
     const double G = C * (1 - std::exp(-100 / (0.1 * C)));
+    const double R = InfiniteLineSourceMean(1, 200, Storage, 0.075, 0, 3600);
     // The fixture's 10 m squares put each probe node at 0.208 × 10 m.
-    const double R = std::log(10 * std::exp(-M_PI / 2) / 0.075) / (2 * M_PI * 200);
+    EXPECT_LT(R, 0.05 * std::log(10 * std::exp(-M_PI / 2) / 0.075) / (2 * M_PI * 200));
     // Each probe gives a quarter of the 7.5 kW the heat pump takes, through
     // RB and the ground ring in series from the node at 10 °C.
     const double power = 1875;

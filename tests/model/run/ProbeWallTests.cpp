@@ -2,24 +2,15 @@
 // radius the probe's mesh node stands for, against a hand calculation and
 // against the infinite line source at the borehole radius.
 
-#include "LineSource.h"
 #include "RunFixture.h"
-
+#include "WallMesh.h"
+#include "model/fe/LineSource.h"
 #include "model/run/BoreholeWall.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
-
-#if defined(KP_TRIANGLE_EXE)
-#include "model/mesh/MeshInputBuilder.h"
-#include "model/mesh/TriangleComp.h"
-#include "model/settings/ModelDefaults.h"
-
-#include <QTemporaryDir>
-#endif
 
 using namespace runtest;
 
@@ -57,7 +48,7 @@ std::unique_ptr<T2DTriangleTransient> RingMesh(int Sectors, double R, double Out
     return m;
 }
 
-}  // namespace
+} // namespace
 
 // A regular ring of N nodes at R round a node: each spoke conducts T·tan(π/N),
 // so the node is the line source at R·exp(−2π / (N·tan(π/N))): 0.1417 m for
@@ -90,31 +81,45 @@ TEST(BoreholeWall, ARegularRingByHand)
     EXPECT_EQ(wall.Resistance(mesh->NodeCount(), 0.075), 0);
 }
 
+// The step response on the same ring (T 200 W/K, 2e8 J/(m²·K): 2 W/(m·K) and
+// 2 MJ/(m³·K) over 100 m). Steady it is the resistance above; within the
+// step a load begins the node has not moved yet, so the wall takes the line
+// source's mean over that step alone; a probe without a borehole radius, or
+// a run without a time step, gets what the steady resistance gives.
+TEST(BoreholeWall, TheStepResponseByHand)
+{
+    const auto mesh = RingMesh(12, 1, 8, 200);
+    const TBoreholeWall wall(*mesh);
+    for (const double step : {3600.0, 600.0}) {
+        SCOPED_TRACE(step);
+        const TWallResponse r = wall.StepResponse(0, 0.075, step, step);
+        EXPECT_EQ(r.Steady, wall.Resistance(0, 0.075));
+        EXPECT_EQ(r.Amplitudes.size(), TBoreholeWall::TimeConstants(step).size());
+        const double first = InfiniteLineSourceMean(1, 200, 2e8, 0.075, 0, step);
+        EXPECT_NEAR(r.Immediate, first, 0.02 * first);
+        EXPECT_LT(r.Immediate, r.Steady / 2) << "the wall follows a load within hours, not at once";
+    }
+    const TWallResponse none = wall.StepResponse(0, 0, 3600, 3600);
+    EXPECT_EQ(none.Steady, 0);
+    EXPECT_EQ(none.Immediate, 0);
+    EXPECT_TRUE(none.Amplitudes.empty());
+    for (const double step : {0.0, std::numeric_limits<double>::quiet_NaN()}) {
+        const TWallResponse steady = wall.StepResponse(0, 0.075, step, step);
+        EXPECT_EQ(steady.Immediate, steady.Steady) << step;
+        EXPECT_EQ(steady.Steady, wall.Resistance(0, 0.075)) << step;
+        EXPECT_TRUE(steady.Amplitudes.empty()) << step;
+    }
+}
+
 #if defined(KP_TRIANGLE_EXE)
 
 namespace {
 
-// The mesh a new project gives its probes, with the defaults of the settings
-// and the generator's default switches.
+// The mesh a new project gives its probes.
 std::unique_ptr<T2DTriangleTransient> NewProjectMesh(const std::vector<QPointF>& Probes, double Lambda,
                                                      double RhoC, double Thickness)
 {
-    QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("KPMOD.poly"));
-    TDblPointList probes;
-    for (const QPointF& p : Probes) probes.emplace_back(p.x(), p.y());
-    EXPECT_TRUE(GeneratePolyFile(probes, DefaultGridScaleFactor, DefaultGridDeltaBorder, DefaultGridInnerArea,
-                                 DefaultGridOuterArea, NodeBHERadialDist0, input));
-    TTriangleWrapper generator;
-    generator.SetPathToExe(QStringLiteral(KP_TRIANGLE_EXE));
-    generator.SetCommandLineParams(QStringLiteral("-pqa"));
-    generator.SetInputFile(input);
-    EXPECT_EQ(generator.Execute(), TTriangleWrapper::mrOk);
-    auto m = std::make_unique<T2DTriangleTransient>();
-    m->GenerateGridFromTriangle(generator.OutputNodeFile());
-    m->InitElementParams(Lambda * Thickness, 0, 1e30, RhoC * Thickness, Thickness);
-    m->InitNodeParams(10, 10);
-    return m;
+    return GeneratedProbeMesh(Probes, NodeBHERadialDist0, DefaultGridInnerArea, Lambda, RhoC, Thickness);
 }
 
 // Mean over a circle of the field's change, against the line source.
@@ -131,7 +136,7 @@ double FieldError(const T2DTriangleTransient& M, double r, double Expected)
     return (sum / n - Expected) / Expected;
 }
 
-}  // namespace
+} // namespace
 
 // One probe of a new project taking 30 W/m out of ground of 2 W/(m·K) and
 // 2 MJ/(m³·K) for a year in hourly steps. Its node stands for about 0.155 m
@@ -147,33 +152,42 @@ TEST(ProbeWall, TheWallOfANewProjectsProbeFollowsTheLineSource)
     TRunFixture f(NewProjectMesh({{0, 0}}, lambda, rhoC, length), {{0, 0}});
     f.Probe(0)->SetBoringRadius(rb);
     f.AddConstant(perMetre * length / 1000);
-    f.InitRun();
     struct Check {
         int Days;
-        double Within[4];  // relative field error at 1, 2, 3 and 5 m
+        double Within[4]; // relative field error at 1, 2, 3 and 5 m
     };
+    const Check checks[2] = {{30, {0.095, 0.06, 0.05, 0.3}}, {365, {0.06, 0.045, 0.035, 0.025}}};
     const double radii[4] = {1, 2, 3, 5};
-    int done = 0;
-    for (const Check& c : {Check{30, {0.095, 0.06, 0.05, 0.3}}, Check{365, {0.06, 0.045, 0.035, 0.025}}}) {
-        SCOPED_TRACE(c.Days);
-        f.SetTimes(EncodeDate(2021, 1, 1) + done, 3600, (c.Days - done) * 86400.0, 1);
-        f.Loop.Run();
-        done = c.Days;
-        // The wall of the last step, from the node's temperature when it began.
-        const double t = c.Days * 86400.0 - 3600;
-        const double expected = 10 - LineSource(perMetre, lambda, rhoC, rb, t);
-        const TBHEDataWrapper* w = f.Wrapper(0);
-        EXPECT_NEAR(w->TempWall(), expected, 0.1);
-        EXPECT_LT(w->TempWall(), f.NodeOfProbe(0)->F() - 1.5) << "the node is not the wall";
-        EXPECT_DOUBLE_EQ(w->DailyMinTemp(), w->TempWall()) << "the counter grid shows the wall";
-
-        for (int k = 0; k < 4; ++k) {
-            const double r = radii[k];
-            const double lineSource = -LineSource(perMetre, lambda, rhoC, r, c.Days * 86400.0);
-            const double error = FieldError(*f.Model, r, lineSource);
-            EXPECT_LT(std::fabs(error), c.Within[k]) << r << " m";
+    int checked = 0;
+    TFakeDisplay display;
+    display.Loop = &f.Loop;
+    // At the end of the last step of each day checked: the field then
+    // stands at that day's end.
+    display.OnProcess = [&](int Step) {
+        for (const Check& c : checks) {
+            if (Step != c.Days * 24) continue;
+            SCOPED_TRACE(c.Days);
+            ++checked;
+            // The wall of the last step: the line source's mean over it.
+            const double expected =
+                10 - InfiniteLineSourceMean(perMetre, lambda, rhoC, rb, c.Days * 86400.0 - 3600, 3600);
+            const TBHEDataWrapper* w = f.Wrapper(0);
+            EXPECT_NEAR(w->TempWall(), expected, 0.1);
+            EXPECT_LT(w->TempWall(), f.NodeOfProbe(0)->F() - 1.5) << "the node is not the wall";
+            EXPECT_DOUBLE_EQ(w->DailyMinTemp(), w->TempWall()) << "the counter grid shows the wall";
+            for (int k = 0; k < 4; ++k) {
+                const double r = radii[k];
+                const double lineSource = -InfiniteLineSource(perMetre, lambda, rhoC, r, c.Days * 86400.0);
+                const double error = FieldError(*f.Model, r, lineSource);
+                EXPECT_LT(std::fabs(error), c.Within[k]) << r << " m";
+            }
         }
-    }
+    };
+    TModelUIScope<TRunDisplay> scope(&display);
+    f.InitRun();
+    f.SetTimes(EncodeDate(2021, 1, 1), 3600, 365 * 86400.0, 1);
+    f.Loop.Run();
+    EXPECT_EQ(checked, 2);
 }
 
 // Nine probes 6 m apart, each taking 30 W/m: every wall is the line source at
@@ -194,10 +208,12 @@ TEST(ProbeWall, InAFieldEachWallFollowsTheSuperposedLineSources)
     const double t = days * 86400.0 - 3600;
     for (int i : {0, 1, 4}) {
         SCOPED_TRACE(i);
-        double expected = 10 - LineSource(perMetre, lambda, rhoC, rb, t);
+        // The wall of the last step: its own line source's mean over the
+        // step, the others' (metres away, barely moving) at its start.
+        double expected = 10 - InfiniteLineSourceMean(perMetre, lambda, rhoC, rb, t, 3600);
         for (int j = 0; j < 9; ++j) {
             const QPointF d = probes[static_cast<size_t>(i)] - probes[static_cast<size_t>(j)];
-            if (j != i) expected -= LineSource(perMetre, lambda, rhoC, std::hypot(d.x(), d.y()), t);
+            if (j != i) expected -= InfiniteLineSource(perMetre, lambda, rhoC, std::hypot(d.x(), d.y()), t);
         }
         EXPECT_NEAR(f.Wrapper(i)->TempWall(), expected, 0.1);
     }

@@ -1,25 +1,19 @@
 // The probe's wall against the infinite line source at the borehole radius on
 // the mesh of a new project and on finer ones (a node ring closer to the
 // probe, small inner elements), where the node stands for a radius inside the
-// borehole; a probe without a borehole radius; and a mesh so fine that the
-// ground correction would cancel the probe's own borehole resistance.
+// borehole; a load switched on and off; a probe without a borehole radius;
+// and a mesh so fine that the ground correction would cancel the probe's own
+// borehole resistance.
 
-#include "LineSource.h"
 #include "RunFixture.h"
+#include "WallMesh.h"
+#include "model/fe/LineSource.h"
 #include "model/run/BoreholeWall.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 #include <numbers>
-
-#if defined(KP_TRIANGLE_EXE)
-#include <QTemporaryDir>
-
-#include "model/mesh/MeshInputBuilder.h"
-#include "model/mesh/TriangleComp.h"
-#include "model/settings/ModelDefaults.h"
-#endif
 
 using namespace runtest;
 
@@ -73,55 +67,50 @@ TEST(WallLineSource, ANegativeWallResistanceByHand)
 
 namespace {
 
-// The mesh of one probe at the origin as a new project gets it, with the node
-// ring at Ring metres and inner elements of at most InnerArea m².
-std::unique_ptr<T2DTriangleTransient> ProbeMesh(double Ring, double InnerArea, double Lambda, double RhoC,
-                                                double Thickness)
+constexpr double Lambda = 2, RhoC = 2e6, Length = 100, PerMetre = 30;
+constexpr double Hour = 3600, Day = 86400;
+
+// One probe at the origin of a new project's mesh with the node ring at Ring
+// metres and inner elements of at most InnerArea m².
+std::unique_ptr<T2DTriangleTransient> ProbeMesh(double Ring, double InnerArea)
 {
-    QTemporaryDir dir;
-    const QString input = dir.filePath(QStringLiteral("KPMOD.poly"));
-    TDblPointList probes{{0, 0}};
-    EXPECT_TRUE(GeneratePolyFile(probes, DefaultGridScaleFactor, DefaultGridDeltaBorder, InnerArea,
-                                 DefaultGridOuterArea, Ring, input));
-    TTriangleWrapper generator;
-    generator.SetPathToExe(QStringLiteral(KP_TRIANGLE_EXE));
-    generator.SetCommandLineParams(QStringLiteral("-pqa"));
-    generator.SetInputFile(input);
-    EXPECT_EQ(generator.Execute(), TTriangleWrapper::mrOk);
-    auto m = std::make_unique<T2DTriangleTransient>();
-    m->GenerateGridFromTriangle(generator.OutputNodeFile());
-    m->InitElementParams(Lambda * Thickness, 0, 1e30, RhoC * Thickness, Thickness);
-    m->InitNodeParams(10, 10);
-    return m;
+    return GeneratedProbeMesh({{0, 0}}, Ring, InnerArea, Lambda, RhoC, Length);
 }
 
-constexpr double Lambda = 2, RhoC = 2e6, Length = 100, PerMetre = 30;
-
-// One probe taking 30 W/m from 10 °C ground, run in hourly steps and stopped
-// after each of Days; the wall of each stop's last step.
-std::vector<double> WallTemperatures(double Ring, double InnerArea, double Radius,
-                                     const std::vector<int>& Days)
+// The wall of the last step of each of Days (ascending) in one run of the
+// fixture's single probe in steps of Step seconds, from 10 °C ground.
+std::vector<double> WallsAtDays(TRunFixture& F, const std::vector<int>& Days, double Step = Hour)
 {
-    TRunFixture f(ProbeMesh(Ring, InnerArea, Lambda, RhoC, Length), {{0, 0}});
-    f.Probe(0)->SetBoringRadius(Radius);
-    f.AddConstant(PerMetre * Length / 1000);
-    f.InitRun();
     std::vector<double> walls;
-    int done = 0;
-    for (const int days : Days) {
-        f.SetTimes(EncodeDate(2021, 1, 1) + done, 3600, (days - done) * 86400.0, 1);
-        f.Loop.Run();
-        done = days;
-        walls.push_back(f.Wrapper(0)->TempWall());
-    }
+    TFakeDisplay display;
+    display.Loop = &F.Loop;
+    display.OnProcess = [&](int N) {
+        for (const int d : Days)
+            if (N == std::lround(d * Day / Step)) walls.push_back(F.Wrapper(0)->TempWall());
+    };
+    TModelUIScope<TRunDisplay> scope(&display);
+    F.InitRun();
+    F.SetTimes(EncodeDate(2021, 1, 1), Step, Days.back() * Day, 1);
+    F.Loop.Run();
+    EXPECT_EQ(walls.size(), Days.size());
     return walls;
 }
 
-// The line source at the borehole radius for the wall of the last step of a
-// run of Days: that step took its wall from the node as the step began.
-double LineSourceWall(double Radius, int Days)
+// One probe taking 30 W/m from 10 °C ground from the start.
+std::vector<double> WallTemperatures(double Ring, double InnerArea, double Radius,
+                                     const std::vector<int>& Days)
 {
-    return 10 - LineSource(PerMetre, Lambda, RhoC, Radius, Days * 86400.0 - 3600);
+    TRunFixture f(ProbeMesh(Ring, InnerArea), {{0, 0}});
+    f.Probe(0)->SetBoringRadius(Radius);
+    f.AddConstant(PerMetre * Length / 1000);
+    return WallsAtDays(f, Days);
+}
+
+// The line source's mean at the borehole radius over the last step of a run
+// of Days: the wall of that step.
+double LineSourceWall(double Radius, int Days, double Step = Hour)
+{
+    return 10 - InfiniteLineSourceMean(PerMetre, Lambda, RhoC, Radius, Days * Day - Step, Step);
 }
 
 } // namespace
@@ -130,34 +119,32 @@ double LineSourceWall(double Radius, int Days)
 // stands for a radius inside the borehole (0.038 m with the ring at 0.2 m,
 // 0.084 m at 0.5 m, 0.051 m for inner elements of 0.1 m² and the ring at
 // 0.3 m): the wall is warmer than the node. Without that correction the wall
-// was shown 1.8 K, 0.55 K and 1.0 K too cold after 30 days.
-//
-// The correction is the steady one of the ground between the two radii; the
-// borehole radius enters it exactly, so two radii on one mesh stand apart by
-// the line source's difference. What the node itself carries on a mesh
-// whose ring is fine but whose elements beyond are not is the transient of
-// those coarse elements: the steady solve counts them fully, the cooled
-// ground reaches them only over weeks. It leaves up to 0.35 K at 7 days and
-// 0.15 K at 30 days, gone after a year; where the mesh beyond the inner
-// region is coarse (inner elements of 0.1 m² give an inner region of 0.6 m)
-// the field itself is 0.16 K warm after a year.
+// was shown 1.8 K, 0.55 K and 1.0 K too cold after 30 days; with only its
+// steady part 0.5 K too cold after a day and 0.35 K after a week where the
+// ring is fine and the elements beyond it are not, whose slow answer the
+// step response carries. Measured now: within 0.01 K after a day and a
+// week, 0.03 K after a month, 0.04 K after a year. Where the mesh beyond the
+// inner region is coarse (inner elements of 0.1 m² give an inner region of
+// 0.6 m) the field itself is 0.17 K warm after a year, beyond the few metres
+// the wall's response is taken from.
 TEST(WallLineSource, TheWallFollowsTheLineSourceOnTheDefaultAndFinerMeshes)
 {
     struct Case {
         double Ring, InnerArea;
-        double Within[3]; // K at 7, 30 and 365 days
+        double Within[4]; // K at 1, 7, 30 and 365 days
     };
-    const std::vector<int> days{7, 30, 365};
+    const std::vector<int> days{1, 7, 30, 365};
     const double radii[2] = {0.075, 0.1};
     for (const Case& c :
-         {Case{NodeBHERadialDist0, DefaultGridInnerArea, {0.1, 0.1, 0.1}},
-          Case{0.2, DefaultGridInnerArea, {0.4, 0.2, 0.1}}, Case{0.5, DefaultGridInnerArea, {0.3, 0.2, 0.1}},
-          Case{0.3, 0.1, {0.3, 0.2, 0.2}}}) {
+         {Case{NodeBHERadialDist0, DefaultGridInnerArea, {0.1, 0.1, 0.1, 0.1}},
+          Case{0.2, DefaultGridInnerArea, {0.1, 0.1, 0.1, 0.1}},
+          Case{0.5, DefaultGridInnerArea, {0.1, 0.1, 0.1, 0.1}}, Case{0.3, 0.1, {0.1, 0.1, 0.1, 0.2}}}) {
         SCOPED_TRACE(testing::Message() << "ring " << c.Ring << " m, inner area " << c.InnerArea << " m²");
         std::vector<double> walls[2];
         for (int r = 0; r < 2; ++r) {
             SCOPED_TRACE(radii[r]);
             walls[r] = WallTemperatures(c.Ring, c.InnerArea, radii[r], days);
+            ASSERT_EQ(walls[r].size(), days.size());
             for (size_t k = 0; k < days.size(); ++k)
                 EXPECT_NEAR(walls[r][k], LineSourceWall(radii[r], days[k]), c.Within[k])
                     << days[k] << " days";
@@ -166,6 +153,58 @@ TEST(WallLineSource, TheWallFollowsTheLineSourceOnTheDefaultAndFinerMeshes)
             EXPECT_NEAR(walls[0][k] - walls[1][k],
                         LineSourceWall(0.075, days[k]) - LineSourceWall(0.1, days[k]), 0.01)
                 << days[k] << " days";
+    }
+}
+
+// Steps of a day or five: the wall's answer is taken from the node's at
+// steps of at most an hour, whose start the run does not see. (Taken in the
+// run's own long steps, the solve's swing from step to step in the first
+// steps left the wall 0.2 K off after two months.)
+TEST(WallLineSource, TheWallFollowsTheLineSourceInLongSteps)
+{
+    const std::vector<int> days{30, 75, 365};
+    for (const double step : {Day, 5 * Day}) {
+        SCOPED_TRACE(step / Day);
+        TRunFixture f(ProbeMesh(NodeBHERadialDist0, DefaultGridInnerArea), {{0, 0}});
+        f.Probe(0)->SetBoringRadius(0.075);
+        f.AddConstant(PerMetre * Length / 1000);
+        const std::vector<double> walls = WallsAtDays(f, days, step);
+        ASSERT_EQ(walls.size(), days.size());
+        for (size_t k = 0; k < days.size(); ++k)
+            EXPECT_NEAR(walls[k], LineSourceWall(0.075, days[k], step), 0.1) << days[k] << " days";
+    }
+}
+
+// The load switched on after 5 days and off after 15: the wall follows the
+// line source switched on and a negative one switched on at the end, a week
+// after each change and a month after the last, on the default mesh and
+// where the ring is fine and the elements beyond it are not.
+TEST(WallLineSource, TheWallFollowsALoadSwitchedOnAndOff)
+{
+    const TDateTime start = EncodeDate(2021, 1, 1);
+    // The window's ends between two steps' ends: the load runs from the
+    // start of hour 119 to the end of hour 360.
+    const double on = 119 * Hour, off = 360 * Hour;
+    const std::vector<int> days{12, 22, 45};
+    for (const double ring : {NodeBHERadialDist0, 0.2}) {
+        SCOPED_TRACE(ring);
+        TRunFixture f(ProbeMesh(ring, DefaultGridInnerArea), {{0, 0}});
+        f.Probe(0)->SetBoringRadius(0.075);
+        TLoadObj* p = f.AddConstant(PerMetre * Length / 1000);
+        p->SetUseStartDate(true);
+        p->SetStartDate(start + (on + Hour / 2) / Day);
+        p->SetUseEndDate(true);
+        p->SetEndDate(start + (off + Hour / 2) / Day);
+        const std::vector<double> walls = WallsAtDays(f, days);
+        ASSERT_EQ(walls.size(), days.size());
+        for (size_t k = 0; k < days.size(); ++k) {
+            const double t = days[k] * Day - Hour;
+            double expected = 10 - InfiniteLineSourceMean(PerMetre, Lambda, RhoC, 0.075, t - on, Hour);
+            if (t >= off) expected += InfiniteLineSourceMean(PerMetre, Lambda, RhoC, 0.075, t - off, Hour);
+            EXPECT_NEAR(walls[k], expected, 0.1) << days[k] << " days";
+        }
+        // A month after the load ended the wall has come back most of the way.
+        EXPECT_GT(walls[2], 9.5);
     }
 }
 
@@ -182,7 +221,7 @@ TEST(WallLineSource, AProbeWithoutABoreholeRadiusRunsWithTheBuiltInTypesRadius)
         SCOPED_TRACE(radius);
         TFakeDisplay display;
         TModelUIScope<TRunDisplay> scope(&display);
-        TRunFixture f(ProbeMesh(NodeBHERadialDist0, DefaultGridInnerArea, Lambda, RhoC, Length), {{0, 0}});
+        TRunFixture f(ProbeMesh(NodeBHERadialDist0, DefaultGridInnerArea), {{0, 0}});
         f.Probe(0)->SetName(QStringLiteral("Sonde Nord"));
         f.Probe(0)->SetBoringRadius(radius);
         f.AddConstant(PerMetre * Length / 1000);
@@ -210,7 +249,7 @@ TEST(WallLineSource, AMeshTooFineForTheBoreholesResistanceIsHeldAtAShareOfIt)
     TGermanLocale german;
     TFakeDisplay display;
     TModelUIScope<TRunDisplay> scope(&display);
-    TRunFixture f(ProbeMesh(0.1, DefaultGridInnerArea, Lambda, RhoC, Length), {{0, 0}});
+    TRunFixture f(ProbeMesh(0.1, DefaultGridInnerArea), {{0, 0}});
     f.Fluid = flPE33;
     f.Probe(0)->SetBoringRadius(0.075);
     const TBoreholeWall wall(*f.Model);
@@ -223,7 +262,7 @@ TEST(WallLineSource, AMeshTooFineForTheBoreholesResistanceIsHeldAtAShareOfIt)
     f.SetTimes(EncodeDate(2021, 1, 1), 3600, 2 * 86400.0, 1);
     f.Loop.Run();
     const TBHEDataWrapper* w = f.Wrapper(0);
-    EXPECT_NEAR(w->WallResistance(), -0.9 * 0.1 / Length, 1e-15);
+    EXPECT_NEAR(ProbeWallResponse(wall, *w, 3600, 3600).Response.Steady, -0.9 * 0.1 / Length, 1e-15);
     ASSERT_FALSE(display.LogLines.empty());
     EXPECT_TRUE(display.LogLines.front().startsWith(QStringLiteral(
         "Sonde \"S 1\": Das Netz um die Sonde ist so fein, dass ihr Knoten für einen Radius von 0,0")))
