@@ -182,6 +182,11 @@ TEST_F(ContoursDlg, ABadCellStopsApplyBeforeAnythingChanges)
          QStringLiteral("Bitte für „Isotherme °C“ in Zeile 3 eine Zahl eingeben („zehn“ ist keine).")},
         {"negative width", 3, G::ColWidth, QStringLiteral("-2"),
          QStringLiteral("„Linienbreite“ in Zeile 3 darf nicht kleiner als 0 sein.")},
+        // No field temperature lies beyond ±1000 °C: such a level is a slip.
+        {"level beyond any temperature", 2, G::ColLevel, QStringLiteral("1000,5"),
+         QStringLiteral("„Isotherme °C“ in Zeile 2 muss zwischen -1000 und 1000 liegen.")},
+        {"level -1E308", 3, G::ColLevel, QStringLiteral("-1E308"),
+         QStringLiteral("„Isotherme °C“ in Zeile 3 muss zwischen -1000 und 1000 liegen.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

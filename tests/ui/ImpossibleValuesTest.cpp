@@ -243,7 +243,7 @@ TEST_F(ImpossibleValues, AreRefusedAtOKInEveryDialog)
                                           &TContoursDlg::FrameOKCancelHelp1, QStringLiteral("0,0"), O);
              return model.ContoursEdit();
          },
-         QStringLiteral("„Abstand“ muss größer als 0 sein."),
+         QStringLiteral("„Abstand“ muss zwischen 0,01 und 2000 liegen."),
          [&] { return model.ContourMap()->ZAutoDist(); }},
         {"isotherms: maximum below the minimum",
          [&](TOutcome& O) {

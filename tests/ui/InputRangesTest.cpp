@@ -4,6 +4,7 @@
 // field focused; a value within the range closes it. The bounds are the
 // model's own (model/model/*InputRanges.h), so the rows name them.
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -15,29 +16,35 @@
 #include "model/groundwater/GWGrid.h"
 #include "model/loads/HeatpumpDialogs.h"
 #include "model/loads/LoadObject.h"
+#include "model/model/DisplayInputRanges.h"
 #include "model/model/GroundwaterInputRanges.h"
 #include "model/model/LoadInputRanges.h"
 #include "model/model/MainModelObj.h"
 #include "model/model/ModelInputRanges.h"
 #include "model/model/ProbeInputRanges.h"
 #include "model/model/RunInputRanges.h"
+#include "model/model/ThermModelDialogs.h"
 #include "model/probes/BHEDialogs.h"
+#include "model/project/ProjectDialogs.h"
 #include "model/probes/BHETypelistObj.h"
 #include "model/run/MainLoopObj.h"
 #include "model/settings/SettingsDialogs.h"
 #include "model/time/TimeEngineObj.h"
 #include "ui/common/NumberEdit.h"
+#include "ui/contours/ContoursDialog.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/dialogs/ToolsOptionsDlg.h"
 #include "ui/groundwater/DlgGWFlow.h"
 #include "ui/heatpump/DlgHeatPump.h"
 #include "ui/heatpump/DlgPointCorrd.h"
+#include "ui/map/GeoRefDlg.h"
 #include "ui/mainwindow/PipingCard.h"
 #include "ui/mainwindow/SimulationCard.h"
 #include "ui/probes/BHEEditTypeDlg.h"
 #include "ui/probes/BHEFieldCreateDlg.h"
 #include "ui/probes/DlgBHE.h"
 #include "ui/probes/TubePictures.h"
+#include "ui/results/FormDashScaling.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -128,6 +135,45 @@ std::unique_ptr<QDialog> Options()
     return d;
 }
 
+std::unique_ptr<QDialog> Georeference()
+{
+    auto d = std::make_unique<TGeoRefDlg>();
+    TGeoreferenceEditData g;
+    g.LLX = QStringLiteral("3500000");
+    g.LLY = QStringLiteral("5400000");
+    g.URX = QStringLiteral("3500100");
+    g.URY = QStringLiteral("5400080");
+    d->SetData(g);
+    return d;
+}
+
+std::unique_ptr<QDialog> Gauges()
+{
+    auto d = std::make_unique<TFormDashScaling>();
+    d->SetValues(TDashScalingValues());
+    return d;
+}
+
+std::unique_ptr<QDialog> Isotherms()
+{
+    auto d = std::make_unique<TContoursDlg>();
+    TContoursEditData c;
+    c.NumCols = 100;
+    c.NumRows = 100;
+    c.ValueFormat = QStringLiteral("0.0");
+    c.MinDistance = 50;
+    c.ZMin = c.ZMax = c.ZDelta = QStringLiteral("Auto");
+    c.Standard = TContourStyleRow{QStringLiteral("Standard"), 0, QStringLiteral("1")};
+    d->SetData(c);
+    return d;
+}
+
+// The edit of one of the isotherm dialog's range combos.
+std::function<QLineEdit*(QDialog&)> IsothermCombo(QComboBox* TContoursDlg::*C)
+{
+    return [C](QDialog& Dlg) { return (static_cast<TContoursDlg&>(Dlg).*C)->lineEdit(); };
+}
+
 template <class D> std::function<QLineEdit*(QDialog&)> Edit(QLineEdit* D::*E)
 {
     return [E](QDialog& Dlg) { return static_cast<D&>(Dlg).*E; };
@@ -209,6 +255,36 @@ TEST(InputRanges, ValuesBeyondWhatTheModelComputesWithAreRefusedAtOKWithinAreTak
         {"options: node ring 1 km", Options, Edit(&TToolsOptionsDlg::EdtRadialR), QStringLiteral("1000"),
          Outside(QStringLiteral("Abstand der Gitterpunkte um EWS [m]"), MinRingRadius, MaxRingRadius),
          QStringLiteral("0,5")},
+        // The map shares the probes' coordinates.
+        {"georeference: X beyond any map", Georeference, Edit(&TGeoRefDlg::edtllx), QStringLiteral("-1E9"),
+         Outside(QStringLiteral("X links unten"), -MaxCoordinate, MaxCoordinate), QStringLiteral("-1E8")},
+        {"georeference: Y beyond any map", Georeference, Edit(&TGeoRefDlg::edtury), QStringLiteral("1E300"),
+         Outside(QStringLiteral("Y rechts oben"), -MaxCoordinate, MaxCoordinate), QStringLiteral("1E8")},
+        {"gauges: heat pump 1E308 kW", Gauges, Edit(&TFormDashScaling::MaxHP), QStringLiteral("1E308"),
+         Outside(QStringLiteral("Wärmepumpe Leistung, Max [kW]"), MinGaugePower, MaxGaugePower),
+         QStringLiteral("100000")},
+        {"gauges: heat pump 0 kW", Gauges, Edit(&TFormDashScaling::MaxHP), QStringLiteral("0"),
+         Outside(QStringLiteral("Wärmepumpe Leistung, Max [kW]"), MinGaugePower, MaxGaugePower),
+         QStringLiteral("0,1")},
+        {"gauges: COP 1000", Gauges, Edit(&TFormDashScaling::MaxCOP), QStringLiteral("1000"),
+         Outside(QStringLiteral("Wärmepumpe COP, Max"), 3, MaxGaugeCOP), QStringLiteral("100")},
+        {"gauges: electric power negative", Gauges, Edit(&TFormDashScaling::MaxElec), QStringLiteral("-20"),
+         Outside(QStringLiteral("Elektrische Leistung, Max [kW]"), MinGaugePower, MaxGaugePower),
+         QStringLiteral("12,5")},
+        {"isotherms: minimum beyond any temperature", Isotherms, IsothermCombo(&TContoursDlg::ComboZMin),
+         QStringLiteral("-1000,5"), Outside(QStringLiteral("Minimum"), -MaxIsothermLevel, MaxIsothermLevel),
+         QStringLiteral("-1000")},
+        {"isotherms: maximum 1E308", Isotherms, IsothermCombo(&TContoursDlg::ComboZMax),
+         QStringLiteral("1E308"), Outside(QStringLiteral("Maximum"), -MaxIsothermLevel, MaxIsothermLevel),
+         QStringLiteral("1000")},
+        {"isotherms: spacing 0", Isotherms, IsothermCombo(&TContoursDlg::ComboZDelta), QStringLiteral("0"),
+         Outside(QStringLiteral("Abstand"), MinIsothermStep, MaxIsothermStep), QStringLiteral("0,01")},
+        {"isotherms: spacing finer than the labels", Isotherms, IsothermCombo(&TContoursDlg::ComboZDelta),
+         QStringLiteral("0,001"), Outside(QStringLiteral("Abstand"), MinIsothermStep, MaxIsothermStep),
+         QStringLiteral("0,5")},
+        {"isotherms: spacing 1E6 K", Isotherms, IsothermCombo(&TContoursDlg::ComboZDelta),
+         QStringLiteral("1E6"), Outside(QStringLiteral("Abstand"), MinIsothermStep, MaxIsothermStep),
+         QStringLiteral("2000")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -222,7 +298,8 @@ TEST(InputRanges, ValuesBeyondWhatTheModelComputesWithAreRefusedAtOKWithinAreTak
         EXPECT_TRUE(NumberEditMarked(edit)) << "marked while it is typed";
         frame->BtnOK->click();
         EXPECT_TRUE(dlg->isVisible());
-        EXPECT_EQ(dlg->focusWidget(), edit);
+        // A combo's edit hands its focus to the combo.
+        EXPECT_EQ(dlg->focusWidget(), edit->focusProxy() ? edit->focusProxy() : edit);
         EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{c.Message});
 
         ScriptedPrompter().Reset();

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QTreeWidget>
 
 #include "model/base/DateTime.h"
@@ -19,6 +20,7 @@
 #include "model/model/MainModelObj.h"
 #include "model/loads/HeatpumpDialogs.h"
 #include "model/project/ProjectDialogs.h"
+#include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/heatpump/DlgHeatPump.h"
 #include "ui/heatpump/DlgPointCorrd.h"
 #include "ui/loads/FormLoadProfils.h"
@@ -110,6 +112,12 @@ TEST(Screenshots, LoadProfileAndGeoreferenceWindows)
     }
     geo.SetData(g);
     SaveScreenshot(geo, QStringLiteral("georeference_dialog.png"));
+
+    // A corner beyond any map, refused at OK: the field stays marked and
+    // has the focus.
+    geo.edtury->setText(QStringLiteral("1E9"));
+    geo.FrameOKCancel1->BtnOK->click();
+    SaveScreenshot(geo, QStringLiteral("georeference_dialog_refused.png"));
 }
 
 // ---- the load, heat-pump and piping pages in the main window

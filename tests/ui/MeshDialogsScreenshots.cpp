@@ -4,8 +4,10 @@
 // with boundary conditions and with groundwater.
 #include "MeshCommandsFixture.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 
 #include "model/groundwater/GWGrid.h"
 #include "model/mesh/TriangleComp.h"
@@ -14,6 +16,7 @@
 #include "ui/contours/ContourLinesGrid.h"
 #include "ui/contours/ContoursDialog.h"
 #include "model/fe/NumModel.h"
+#include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/groundwater/DlgGWFlow.h"
 #include "ui/mesh/DlgInitParams.h"
 #include "ui/mesh/TriangleDlg.h"
@@ -138,6 +141,11 @@ TEST(Screenshots, ContoursDlg)
                 {QStringLiteral("1"), clRed, QStringLiteral("2")}};
     dlg.SetData(d);
     SaveScreenshot(dlg, QStringLiteral("dlg_contours.png"));
+
+    // A spacing finer than the labels show, refused at OK.
+    dlg.ComboZDelta->setCurrentText(QStringLiteral("0,001"));
+    dlg.FrameOKCancelHelp1->BtnOK->click();
+    SaveScreenshot(dlg, QStringLiteral("dlg_contours_refused.png"));
 }
 
 // ---- the plan after the mesh commands, in the real main window

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "model/base/ModelUI.h"
@@ -18,6 +20,7 @@
 #include "model/probes/BHEObj.h"
 #include "model/run/RunDisplay.h"
 #include "model/settings/KPSettings.h"
+#include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/MapCommands.h"
 #include "ui/mainwindow/ProbesCard.h"
@@ -26,6 +29,7 @@
 #include "ui/monitoring/FormMonitoring.h"
 #include "ui/results/ResultWindows.h"
 #include "ui/results/FormConceptAndValues.h"
+#include "ui/results/FormDashScaling.h"
 #include "ui/results/FormDashboard.h"
 #include "ui/results/FormGraph.h"
 #include "ui/results/SurfaceForm.h"
@@ -88,6 +92,17 @@ TEST(Screenshots, StatusWindowWithGauges)
     v.LEDDisplayGeothermalAnnualCooling = QStringLiteral("0 kWh");
     w.ShowValues(v);
     SaveScreenshot(w, QStringLiteral("result_status_window.png"));
+}
+
+// A gauge maximum beyond any heat pump, refused at OK.
+TEST(Screenshots, GaugeScalingRefused)
+{
+    SkipWithoutScreenshotDir();
+    TFormDashScaling dlg;
+    dlg.SetValues(TDashScalingValues());
+    dlg.MaxHP->setText(QStringLiteral("1E6"));
+    dlg.FrameOKCancel1->BtnOK->click();
+    SaveScreenshot(dlg, QStringLiteral("dash_scaling_refused.png"));
 }
 
 TEST(Screenshots, DashboardAndTimeGraph)

@@ -84,19 +84,22 @@ TEST_F(DashScaling, AcceptsValidValuesWithEitherDecimalMark)
 
 TEST_F(DashScaling, MarksAndRefusesTextThatIsNoNumberOrAnImpossibleScale)
 {
+    // Marked while typed: what is no number or beyond the field's range; a
+    // maximum just on the gauge's minimum lies within it, OK refuses it.
     const struct {
         const char* Max;
         const char* Seg;
+        bool Marked;
         const char* Message;
     } cases[] = {
-        {"abc", "5", "Bitte für „Wärmepumpe COP, Max“ eine Zahl eingeben."},
-        {"", "5", "Bitte für „Wärmepumpe COP, Max“ eine Zahl eingeben."},
-        {"9", "x", "Bitte für „Wärmepumpe COP, Segmente“ eine Zahl eingeben."},
-        {"3", "5", "„Wärmepumpe COP, Max“ muss größer als 3 sein."},
-        {"2,5", "5", "„Wärmepumpe COP, Max“ muss größer als 3 sein."},
-        {"9", "0", "„Wärmepumpe COP, Segmente“ muss eine ganze Zahl von 1 bis 1000 sein."},
-        {"9", "-2", "„Wärmepumpe COP, Segmente“ muss eine ganze Zahl von 1 bis 1000 sein."},
-        {"9", "2,5", "„Wärmepumpe COP, Segmente“ muss eine ganze Zahl von 1 bis 1000 sein."},
+        {"abc", "5", true, "Bitte für „Wärmepumpe COP, Max“ eine Zahl eingeben."},
+        {"", "5", true, "Bitte für „Wärmepumpe COP, Max“ eine Zahl eingeben."},
+        {"9", "x", true, "Bitte für „Wärmepumpe COP, Segmente“ eine Zahl eingeben."},
+        {"3", "5", false, "„Wärmepumpe COP, Max“ muss größer als 3 sein."},
+        {"2,5", "5", true, "„Wärmepumpe COP, Max“ muss zwischen 3 und 100 liegen."},
+        {"9", "0", true, "„Wärmepumpe COP, Segmente“ muss eine ganze Zahl von 1 bis 1000 sein."},
+        {"9", "-2", true, "„Wärmepumpe COP, Segmente“ muss eine ganze Zahl von 1 bis 1000 sein."},
+        {"9", "2,5", true, "„Wärmepumpe COP, Segmente“ muss eine ganze Zahl von 1 bis 1000 sein."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Max + std::string(" / ") + c.Seg);
@@ -114,10 +117,7 @@ TEST_F(DashScaling, MarksAndRefusesTextThatIsNoNumberOrAnImpossibleScale)
             dlg.FrameOKCancel1->BtnCancel->click();
         });
         Window.ImageSetupClick();
-        double v = 0;
-        const bool numbers = ReadNumberText(QString::fromUtf8(c.Max), v) == TNumberText::Number &&
-                             ReadNumberText(QString::fromUtf8(c.Seg), v) == TNumberText::Number;
-        EXPECT_EQ(marked, !numbers);
+        EXPECT_EQ(marked, c.Marked);
         EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{QString::fromUtf8(c.Message)});
         EXPECT_EQ(Window.GaugeCOP->Maximum(), 8);
         EXPECT_EQ(Window.GaugeCOP->Divisions(), 5);

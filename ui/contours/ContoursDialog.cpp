@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
+#include "model/model/DisplayInputRanges.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/NumberSpinBox.h"
@@ -26,7 +27,20 @@
 
 namespace {
 
+using namespace ModelRange;
+
 const QString AutoText = QStringLiteral("Auto");
+
+// A level range field: "Auto", empty (the model chooses) or a number from
+// Min to Max.
+TNumberField RangeField(QComboBox* Combo, double Min, double Max, const QString& Name)
+{
+    TNumberField f = TNumberField::Within(Combo->lineEdit(), Min, Max);
+    f.EmptyAllowed = true;
+    f.Name = Name;
+    f.Word = AutoText;
+    return f;
+}
 
 QSpinBox* Spin(QWidget* Parent, const QString& Name, int Min, int Max)
 {
@@ -138,8 +152,9 @@ QWidget* TContoursDlg::BuildIntervalsGroup()
     range->addRow(QStringLiteral("Minimum"), ComboZMin);
     range->addRow(QStringLiteral("Maximum"), ComboZMax);
     range->addRow(QStringLiteral("Abstand"), ComboZDelta);
-    // "Auto" or empty: the model chooses; any other text must be a number.
-    for (QComboBox* c : {ComboZMin, ComboZMax, ComboZDelta}) WatchNumberEdit(c->lineEdit(), true, AutoText);
+    // "Auto" or empty: the model chooses; any other text must be a number
+    // within its range.
+    for (const TNumberField& f : RangeFields()) WatchNumberField(f);
     row->addLayout(range);
     l->addLayout(row);
     LinesGrid = new TContourLinesGrid(GroupBoxIntervals);
@@ -262,12 +277,7 @@ void TContoursDlg::BtnLabelFontClick()
 
 bool TContoursDlg::CheckRange()
 {
-    using R = TNumberRange;
-    if (!CheckNumberFields(
-            {{ComboZMin->lineEdit(), R::Any, true, QStringLiteral("Minimum"), AutoText},
-             {ComboZMax->lineEdit(), R::Any, true, QStringLiteral("Maximum"), AutoText},
-             {ComboZDelta->lineEdit(), R::Positive, true, QStringLiteral("Abstand"), AutoText}}))
-        return false;
+    if (!CheckNumberFields(RangeFields())) return false;
     double lo = 0, hi = 0;
     const bool both = ReadNumberText(ComboZMin->currentText(), lo) == TNumberText::Number &&
                       ReadNumberText(ComboZMax->currentText(), hi) == TNumberText::Number;
@@ -281,13 +291,35 @@ bool TContoursDlg::CheckRange()
     return true;
 }
 
+std::vector<TNumberField> TContoursDlg::RangeFields() const
+{
+    return {RangeField(ComboZMin, -MaxIsothermLevel, MaxIsothermLevel, QStringLiteral("Minimum")),
+            RangeField(ComboZMax, -MaxIsothermLevel, MaxIsothermLevel, QStringLiteral("Maximum")),
+            RangeField(ComboZDelta, MinIsothermStep, MaxIsothermStep, QStringLiteral("Abstand"))};
+}
+
+bool TContoursDlg::FindLevelOutside(int& ARow, QString& Reason) const
+{
+    for (int r = 2; r < LinesGrid->RowCount(); ++r) {
+        double v = 0;
+        GridCellNumber(LinesGrid->CellText(r, TContourLinesGrid::ColLevel), v);
+        if (v >= -MaxIsothermLevel && v <= MaxIsothermLevel) continue;
+        ARow = r;
+        Reason = QStringLiteral("„Isotherme °C“ in Zeile %1 muss zwischen %2 und %3 liegen.")
+                     .arg(r)
+                     .arg(FloatToStr(-MaxIsothermLevel), FloatToStr(MaxIsothermLevel));
+        return true;
+    }
+    return false;
+}
+
 bool TContoursDlg::CheckValues()
 {
     if (!CheckRange()) return false;
     LinesGrid->CommitOpenEditor();
-    int row = 0, col = 0;
+    int row = 0, col = TContourLinesGrid::ColLevel;
     QString reason;
-    if (LinesGrid->FindBadCell(row, col, reason)) {
+    if (LinesGrid->FindBadCell(row, col, reason) || FindLevelOutside(row, reason)) {
         Prompter().ShowError(reason);
         LinesGrid->FocusCell(row, col);
         return false;

@@ -3,8 +3,10 @@
 #include <QDialog>
 
 #include "model/model/ThermModelDialogs.h"
+#include "ui/common/NumberEdit.h"
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -76,9 +78,14 @@ public:
     KPStreamFt::TStreamFont LabelFont;
 
 private:
-    // Minimum, maximum and spacing: "Auto", empty or a number; a spacing
-    // above 0, a maximum above the minimum.
+    // Minimum, maximum and spacing: "Auto", empty or a number within the
+    // isotherms' ranges (model/model/DisplayInputRanges.h); a maximum above
+    // the minimum.
     bool CheckRange();
+    std::vector<TNumberField> RangeFields() const;
+    // The first highlight row whose level lies beyond any field temperature;
+    // Reason says so.
+    bool FindLevelOutside(int& ARow, QString& Reason) const;
     QWidget* BuildGridGroup();
     QWidget* BuildIntervalsGroup();
     QWidget* BuildLabelsGroup();

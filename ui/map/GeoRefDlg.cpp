@@ -9,12 +9,26 @@
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
+#include "model/model/ProbeInputRanges.h"
 #include "model/project/ProjectDialogs.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 
 #include <cmath>
+
+namespace {
+
+// The map shares the probes' coordinates: a corner beyond where a probe may
+// stand would only place the picture where the mesh cannot follow.
+TNumberField Corner(QLineEdit* Edit, const QString& Name = {})
+{
+    TNumberField f = TNumberField::Within(Edit, -ModelRange::MaxCoordinate, ModelRange::MaxCoordinate);
+    f.Name = Name;
+    return f;
+}
+
+} // namespace
 
 TGeoRefDlg::TGeoRefDlg(QWidget* Parent) : QDialog(Parent)
 {
@@ -58,8 +72,8 @@ QGroupBox* TGeoRefDlg::CornerGroup(const QString& Caption, QLineEdit*& EdtX, QLi
     EdtY = new QLineEdit(group);
     form->addRow(QStringLiteral("X [m]"), EdtX);
     form->addRow(QStringLiteral("Y [m]"), EdtY);
-    WatchNumberEdit(EdtX);
-    WatchNumberEdit(EdtY);
+    WatchNumberField(Corner(EdtX));
+    WatchNumberField(Corner(EdtY));
     return group;
 }
 
@@ -112,6 +126,11 @@ QString TGeoRefDlg::CheckExtent(QLineEdit*& Field) const
             Field = fields[i].Edit;
             return QStringLiteral("„%1“ ist keine gültige Zahl für %2.")
                 .arg(fields[i].Edit->text(), QString::fromUtf16(fields[i].Name));
+        }
+        const QString outside = NumberFieldError(Corner(fields[i].Edit, QString::fromUtf16(fields[i].Name)));
+        if (!outside.isEmpty()) {
+            Field = fields[i].Edit;
+            return outside;
         }
     }
     if (!(v[2] > v[0])) {

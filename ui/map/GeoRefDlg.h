@@ -11,8 +11,9 @@ struct TGeoreferenceEditData;
 
 // The world coordinates (m) of the background map's lower-left and
 // upper-right corners, beside a preview of the picture. OK only with four
-// numbers and the upper-right corner right of and above the lower-left one,
-// so the project never gets a map of no or negative extent.
+// numbers within the probes' coordinate range (ModelRange::MaxCoordinate)
+// and the upper-right corner right of and above the lower-left one, so the
+// project never gets a map of no or negative extent.
 class TGeoRefDlg : public QDialog {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
+#include "model/model/DisplayInputRanges.h"
 #include "model/settings/KPSettings.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
@@ -16,6 +17,8 @@
 #include <cmath>
 
 namespace {
+
+using namespace ModelRange;
 
 QLineEdit* AddEdit(QFormLayout* Form, const QString& Label, const QString& Name)
 {
@@ -30,6 +33,13 @@ double NumberDef(const QString& Text, double Default)
 {
     double v = 0;
     return ReadNumberText(Text, v) == TNumberText::Number ? v : Default;
+}
+
+// A maximum outside the gauge's range keeps Default.
+double MaxDef(const QString& Text, double Min, double Max, double Default)
+{
+    const double v = NumberDef(Text, Default);
+    return v >= Min && v <= Max ? v : Default;
 }
 
 int CountDef(const QString& Text, int Default)
@@ -74,7 +84,7 @@ TFormDashScaling::TFormDashScaling(QWidget* Parent) : QDialog(Parent)
           QStringLiteral("SecCOP"), MaxCOP, SecCOP);
     group(QStringLiteral("Elektrische Leistung"), QStringLiteral("Max [kW]"), QStringLiteral("MaxElec"),
           QStringLiteral("SecElec"), MaxElec, SecElec);
-    for (QLineEdit* e : {MaxHP, SecHP, MaxCOP, SecCOP, MaxElec, SecElec}) WatchNumberEdit(e);
+    for (const TNumberField& f : Fields()) WatchNumberField(f);
     FrameOKCancel1 = new TFrameOKCancel(this);
     layout->addWidget(FrameOKCancel1);
     setSizeGripEnabled(false);
@@ -94,43 +104,53 @@ void TFormDashScaling::SetValues(const TDashScalingValues& V)
 TDashScalingValues TFormDashScaling::Values(const TDashScalingValues& Previous) const
 {
     TDashScalingValues v;
-    v.HPMax = NumberDef(MaxHP->text(), Previous.HPMax);
-    v.HPSeg = CountDef(SecHP->text(), Previous.HPSeg);
-    v.COPMax = NumberDef(MaxCOP->text(), Previous.COPMax);
-    v.COPSeg = CountDef(SecCOP->text(), Previous.COPSeg);
-    v.ElecMax = NumberDef(MaxElec->text(), Previous.ElecMax);
-    v.ElecSeg = CountDef(SecElec->text(), Previous.ElecSeg);
     // What OK would have refused never reaches the gauges.
-    if (!(v.HPMax > TDashScalingValues::HPMin)) v.HPMax = Previous.HPMax;
+    v.HPMax = MaxDef(MaxHP->text(), MinGaugePower, MaxGaugePower, Previous.HPMax);
+    v.HPSeg = CountDef(SecHP->text(), Previous.HPSeg);
+    v.COPMax = MaxDef(MaxCOP->text(), TDashScalingValues::COPMin, MaxGaugeCOP, Previous.COPMax);
     if (!(v.COPMax > TDashScalingValues::COPMin)) v.COPMax = Previous.COPMax;
-    if (!(v.ElecMax > TDashScalingValues::ElecMin)) v.ElecMax = Previous.ElecMax;
+    v.COPSeg = CountDef(SecCOP->text(), Previous.COPSeg);
+    v.ElecMax = MaxDef(MaxElec->text(), MinGaugePower, MaxGaugePower, Previous.ElecMax);
+    v.ElecSeg = CountDef(SecElec->text(), Previous.ElecSeg);
     return v;
 }
 
-bool TFormDashScaling::CheckValues()
+std::vector<TNumberField> TFormDashScaling::Fields() const
 {
     const QString hp = QStringLiteral("Wärmepumpe Leistung, ");
     const QString cop = QStringLiteral("Wärmepumpe COP, ");
     const QString elec = QStringLiteral("Elektrische Leistung, ");
     const QString segments = QStringLiteral("Segmente");
+    const auto maximum = [](QLineEdit* Edit, double Min, double Max, const QString& Name) {
+        TNumberField f = TNumberField::Within(Edit, Min, Max);
+        f.Name = Name;
+        return f;
+    };
     using R = TNumberRange;
-    if (!CheckNumberFields({{MaxHP, R::Positive, false, hp + QStringLiteral("Max [kW]")},
-                            {SecHP, R::Count, false, hp + segments},
-                            {MaxCOP, R::Any, false, cop + QStringLiteral("Max")}}))
-        return false;
-    // The COP gauge starts at its fixed minimum: its maximum lies above it.
+    return {maximum(MaxHP, MinGaugePower, MaxGaugePower, hp + QStringLiteral("Max [kW]")),
+            {SecHP, R::Count, false, hp + segments},
+            maximum(MaxCOP, TDashScalingValues::COPMin, MaxGaugeCOP, cop + QStringLiteral("Max")),
+            {SecCOP, R::Count, false, cop + segments},
+            maximum(MaxElec, MinGaugePower, MaxGaugePower, elec + QStringLiteral("Max [kW]")),
+            {SecElec, R::Count, false, elec + segments}};
+}
+
+bool TFormDashScaling::CheckValues()
+{
+    const std::vector<TNumberField> fields = Fields();
+    // The fields up to the COP's maximum first: the COP gauge starts at its
+    // fixed minimum, a maximum just on it is refused before the later fields.
+    if (!CheckNumberFields(std::vector<TNumberField>(fields.begin(), fields.begin() + 3))) return false;
     double v = 0;
     ReadNumberText(MaxCOP->text(), v);
     if (!(v > TDashScalingValues::COPMin)) {
-        Prompter().ShowError(QStringLiteral("„%1Max“ muss größer als %2 sein.")
-                                 .arg(cop, FloatToStr(TDashScalingValues::COPMin)));
+        Prompter().ShowError(QStringLiteral("„%1“ muss größer als %2 sein.")
+                                 .arg(fields[2].Name, FloatToStr(TDashScalingValues::COPMin)));
         MaxCOP->setFocus();
         MaxCOP->selectAll();
         return false;
     }
-    return CheckNumberFields({{SecCOP, R::Count, false, cop + segments},
-                              {MaxElec, R::Positive, false, elec + QStringLiteral("Max [kW]")},
-                              {SecElec, R::Count, false, elec + segments}});
+    return CheckNumberFields(std::vector<TNumberField>(fields.begin() + 3, fields.end()));
 }
 
 void TFormDashScaling::accept()

@@ -2,6 +2,10 @@
 
 #include <QDialog>
 
+#include "ui/common/NumberEdit.h"
+
+#include <vector>
+
 class QLineEdit;
 class TFrameOKCancel;
 
@@ -25,10 +29,12 @@ struct TDashScalingValues {
 };
 
 // "Skalierung Zeigerinstrumente": three groups with a maximum and a segment
-// count each. An edit whose text is no number is marked while it is so. OK
-// refuses such a text, a maximum not above the gauge's minimum and a segment
-// count that is no whole number from 1 on (a gauge over an empty or reversed
-// range shows nothing useful), naming the field and focusing it.
+// count each. An edit whose text is no number or out of its range is marked
+// while it is so. OK refuses such a text, a maximum not above the gauge's
+// minimum or beyond the gauges' ranges (model/model/DisplayInputRanges.h)
+// and a segment count that is no whole number from 1 on (a gauge over an
+// empty or reversed range shows nothing useful), naming the field and
+// focusing it.
 class TFormDashScaling : public QDialog {
     Q_OBJECT
 
@@ -53,4 +59,8 @@ public:
     // True when every edit may be taken; else the user is told which one
     // cannot and it has the focus.
     bool CheckValues();
+
+private:
+    // The six edits in order, with their names and ranges.
+    std::vector<TNumberField> Fields() const;
 };
