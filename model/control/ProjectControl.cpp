@@ -10,6 +10,7 @@
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/base/Versions.h"
+#include "model/control/RangeChecks.h"
 #include "model/fe/NumModel.h"
 #include "model/model/MainModelObj.h"
 #include "model/project/ProjectObj.h"
@@ -53,6 +54,11 @@ void TProjectControl::OpenProject(const QString& AFileName)
     // user worked on.
     fresh->SelectProbesLoadProfile();
     ReplaceProject(std::move(fresh), AFileName);
+    // What the fields would refuse is named now; the run refuses it later.
+    if (const TThermModel* m = Model()) {
+        FMessages << StoredRangeFaults(*m);
+        if (const QString stem = DataFileStemFault(m->DataFilePrefix()); !stem.isEmpty()) FMessages << stem;
+    }
 }
 
 void TProjectControl::CheckProjectFile(const QString& AFileName)

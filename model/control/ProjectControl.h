@@ -238,7 +238,6 @@ private:
     void ApplySaving(const TRunSettings& Settings);
     void PrepareFreshRun(const TRunSettings& Settings);
     void LogRunStart();
-    void RepairBoreholeResistances();
     void Execute(bool Fresh, const TRunSettings& Settings);
     void Unwound(bool Failed, const QString& Error);
     void NotifyState();

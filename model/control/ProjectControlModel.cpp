@@ -7,6 +7,7 @@
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
+#include "model/control/RangeChecks.h"
 #include "model/fe/NumModel.h"
 #include "model/model/MainModelObj.h"
 #include "model/project/ProjectObj.h"
@@ -177,6 +178,7 @@ void TProjectControl::SetDataFilePrefix(const QString& Prefix)
 {
     TThermModel& m = CheckedModel();
     if (m.DataFilePrefix() == Prefix) return;
+    if (const QString fault = DataFileStemFault(Prefix); !fault.isEmpty()) throw EKPError(fault);
     m.SetDataFilePrefix(Prefix);
     FIsChanged = true;
 }

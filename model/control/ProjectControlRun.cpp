@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr double DefaultRB = 0.1; // m·K/W
-
 TRunCheck AlreadyRunning()
 {
     return TRunCheck::Error(TRunField::None, QStringLiteral("Die Simulation läuft bereits."));
@@ -177,7 +175,6 @@ void TProjectControl::PrepareFreshRun(const TRunSettings& Settings)
     loop.SetAdvekCounter(0);
     ApplySaving(Settings);
     LogRunStart();
-    RepairBoreholeResistances();
     m.InitModel();
 }
 
@@ -200,22 +197,6 @@ void TProjectControl::LogRunStart()
     display.AddLogLine(area("Schnittfläche Reihe 0 [m²]: %f", rows > 0 ? gw.IntersectionAreaOfRow(0) : 0.0));
     display.AddLogLine(
         area("Schnittfläche letzte Reihe [m²]: %f", rows > 0 ? gw.IntersectionAreaOfRow(rows - 1) : 0.0));
-}
-
-void TProjectControl::RepairBoreholeResistances()
-{
-    // A probe without a borehole resistance would give no outlet
-    // temperature; it runs with the usual 0.1 m·K/W, and the user is told.
-    TThermModel& m = *Model();
-    for (int i = 0; i < m.BHEs().Count(); ++i) {
-        TBHE* b = m.BHE(i);
-        if (std::isfinite(b->RB()) && b->RB() > 0) continue;
-        b->SetRB(DefaultRB);
-        FIsChanged = true;
-        ModelUI<TRunDisplay>().AddLogLine(
-            Format(QStringLiteral("Sonde \"%s\": kein gültiger Bohrlochwiderstand, %s m·K/W angenommen."),
-                   {b->Name(), FloatToStr(DefaultRB)}));
-    }
 }
 
 void TProjectControl::Execute(bool Fresh, const TRunSettings& Settings)

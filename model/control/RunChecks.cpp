@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "model/base/NumberText.h"
+#include "model/control/RangeChecks.h"
 #include "model/fe/NumModel.h"
 #include "model/groundwater/GWGrid.h"
 #include "model/model/MainModelObj.h"
@@ -10,6 +11,8 @@
 #include "model/settings/KPSettings.h"
 
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 
 int TRunSettings::CountMonthsToSave() const
 {
@@ -141,13 +144,19 @@ TRunCheck CheckSaving(const TRunSettings& S)
         return TRunCheck::Error(
             TRunField::DataFile,
             QStringLiteral("Bitte geben Sie einen Dateinamen zum Abspeichern des Felds an."));
+    if (const QString fault = DataFileStemFault(S.DataFile); !fault.isEmpty())
+        return TRunCheck::Error(TRunField::DataFile, fault);
     return {};
 }
 
 TRunCheck CheckFreshRun(const TThermModel& Model, int LoadProfileCount, const TRunSettings& Settings)
 {
-    for (const TRunCheck& c : {CheckDuration(Settings), CheckModel(Model, LoadProfileCount),
-                               CheckTimes(Settings), CheckGroundwater(Model, Settings), CheckSaving(Settings)})
-        if (!c.Ok()) return c;
+    // The ranges before the groundwater's stability: its search takes the
+    // step and the aquifer as they are.
+    for (const auto& check : std::initializer_list<std::function<TRunCheck()>>{
+             [&] { return CheckDuration(Settings); }, [&] { return CheckModel(Model, LoadProfileCount); },
+             [&] { return CheckTimes(Settings); }, [&] { return CheckRunRanges(Model, Settings); },
+             [&] { return CheckGroundwater(Model, Settings); }, [&] { return CheckSaving(Settings); }})
+        if (TRunCheck c = check(); !c.Ok()) return c;
     return {};
 }

@@ -29,4 +29,12 @@ inline constexpr double MaxWaterTemperature = 100;
 // a few per cent of itself.
 inline constexpr double MaxCOPSlope = 1;
 inline constexpr double MaxPowerSlope = 1000;
+// The fluid temperatures over which the heat-pump dialog draws the lines,
+// °C: a line must give a coefficient of performance above 1 and a power
+// above 0 over all of them, or the run books more heat from the ground than
+// the building got, or power running backwards.
+inline constexpr double MinHeatingLineTemperature = -10;
+inline constexpr double MaxHeatingLineTemperature = 30;
+inline constexpr double MinCoolingLineTemperature = 0;
+inline constexpr double MaxCoolingLineTemperature = 30;
 } // namespace ModelRange

@@ -14,6 +14,12 @@ inline constexpr double MaxProbeLength = 5000;
 // even a dry, ungrouted borehole stays below 1. 0 is an ideal probe.
 inline constexpr double MinRB = 0;
 inline constexpr double MaxRB = 5;
+// Radius of the borehole, m: drilled boreholes are some 5 to 10 cm wide
+// across their radius. It comes with the probe type; the wall's step
+// response is taken at it, and a radius of metres would put the wall beyond
+// the neighbouring nodes the response is computed on.
+inline constexpr double MinBoreholeRadius = 0.01;
+inline constexpr double MaxBoreholeRadius = 1;
 // A probe's position, m. Map coordinates with the zone in front of the
 // easting (32 500 000) stay well inside; beyond it the mesh's coordinates
 // lose the centimetres that tell neighbouring nodes apart.

@@ -237,3 +237,54 @@ TEST_F(HeatPumpDlg, EachChartDrawsItsLineOnlyForNumbers)
     dlg.show();
     EXPECT_GT(dlg.ChartCOP->ChartWidth(), 500);  // 0.1 mm: the chart spans its window again
 }
+
+// Each coefficient within its range, the line between them not: refused at
+// OK with the line named and where it fails over the charts' span (heating
+// −10 to 30 °C, cooling 0 to 30 °C), figured by hand.
+TEST_F(HeatPumpDlg, LinesThatFallToACOPOfOneOrAPowerOfZeroAreRefused)
+{
+    const struct {
+        const char* Case;
+        QLineEdit* TDlgHeatPump::*A;
+        QLineEdit* TDlgHeatPump::*B;
+        QString TextA, TextB, Message;
+    } cases[] = {
+        {"COP 1 − 1·ϑ", &TDlgHeatPump::EdtCOPA, &TDlgHeatPump::EdtCOPB, QStringLiteral("-1"), QStringLiteral("1"),
+         QStringLiteral("Die Kennlinie „Leistungszahl (Heizbetrieb)“ ergibt bei 30 °C den Wert -29: die "
+                        "Leistungszahl muss bei jeder Fluidtemperatur von -10 °C bis 30 °C größer als 1 sein.")},
+        {"power 0 + 0,35·ϑ", &TDlgHeatPump::EdtPowerA, &TDlgHeatPump::EdtPowerB, QStringLiteral("0,35"),
+         QStringLiteral("0"),
+         QStringLiteral("Die Kennlinie „Leistung (Heizbetrieb)“ ergibt bei -10 °C den Wert -3,5: die Leistung "
+                        "muss bei jeder Fluidtemperatur von -10 °C bis 30 °C größer als 0 sein.")},
+        {"cooling COP 1 at 30 °C", &TDlgHeatPump::EdtCoolCOPA, &TDlgHeatPump::EdtCoolCOPB, QStringLiteral("-0,2"),
+         QStringLiteral("7"),
+         QStringLiteral("Die Kennlinie „Leistungszahl (Kühlbetrieb)“ ergibt bei 30 °C den Wert 1: die "
+                        "Leistungszahl muss bei jeder Fluidtemperatur von 0 °C bis 30 °C größer als 1 sein.")},
+        {"cooling power 0 at 30 °C", &TDlgHeatPump::EdtCoolPowerA, &TDlgHeatPump::EdtCoolPowerB,
+         QStringLiteral("-0,5"), QStringLiteral("15"),
+         QStringLiteral("Die Kennlinie „Leistung (Kühlbetrieb)“ ergibt bei 30 °C den Wert 0: die Leistung muss "
+                        "bei jeder Fluidtemperatur von 0 °C bis 30 °C größer als 0 sein.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        ScriptedPrompter().Reset();
+        THeatpump hp = ExampleHeatpump();
+        bool open = false, focused = false;
+        EXPECT_EQ(Edit(hp,
+                       [&](TDlgHeatPump& d) {
+                           (d.*c.A)->setText(c.TextA);
+                           (d.*c.B)->setText(c.TextB);
+                           d.FrameOKCancel1->BtnOK->click();
+                           open = d.result() != QDialog::Accepted;
+                           focused = d.focusWidget() == d.*c.A;
+                           d.FrameOKCancel1->BtnCancel->click();
+                           return d.result();
+                       }),
+                  THeatpumpDialogs::mrCancel);
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{c.Message});
+        const THeatpump original = ExampleHeatpump();
+        EXPECT_TRUE(hp.Match(&original));
+    }
+}

@@ -67,9 +67,13 @@ TEST_F(ProbeDialogs, ProbeDialogRefusesOKForABadNumberButAlwaysCancels)
          QStringLiteral("Bitte für „X [m]“ eine Zahl eingeben.")},
         {"Y no number", &TDlgEditBHE::EdtY, QStringLiteral("y"), QStringLiteral("Bitte für „Y [m]“ eine Zahl eingeben.")},
         {"Y empty", &TDlgEditBHE::EdtY, QString(), QStringLiteral("Bitte für „Y [m]“ eine Zahl eingeben.")},
+        // Below the range in the range's words, as above it and at the run.
         {"negative length", &TDlgEditBHE::EdtDepth, QStringLiteral("-5"),
-         QStringLiteral("Die Sondenlänge ist kleiner 0")},
-        {"negative RB", &TDlgEditBHE::EdtRB, QStringLiteral("-0,1"), QStringLiteral("Der RB-Wert ist kleiner 0")},
+         QStringLiteral("„Länge [m]“ muss zwischen 1 und 5000 liegen.")},
+        {"negative RB", &TDlgEditBHE::EdtRB, QStringLiteral("-0,1"),
+         QStringLiteral("„RB [m×K/W]“ muss zwischen 0 und 5 liegen.")},
+        {"RB above 5", &TDlgEditBHE::EdtRB, QStringLiteral("5,1"),
+         QStringLiteral("„RB [m×K/W]“ muss zwischen 0 und 5 liegen.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
@@ -164,14 +168,14 @@ TEST_F(ProbeDialogs, TypeDialogChecksInOrderAndFocusesTheFieldToFix)
     } cases[] = {
         {"name before RB", QString(), QStringLiteral("x"), QStringLiteral("100"), 0,
          QStringLiteral("Bitte geben Sie eine Bezeichnung an")},
-        {"RB below 0", QStringLiteral("STD"), QStringLiteral("-0,1"), QStringLiteral("100"), 0,
-         QStringLiteral("Der RB-Wert ist kleiner 0")},
+        {"RB below 0", QStringLiteral("STD"), QStringLiteral("-0,1"), QStringLiteral("100"), -1,
+         QStringLiteral("„RB [m·K/W]“ muss zwischen 0 und 5 liegen.")},
         {"RB no number", QStringLiteral("STD"), QStringLiteral("x"), QStringLiteral("-1"), -1,
          QStringLiteral("Der RB-Wert ist keine Zahl")},
         {"no symbol", QStringLiteral("STD"), QStringLiteral("0,1"), QStringLiteral("x"), -1,
          QStringLiteral("Bitte geben Sie ein Symbol an")},
         {"length below 0", QStringLiteral("STD"), QStringLiteral("0,1"), QStringLiteral("-1"), 0,
-         QStringLiteral("Die Sondenlänge ist kleiner 0")},
+         QStringLiteral("„Länge [m]“ muss zwischen 1 und 5000 liegen.")},
         {"length no number", QStringLiteral("STD"), QStringLiteral("0"), QStringLiteral("lang"), 0,
          QStringLiteral("Die Sondenlänge ist keine Zahl")},
     };
@@ -196,7 +200,7 @@ TEST_F(ProbeDialogs, TypeDialogChecksInOrderAndFocusesTheFieldToFix)
                                                                                    : QStringLiteral("EdtLength");
         EXPECT_EQ(focus, expected);
         const auto kind = ScriptedPrompter().Asked().back().Kind;
-        EXPECT_EQ(kind, c.Message.contains(QStringLiteral("kleiner")) ? TScriptedPrompter::TKind::Error
+        EXPECT_EQ(kind, c.Message.contains(QStringLiteral("muss zwischen")) ? TScriptedPrompter::TKind::Error
                                                                       : TScriptedPrompter::TKind::Message);
         dlg.FrameOKCancel1->BtnCancel->click();
         EXPECT_FALSE(dlg.isVisible());

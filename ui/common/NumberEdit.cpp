@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QVariant>
 
+#include "model/base/InputRange.h"
 #include "model/base/NumberText.h"
 #include "ui/common/Prompter.h"
 
@@ -103,9 +104,7 @@ QString RangeFault(double V, TNumberRange Range, double Min, double Max)
             return QStringLiteral("muss eine ganze Zahl von 1 bis %1 sein").arg(MaxCount);
         break;
     case TNumberRange::Within:
-        if (!(V >= Min && V <= Max))
-            return QStringLiteral("muss zwischen %1 und %2 liegen").arg(FloatToStr(Min), FloatToStr(Max));
-        break;
+        return OutsideRange(V, Min, Max);
     }
     return QString();
 }

@@ -12,6 +12,7 @@
 #include "chart/MVPaintBox.h"
 #include "model/base/NumberText.h"
 #include "model/loads/HeatpumpDialogs.h"
+#include "model/loads/HeatpumpLines.h"
 #include "model/model/LoadInputRanges.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
@@ -151,7 +152,29 @@ std::vector<TNumberField> TDlgHeatPump::RangeFields() const
 
 bool TDlgHeatPump::CheckValues()
 {
-    return CheckNumberFields(RangeFields());
+    if (!CheckNumberFields(RangeFields())) return false;
+    // Each coefficient within its range still makes a line that can fall to
+    // a COP of 1 or a power of 0 within the charts' span (1 − 1·ϑ).
+    const struct {
+        THeatpumpLineKind Kind;
+        QLineEdit* A;
+        QLineEdit* B;
+    } lines[] = {{THeatpumpLineKind::HeatPower, EdtPowerA, EdtPowerB},
+                 {THeatpumpLineKind::COP, EdtCOPA, EdtCOPB},
+                 {THeatpumpLineKind::CoolPower, EdtCoolPowerA, EdtCoolPowerB},
+                 {THeatpumpLineKind::CoolCOP, EdtCoolCOPA, EdtCoolCOPB}};
+    for (const auto& l : lines) {
+        double a = 0, b = 0;
+        ReadNumberText(l.A->text(), a);
+        ReadNumberText(l.B->text(), b);
+        const QString fault = HeatpumpLineFault(l.Kind, a, b);
+        if (fault.isEmpty()) continue;
+        Prompter().ShowError(fault);
+        l.A->setFocus();
+        l.A->selectAll();
+        return false;
+    }
+    return true;
 }
 
 void TDlgHeatPump::done(int R)
@@ -202,10 +225,14 @@ void TDlgHeatPump::SetupCharts()
 {
     const QString power = QStringLiteral("Heizleistung [kW]");
     const QString cop = QStringLiteral("Leistungszahl");
-    SetupChart(ChartPower, {-10, 30, 8}, {0, 30, 6}, power);
-    SetupChart(ChartCoolPower, {0, 30, 6}, {0, 30, 6}, QStringLiteral("Kühlleistung [kW]"));
-    SetupChart(ChartCOP, {-10, 30, 8}, {0, 8, 8}, cop);
-    SetupChart(ChartCoolCOP, {0, 30, 6}, {0, 12, 6}, cop);
+    // The lines are checked over the temperatures the charts show.
+    using namespace ModelRange;
+    const TAxisRange heating{MinHeatingLineTemperature, MaxHeatingLineTemperature, 8},
+        cooling{MinCoolingLineTemperature, MaxCoolingLineTemperature, 6};
+    SetupChart(ChartPower, heating, {0, 30, 6}, power);
+    SetupChart(ChartCoolPower, cooling, {0, 30, 6}, QStringLiteral("Kühlleistung [kW]"));
+    SetupChart(ChartCOP, heating, {0, 8, 8}, cop);
+    SetupChart(ChartCoolCOP, cooling, {0, 12, 6}, cop);
 }
 
 void TDlgHeatPump::SizeCharts()

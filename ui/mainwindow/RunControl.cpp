@@ -16,6 +16,7 @@
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
+#include "model/control/RangeChecks.h"
 #include "model/loads/LoadObject.h"
 #include "model/model/MainModelObj.h"
 #include "model/probes/BHEObj.h"
@@ -411,6 +412,11 @@ void TRunControl::BtnSaveFieldClick()
         Prompter().MessageDlg(
             QStringLiteral("Bitte geben Sie einen Dateinamen zum Abspeichern des Felds an."),
             TMsgDlgType::mtError, QMessageBox::Ok, QMessageBox::Ok);
+        card.EdtDataFile->setFocus();
+        return;
+    }
+    if (const QString fault = DataFileStemFault(m->DataFilePrefix()); !fault.isEmpty()) {
+        Prompter().MessageDlg(fault, TMsgDlgType::mtError, QMessageBox::Ok, QMessageBox::Ok);
         card.EdtDataFile->setFocus();
         return;
     }

@@ -27,6 +27,7 @@
 #include "model/base/DateTime.h"
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
+#include "model/control/RangeChecks.h"
 #include "model/fe/NumModel.h"
 #include "model/model/MainModelObj.h"
 #include "model/model/RunInputRanges.h"
@@ -328,6 +329,7 @@ void TSimulationCard::Connect()
     connect(BtnDataDir, &QToolButton::clicked, this, Guarded([this] { BtnDataDirClick(); }));
     connect(EdtDataFile, &QLineEdit::textEdited, this,
             Guarded([this](const QString& T) { EdtDataFileChange(T); }));
+    connect(EdtDataFile, &QLineEdit::editingFinished, this, Guarded([this] { EdtDataFileLeft(); }));
     connect(Button7, &QPushButton::clicked, this, Guarded([this] { Button7Click(); }));
 }
 
@@ -456,6 +458,7 @@ void TSimulationCard::RefreshRunPage()
     SpinEditTimeMulti->setValue(std::clamp(loop.FieldMultiplier(), MinTimeMultiplier, MaxTimeMultiplier));
     LblTimestepLoad->setText(TimestepLoadText(minutes, SpinEditTimeMulti->value()));
     EdtDataFile->setText(model->DataFilePrefix());
+    MarkDataFile(DataFileStemFault(model->DataFilePrefix()));
     if (EdtDataDir->text() != model->DataFileDir()) EdtDataDir->setText(model->DataFileDir());
 }
 
@@ -539,6 +542,31 @@ void TSimulationCard::BtnDataDirClick()
 void TSimulationCard::EdtDataFileChange(const QString& Text)
 {
     if (!FControl || !FControl->Model()) return;
+    // A stem that would write the fields beside or below the chosen folder
+    // is marked and not taken while typed; leaving the field refuses it.
+    const QString fault = DataFileStemFault(Text);
+    MarkDataFile(fault);
+    if (!fault.isEmpty()) return;
     FControl->SetDataFilePrefix(Text);
     Changed();
+}
+
+void TSimulationCard::EdtDataFileLeft()
+{
+    const QString fault = DataFileStemFault(EdtDataFile->text());
+    if (fault.isEmpty() || !FControl || !FControl->Model()) return;
+    {
+        const QSignalBlocker b(EdtDataFile);
+        EdtDataFile->setText(FControl->Model()->DataFilePrefix());
+    }
+    MarkDataFile(QString());
+    Prompter().ShowError(fault);
+}
+
+void TSimulationCard::MarkDataFile(const QString& Fault)
+{
+    EdtDataFile->setStyleSheet(Fault.isEmpty() ? QString()
+                                               : QStringLiteral("QLineEdit { border: 2px solid #d00000; "
+                                                                "background: #fff0f0; }"));
+    EdtDataFile->setToolTip(Fault);
 }

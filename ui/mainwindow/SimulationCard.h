@@ -113,6 +113,8 @@ private:
     // The folder dialog ("Verzeichnis auswählen") for the results folder.
     void BtnDataDirClick();
     void EdtDataFileChange(const QString& Text);
+    void EdtDataFileLeft();
+    void MarkDataFile(const QString& Fault);
 
     TProject* FProject = nullptr;
     TProjectControl* FControl = nullptr;

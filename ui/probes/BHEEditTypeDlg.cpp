@@ -171,31 +171,25 @@ bool TDlgBHEType::CheckValues()
     }
     double rb = 0;
     const bool rbNumber = TryStrToFloat(EdtRB->text(), rb) && std::isfinite(rb);
-    if (rbNumber && rb < 0) {
-        Refuse(EdtRB, QStringLiteral("Der RB-Wert ist kleiner 0"), true);
-        return false;
-    }
     if (!rbNumber) {
         Refuse(EdtRB, QStringLiteral("Der RB-Wert ist keine Zahl"), false);
         return false;
     }
+    // Every probe of the type gets these values: what the model cannot
+    // compute with is refused here, not at the run, in the range's words
+    // (a negative value too), which the run uses as well.
+    if (!CheckNumberFields({RBField()})) return false;
     if (ComboSymbol->currentIndex() < 0) {
         Refuse(ComboSymbol, QStringLiteral("Bitte geben Sie ein Symbol an"), false);
         return false;
     }
     double length = 0;
     const bool lengthNumber = TryStrToFloat(EdtLength->text(), length) && std::isfinite(length);
-    if (lengthNumber && length < 0) {
-        Refuse(EdtLength, QStringLiteral("Die Sondenlänge ist kleiner 0"), true);
-        return false;
-    }
     if (!lengthNumber) {
         Refuse(EdtLength, QStringLiteral("Die Sondenlänge ist keine Zahl"), false);
         return false;
     }
-    // Every probe of the type gets these values: what the model cannot
-    // compute with is refused here, not at the run.
-    return CheckNumberFields({RBField(), LengthField()});
+    return CheckNumberFields({LengthField()});
 }
 
 TNumberField TDlgBHEType::RBField() const

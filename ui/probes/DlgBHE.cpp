@@ -23,12 +23,6 @@ QLineEdit* AddEdit(QFormLayout* Form, const QString& Name, const QString& Label)
     return e;
 }
 
-void FocusEdit(QLineEdit* E)
-{
-    E->setFocus();
-    E->selectAll();
-}
-
 } // namespace
 
 TDlgEditBHE::TDlgEditBHE(QWidget* Parent) : QDialog(Parent)
@@ -92,16 +86,9 @@ bool TDlgEditBHE::CheckValues()
 {
     // All four first: the probe takes none of them unless it can take all.
     // An empty field would become "not set" and be refused only when the
-    // mesh is built, far from here.
+    // mesh is built, far from here. Below, above or at the range's ends a
+    // value is refused in one wording, the range's, which the run uses too.
     if (!CheckNumberFields({{EdtDepth}, {EdtRB}, {EdtX}, {EdtY}})) return false;
-    // A negative length or borehole resistance gives no physical probe.
-    for (QLineEdit* e : {EdtDepth, EdtRB}) {
-        if (NumberFieldError({e, TNumberRange::NotNegative}).isEmpty()) continue;
-        Prompter().ShowError(e == EdtDepth ? QStringLiteral("Die Sondenlänge ist kleiner 0")
-                                           : QStringLiteral("Der RB-Wert ist kleiner 0"));
-        FocusEdit(e);
-        return false;
-    }
     return CheckNumberFields(RangeFields());
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+// The words in which a number outside its range is refused, shared by the
+// windows' fields and by the model's checks of what a project file, another
+// window or the controller brought in: a value is refused in the same words
+// wherever it comes in.
+
+#include <QString>
+
+// What V lacks to lie within [Min, Max] ("muss zwischen 1 und 5000
+// liegen"); empty when it lies there.
+QString OutsideRange(double V, double Min, double Max);
+
+// The refusal of the field named Name holding V: „Name“ muss zwischen 1 und
+// 5000 liegen. — or, for a value that is no finite number, Bitte für „Name“
+// eine Zahl eingeben. Empty when V lies within [Min, Max].
+QString RangeMessage(const QString& Name, double V, double Min, double Max);

@@ -1,0 +1,189 @@
+#include "model/control/RangeChecks.h"
+
+#include "model/base/InputRange.h"
+#include "model/base/MVStreamList.h"
+#include "model/base/NumberText.h"
+#include "model/fe/NumModel.h"
+#include "model/groundwater/GWGrid.h"
+#include "model/loads/HeatpumpLines.h"
+#include "model/loads/HeatpumpObj.h"
+#include "model/loads/LoadObject.h"
+#include "model/model/GroundwaterInputRanges.h"
+#include "model/model/LoadInputRanges.h"
+#include "model/model/MainModelObj.h"
+#include "model/model/ModelInputRanges.h"
+#include "model/model/ProbeInputRanges.h"
+#include "model/model/RunInputRanges.h"
+#include "model/probes/BHEObj.h"
+#include "model/run/MainLoopObj.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using namespace ModelRange;
+
+struct TFault {
+    TRunField Field;
+    QString Message;
+};
+
+using TFaults = std::vector<TFault>;
+
+// What the run computes with; everything when the project is opened.
+struct TUse {
+    bool HeatpumpHeating = true;
+    bool HeatpumpCooling = true;
+    bool Groundwater = true;
+    std::vector<bool> Profiles; // by index; empty: every profile
+};
+
+void Take(TFaults& Faults, TRunField Field, const QString& Prefix, const QString& Message)
+{
+    if (!Message.isEmpty()) Faults.push_back({Field, Prefix + Message});
+}
+
+void RunTimeFaults(double Days, double Minutes, TFaults& Faults)
+{
+    Take(Faults, TRunField::Duration, {}, RangeMessage(QStringLiteral("Dauer [d]"), Days, MinRunDays, MaxRunDays));
+    Take(Faults, TRunField::DeltaTime, {},
+         RangeMessage(QStringLiteral("Δt Untergrundmodell [min]"), Minutes, MinFieldStepMinutes,
+                      MaxFieldStepMinutes));
+}
+
+void ProbeFaults(const TBHE& B, TFaults& Faults)
+{
+    const QString probe = Format(QStringLiteral("Sonde \"%s\": "), {B.Name()});
+    // A probe placed without a type has no length; only the heat pump's
+    // coupling computes with it, and refuses a probe without one.
+    if (!std::isnan(B.CasingLength()))
+        Take(Faults, TRunField::Probes, probe,
+             RangeMessage(QStringLiteral("Länge [m]"), B.CasingLength(), MinProbeLength, MaxProbeLength));
+    Take(Faults, TRunField::Probes, probe, RangeMessage(QStringLiteral("RB [m×K/W]"), B.RB(), MinRB, MaxRB));
+    // A radius not set (older files, 0) is taken as the usual one where the
+    // wall is computed; one that is set is the user's.
+    const double r = B.BoringRadius();
+    if (std::isfinite(r) && r > 0)
+        if (const QString m =
+                RangeMessage(QStringLiteral("Bohrlochradius [m]"), r, MinBoreholeRadius, MaxBoreholeRadius);
+            !m.isEmpty())
+            Take(Faults, TRunField::Probes, probe,
+                 m + QStringLiteral(" Er kommt mit dem Sondentyp: bitte die Sonde mit einem passenden Typ "
+                                    "neu setzen."));
+}
+
+void HeatpumpFaults(const TThermModel& M, const TUse& Use, TFaults& Faults)
+{
+    Take(Faults, TRunField::None, {},
+         RangeMessage(QStringLiteral("Durchfluß [m³/h]"), M.FluxFluid() * 3600, MinFieldFlow, MaxFieldFlow));
+    if (const THeatpump* hp = M.HeatPump())
+        Take(Faults, TRunField::None, Format(QStringLiteral("Wärmepumpe \"%s\": "), {hp->Name()}),
+             HeatpumpLinesFault(*hp, Use.HeatpumpHeating, Use.HeatpumpCooling));
+}
+
+void GroundwaterFaults(const TGWGrid& G, TFaults& Faults)
+{
+    const QString gw = QStringLiteral("Grundwasser: ");
+    Take(Faults, TRunField::None, gw,
+         RangeMessage(QStringLiteral("Richtung °"), G.Direction(), MinGWDirection, MaxGWDirection));
+    Take(Faults, TRunField::None, gw,
+         RangeMessage(QStringLiteral("Durchlässigkeitsbeiwert Kf m/s"), G.KF(), 0, MaxKf));
+    Take(Faults, TRunField::None, gw, RangeMessage(QStringLiteral("Gradient"), G.Gradient(), 0, MaxGradient));
+    const double porosity = G.Porosity();
+    if (!std::isfinite(porosity))
+        Take(Faults, TRunField::None, gw, RangeMessage(QStringLiteral("Porosität"), porosity, 0, 1));
+    else if (!(porosity > 0 && porosity <= 1))
+        Take(Faults, TRunField::None, gw,
+             QStringLiteral("„Porosität“ muss größer als 0 und höchstens 1 sein."));
+    Take(Faults, TRunField::None, gw,
+         RangeMessage(QStringLiteral("wasserdurchströmte Mächtigkeit m"), G.Thickness(), MinThickness,
+                      MaxThickness));
+    Take(Faults, TRunField::None, gw,
+         RangeMessage(QStringLiteral("Transportschritt d"), G.TimeForGrid() / 86400, MinGWTransportStep,
+                      MaxGWTransportStep));
+}
+
+// The COPs of a month profile's months; not set (NaN) is a month without
+// a heat pump.
+void MonthCOPFaults(const TLoadObj& P, TFaults& Faults)
+{
+    if (P.LoadType() != ltMonthProfile) return;
+    for (int m = 1; m <= 12; ++m) {
+        const THeatCoolLoad* e = P.MonthEntry(m);
+        if (!e) continue;
+        const QString where =
+            Format(QStringLiteral("Lastprofil \"%s\", Monat %d: "), {P.Name(), std::int64_t{m}});
+        for (const auto& [name, cop] : {std::pair{QStringLiteral("COP Heizen"), e->COPHeating()},
+                                        std::pair{QStringLiteral("COP Kühlen"), e->COPCooling()}})
+            if (!std::isnan(cop)) Take(Faults, TRunField::None, where, RangeMessage(name, cop, MinCOP, MaxCOP));
+    }
+}
+
+void ModelFaults(const TThermModel& M, const TUse& Use, bool WithHeatpump, TFaults& Faults)
+{
+    if (WithHeatpump) HeatpumpFaults(M, Use, Faults);
+    for (int i = 0; i < M.BHEs().Count(); ++i)
+        if (const TBHE* b = M.BHE(i)) ProbeFaults(*b, Faults);
+    if (Use.Groundwater && M.GW()) GroundwaterFaults(*M.GW(), Faults);
+    const TMVObjectList* profiles = M.MainLoop()->LoadProfils();
+    for (int i = 0; profiles && i < profiles->Count(); ++i) {
+        if (!Use.Profiles.empty() && !(i < static_cast<int>(Use.Profiles.size()) && Use.Profiles[static_cast<size_t>(i)]))
+            continue;
+        if (const auto* p = dynamic_cast<const TLoadObj*>(profiles->Items(i))) MonthCOPFaults(*p, Faults);
+    }
+}
+
+} // namespace
+
+QStringList StoredRangeFaults(const TThermModel& Model)
+{
+    TFaults faults;
+    const TMainLoop& loop = *Model.MainLoop();
+    RunTimeFaults(loop.TimeEngine().Endtime() / 86400, Model.FieldModel()->DeltaTime() / 60, faults);
+    ModelFaults(Model, TUse{}, true, faults);
+    QStringList lines;
+    for (const TFault& f : faults) lines << f.Message;
+    return lines;
+}
+
+TRunCheck CheckRunRanges(const TThermModel& Model, const TRunSettings& Settings)
+{
+    TFaults faults;
+    double days = NAN, minutes = NAN;
+    ParseRunNumber(Settings.Duration, days);
+    ParseRunNumber(Settings.DeltaTime, minutes);
+    RunTimeFaults(days, minutes, faults);
+    TUse use;
+    use.Groundwater = Model.MainLoop()->UseGW();
+    const TMVObjectList* profiles = Model.MainLoop()->LoadProfils();
+    const int count = profiles ? profiles->Count() : 0;
+    use.Profiles.assign(static_cast<size_t>(count) + 1, false);
+    bool year = false;
+    use.HeatpumpHeating = use.HeatpumpCooling = false;
+    for (int i = 0; i < Model.BHEs().Count(); ++i) {
+        const int k = Model.BHE(i)->LoadProfilIndex();
+        if (k < 0 || k >= count) continue;
+        use.Profiles[static_cast<size_t>(k)] = true;
+        const auto* p = dynamic_cast<const TLoadObj*>(profiles->Items(k));
+        if (!p || p->LoadType() != ltYearProfile) continue;
+        year = true;
+        // The coupling asks the cooling lines only for days of cooling.
+        for (int j = 0; j < p->Count(); ++j) {
+            const double load = p->LoadPoint(j)->LoadValue();
+            use.HeatpumpHeating = use.HeatpumpHeating || !(load < 0);
+            use.HeatpumpCooling = use.HeatpumpCooling || load < 0;
+        }
+    }
+    ModelFaults(Model, use, year, faults);
+    if (faults.empty()) return {};
+    return TRunCheck::Error(faults.front().Field, faults.front().Message);
+}
+
+QString DataFileStemFault(const QString& Stem)
+{
+    if (!Stem.contains(QLatin1Char('/')) && !Stem.contains(QLatin1Char('\\')) && !Stem.contains(QStringLiteral("..")))
+        return QString();
+    return QStringLiteral("„Datei Stammname“ ist der Anfang eines Dateinamens im Speicherort und darf kein „/“, "
+                          "kein „\\“ und kein „..“ enthalten.");
+}

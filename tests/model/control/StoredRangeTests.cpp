@@ -1,0 +1,207 @@
+// Values a project file holds beyond what the fields take, each on its own
+// in a saved project: the project opens and names it in the hints, and the
+// run start refuses it with the field's message before anything runs (a
+// step of 800 000 min had reached the wall's fit and crashed the program).
+// The ranges are read off the fields' headers by hand: 0,1 to 43 200 min,
+// 0,001 to 36 500 d, 0,001 to 10 000 m³/h, 1 to 5000 m, RB 0 to 5,
+// a borehole radius of 0,01 to 1 m, a direction of 0 to 360°, kf 0 to 1 m/s.
+
+#include "ControlTestUtil.h"
+#include "model/groundwater/GWGrid.h"
+#include "model/loads/HeatpumpObj.h"
+#include "model/loads/LoadObject.h"
+#include "model/probes/BHEObj.h"
+
+#if defined(KP_TRIANGLE_EXE)
+
+using namespace controltest;
+
+namespace {
+
+class StoredRanges : public TControlTest
+{
+protected:
+    void SetUp() override
+    {
+        TControlTest::SetUp();
+        Fresh();
+    }
+    void Fresh()
+    {
+        MakeProbeField();
+        ASSERT_TRUE(Control.GenerateMesh(false));
+    }
+    void StoreAndOpen(const std::function<void(TProject&)>& Change)
+    {
+        Change(*Control.Project());
+        const QString file = WorkFile(QStringLiteral("bereiche.kpm"));
+        Control.SaveProjectAs(file);
+        Control.NewProject();
+        Control.OpenProject(file);
+    }
+    // The probes on a year profile of one heating day: the heat pump and
+    // the flow are what the run computes with.
+    static void YearProfile(TProject& P, double DayLoad = 100)
+    {
+        P.LoadProfile()->SetLoadType(ltYearProfile);
+        P.LoadProfile()->AddPoint(1, 1, DayLoad);
+    }
+    const TLocaleScope German{QLocale::German};
+};
+
+TEST_F(StoredRanges, OpenNamesAndRunRefusesWithTheFieldsMessage)
+{
+    const QString probe2 = QStringLiteral("Sonde \"Sonde 2\": ");
+    const struct {
+        const char* Name;
+        std::function<void(TProject&)> Store;
+        QString Message;
+        TRunField Field;
+    } cases[] = {
+        {"step 800 000 min", [](TProject& P) { P.Model()->FieldModel()->SetDeltaTime(800000 * 60.0); },
+         QStringLiteral("„Δt Untergrundmodell [min]“ muss zwischen 0,1 und 43200 liegen."), TRunField::DeltaTime},
+        {"duration 1e12 d", [](TProject& P) { P.Model()->MainLoop()->TimeEngine().SetEndtime(1e12 * 86400); },
+         QStringLiteral("„Dauer [d]“ muss zwischen 0,001 und 36500 liegen."), TRunField::Duration},
+        {"flow 1e15 m³/h",
+         [](TProject& P) {
+             YearProfile(P);
+             P.Model()->SetFluxFluid(1e15 / 3600);
+         },
+         QStringLiteral("„Durchfluß [m³/h]“ muss zwischen 0,001 und 10000 liegen."), TRunField::None},
+        {"length 1e308", [](TProject& P) { P.Model()->BHE(1)->SetCasingLength(1e308); },
+         probe2 + QStringLiteral("„Länge [m]“ muss zwischen 1 und 5000 liegen."), TRunField::Probes},
+        {"RB 1e300", [](TProject& P) { P.Model()->BHE(1)->SetRB(1e300); },
+         probe2 + QStringLiteral("„RB [m×K/W]“ muss zwischen 0 und 5 liegen."), TRunField::Probes},
+        {"RB below 0", [](TProject& P) { P.Model()->BHE(1)->SetRB(-0.1); },
+         probe2 + QStringLiteral("„RB [m×K/W]“ muss zwischen 0 und 5 liegen."), TRunField::Probes},
+        {"radius 1e300", [](TProject& P) { P.Model()->BHE(1)->SetBoringRadius(1e300); },
+         probe2 + QStringLiteral("„Bohrlochradius [m]“ muss zwischen 0,01 und 1 liegen. Er kommt mit dem "
+                                 "Sondentyp: bitte die Sonde mit einem passenden Typ neu setzen."),
+         TRunField::Probes},
+        {"direction 1e9°",
+         [](TProject& P) {
+             P.Model()->MainLoop()->SetUseGW(true);
+             P.Model()->GW()->SetDirection(1e9);
+         },
+         QStringLiteral("Grundwasser: „Richtung °“ muss zwischen 0 und 360 liegen."), TRunField::None},
+        {"kf 1e300",
+         [](TProject& P) {
+             P.Model()->MainLoop()->SetUseGW(true);
+             P.Model()->GW()->SetKF(1e300);
+         },
+         QStringLiteral("Grundwasser: „Durchlässigkeitsbeiwert Kf m/s“ muss zwischen 0 und 1 liegen."),
+         TRunField::None},
+        {"COP line 1 − 1·ϑ",
+         [](TProject& P) {
+             YearProfile(P);
+             P.Model()->HeatPump()->COP()->SetA(-1);
+             P.Model()->HeatPump()->COP()->SetB(1);
+         },
+         QStringLiteral("Wärmepumpe \"Example Heatpump\": Die Kennlinie „Leistungszahl (Heizbetrieb)“ ergibt bei "
+                        "30 °C den Wert -29: die Leistungszahl muss bei jeder Fluidtemperatur von -10 °C bis "
+                        "30 °C größer als 1 sein."),
+         TRunField::None},
+        {"power line 0 + 0,35·ϑ",
+         [](TProject& P) {
+             YearProfile(P);
+             P.Model()->HeatPump()->HeatPower()->SetA(0.35);
+             P.Model()->HeatPump()->HeatPower()->SetB(0);
+         },
+         QStringLiteral("Wärmepumpe \"Example Heatpump\": Die Kennlinie „Leistung (Heizbetrieb)“ ergibt bei "
+                        "-10 °C den Wert -3,5: die Leistung muss bei jeder Fluidtemperatur von -10 °C bis "
+                        "30 °C größer als 0 sein."),
+         TRunField::None},
+        {"month COP 0,5",
+         [](TProject& P) {
+             P.LoadProfile()->SetLoadType(ltMonthProfile);
+             P.LoadProfile()->SetCOPHeating(0.5);
+         },
+         QStringLiteral("Lastprofil \"Standard\", Monat 1: „COP Heizen“ muss zwischen 1 und 30 liegen."),
+         TRunField::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        StoreAndOpen(c.Store);
+        EXPECT_TRUE(Control.Messages().contains(c.Message)) << Control.Messages().join('\n').toStdString();
+        const TRunCheck check = Control.Start(Control.RunSettings());
+        EXPECT_EQ(check.Kind, TRunCheckKind::Error);
+        EXPECT_EQ(check.Message, c.Message);
+        EXPECT_EQ(check.Field, c.Field);
+        EXPECT_EQ(Starts, 0) << "nothing ran";
+    }
+}
+
+TEST_F(StoredRanges, EveryValueOutsideIsNamedAtOpen)
+{
+    StoreAndOpen([](TProject& P) {
+        TThermModel& m = *P.Model();
+        m.FieldModel()->SetDeltaTime(800000 * 60.0);
+        m.SetFluxFluid(1e15 / 3600);
+        m.BHE(0)->SetCasingLength(1e308);
+        m.BHE(0)->SetBoringRadius(1e300);
+        m.BHE(2)->SetRB(1e300);
+        m.MainLoop()->TimeEngine().SetEndtime(1e12 * 86400);
+        m.GW()->SetDirection(1e9);
+        m.GW()->SetKF(1e300);
+    });
+    const QStringList& hints = Control.Messages();
+    for (const char* part : {"„Dauer [d]“", "„Δt Untergrundmodell [min]“", "„Durchfluß [m³/h]“",
+                             "Sonde \"Sonde 1\": „Länge [m]“", "Sonde \"Sonde 1\": „Bohrlochradius [m]“",
+                             "Sonde \"Sonde 3\": „RB [m×K/W]“", "„Richtung °“", "„Durchlässigkeitsbeiwert Kf m/s“"})
+        EXPECT_EQ(hints.filter(QString::fromUtf8(part)).size(), 1) << part;
+    EXPECT_EQ(Control.Start(Control.RunSettings()).Message,
+              QStringLiteral("„Dauer [d]“ muss zwischen 0,001 und 36500 liegen."));
+    EXPECT_EQ(Starts, 0);
+}
+
+// RB 0 is an ideal probe, which the run computes with: the fluid leaves at
+// the wall's temperature. The run keeps it, in the model and in the file.
+TEST_F(StoredRanges, RunKeepsTheStoredRB)
+{
+    Control.Model()->BHE(1)->SetRB(0);
+    ASSERT_TRUE(Control.Start(Settings()).Ok());
+    EXPECT_EQ(Control.Model()->BHE(1)->RB(), 0);
+    EXPECT_TRUE(Display.Log.filter(QStringLiteral("Bohrlochwiderstand")).isEmpty());
+    const QString file = WorkFile(QStringLiteral("rb.kpm"));
+    Control.SaveProjectAs(file);
+    Control.OpenProject(file);
+    EXPECT_EQ(Control.Model()->BHE(1)->RB(), 0);
+}
+
+// A borehole radius not set (0 in an older file) is computed with the usual
+// one, and stays not set.
+TEST_F(StoredRanges, RunKeepsARadiusNotSet)
+{
+    Control.Model()->BHE(1)->SetBoringRadius(0);
+    ASSERT_TRUE(Control.Start(Settings()).Ok());
+    EXPECT_EQ(Control.Model()->BHE(1)->BoringRadius(), 0);
+    EXPECT_EQ(Display.Log.filter(QStringLiteral("kein gültiger Bohrlochradius")).size(), 1);
+}
+
+TEST_F(StoredRanges, StemOutsideTheFolderIsRefused)
+{
+    for (const char* stem : {"../x", "a/b", "a\\b", ".."}) {
+        SCOPED_TRACE(stem);
+        const QString text = QString::fromUtf8(stem);
+        ExpectError([&] { Control.SetDataFilePrefix(text); }, QStringLiteral("„Datei Stammname“"));
+        EXPECT_NE(Control.Model()->DataFilePrefix(), text);
+        TRunSettings s = Settings();
+        s.Months[0] = true;
+        s.DataDir = Work.path();
+        s.DataFile = text;
+        const TRunCheck check = Control.Start(s);
+        EXPECT_EQ(check.Field, TRunField::DataFile);
+        EXPECT_TRUE(check.Message.startsWith(QStringLiteral("„Datei Stammname“"))) << check.Message.toStdString();
+    }
+    EXPECT_EQ(Starts, 0);
+    Control.SetDataFilePrefix(QStringLiteral("feld"));
+    EXPECT_EQ(Control.Model()->DataFilePrefix(), QStringLiteral("feld"));
+    // A stored stem is named at open.
+    StoreAndOpen([](TProject& P) { P.Model()->SetDataFilePrefix(QStringLiteral("../x")); });
+    EXPECT_EQ(Control.Messages().filter(QStringLiteral("„Datei Stammname“")).size(), 1);
+}
+
+} // namespace
+
+#endif
