@@ -176,7 +176,7 @@ TEST_F(StoredRanges, RunKeepsARadiusNotSet)
     Control.Model()->BHE(1)->SetBoringRadius(0);
     ASSERT_TRUE(Control.Start(Settings()).Ok());
     EXPECT_EQ(Control.Model()->BHE(1)->BoringRadius(), 0);
-    EXPECT_EQ(Display.Log.filter(QStringLiteral("kein gültiger Bohrlochradius")).size(), 1);
+    EXPECT_FALSE(Display.Log.filter(QStringLiteral("Sonde \"Sonde 2\": kein gültiger Bohrlochradius")).isEmpty());
 }
 
 TEST_F(StoredRanges, StemOutsideTheFolderIsRefused)
