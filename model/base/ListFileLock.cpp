@@ -47,16 +47,19 @@ QString HeldMessage(const QLockFile& Lock, const QString& ListName, const QStrin
         process += QStringLiteral(" auf dem Rechner „%1“").arg(host);
     const QString who = app.isEmpty() ? process : QStringLiteral("„%1“, %2").arg(app, process);
     const QDateTime since = info.lastModified();
-    QString text = QStringLiteral("%1 \"%2\" wurde nicht gespeichert: Ein anderes laufendes Programm (%3) hält "
-                                  "sie seit %4 gesperrt.")
-                       .arg(ListName, file, who, since.toString(QStringLiteral("dd.MM.yyyy, HH:mm:ss 'Uhr'")));
+    QString text =
+        QStringLiteral("%1 \"%2\" wurde nicht gespeichert: Ein anderes laufendes Programm (%3) hält "
+                       "sie seit %4 gesperrt.")
+            .arg(ListName, file, who, since.toString(QStringLiteral("dd.MM.yyyy, HH:mm:ss 'Uhr'")));
     if (since.msecsTo(QDateTime::currentDateTime()) < HungAfterMs)
-        return text + QStringLiteral(" Es speichert sie vermutlich gerade. Bitte versuchen Sie es gleich noch "
-                                     "einmal.");
-    return text + QStringLiteral(" Ein Speichern dauert nur Sekunden: Das Programm hängt vermutlich oder ist "
-                                 "angehalten. Beenden Sie es (%1) oder warten Sie, bis es die Liste freigibt, "
-                                 "und versuchen Sie es dann erneut.")
-                      .arg(process);
+        return text +
+               QStringLiteral(" Es speichert sie vermutlich gerade. Bitte versuchen Sie es gleich noch "
+                              "einmal.");
+    return text +
+           QStringLiteral(" Ein Speichern dauert nur Sekunden: Das Programm hängt vermutlich oder ist "
+                          "angehalten. Beenden Sie es (%1) oder warten Sie, bis es die Liste freigibt, "
+                          "und versuchen Sie es dann erneut.")
+               .arg(process);
 }
 
 } // namespace

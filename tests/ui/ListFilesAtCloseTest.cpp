@@ -72,8 +72,9 @@ TEST_F(ListFilesAtClose, AHeatPumpChangeMeetingAHeldListIsNotDroppedUnasked)
     EXPECT_EQ(LastAsked().Kind, TScriptedPrompter::TKind::TaskDialog);
     EXPECT_EQ(LastAsked().TaskButtons,
               (QStringList{QStringLiteral("Erneut versuchen"), QStringLiteral("Ohne Speichern beenden")}));
-    for (const QString& part : {QStringLiteral("Die Wärmepumpenliste"), QStringLiteral("Ein anderes laufendes Programm"),
-                                QStringLiteral("Prozess %1").arg(held.Pid())})
+    for (const QString& part :
+         {QStringLiteral("Die Wärmepumpenliste"), QStringLiteral("Ein anderes laufendes Programm"),
+          QStringLiteral("Prozess %1").arg(held.Pid())})
         EXPECT_TRUE(LastAsked().Text.contains(part)) << LastAsked().Text.toStdString();
     EXPECT_EQ(Bytes(HeatpumpsFile), before);
 
@@ -115,7 +116,8 @@ TEST_F(ListFilesAtClose, AProbeTypeWhoseSaveMetAHeldListIsSavedAtClose)
     ASSERT_FALSE(ScriptedPrompter().Asked().empty());
     EXPECT_EQ(LastAsked().TaskButtons,
               (QStringList{QStringLiteral("Erneut versuchen"), QStringLiteral("Später speichern")}));
-    EXPECT_TRUE(LastAsked().Text.contains(QStringLiteral("Die Sondentypenliste"))) << LastAsked().Text.toStdString();
+    EXPECT_TRUE(LastAsked().Text.contains(QStringLiteral("Die Sondentypenliste")))
+        << LastAsked().Text.toStdString();
     // Shown, not yet in the file.
     EXPECT_EQ(w.BHETypelist().Count(), 3);
     EXPECT_EQ(TypesInFile().size(), 2);
@@ -146,6 +148,7 @@ TEST_F(ListFilesAtClose, AnUnchangedListIsNotWrittenAgain)
     ScriptedPrompter().Reset();
     EXPECT_TRUE(Window().close());
     for (const QString& file : {HeatpumpsFile, BHETypesFile})
-        EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch()) << file.toStdString();
+        EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch())
+            << file.toStdString();
     EXPECT_TRUE(ScriptedPrompter().Asked().empty());
 }
