@@ -3,52 +3,27 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QLockFile>
 
 #include "model/base/KPError.h"
+#include "model/base/ListFileLock.h"
 #include "model/base/MVStreamList.h"
 #include "model/base/SafeFile.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-// A copy that crashed while saving leaves its lock behind; a save takes far
-// less than this, so an older lock is taken over.
-constexpr int StaleLockMs = 30 * 1000;
-// How long a save waits for another copy's save to end.
-constexpr int LockWaitMs = 5 * 1000;
-
-QString Quoted(const QStringList& Names)
+QString Quoted(QStringList Names)
 {
+    Names.removeDuplicates();
     QStringList q;
     for (const QString& n : Names) q << QStringLiteral("„%1“").arg(n);
     return q.join(QStringLiteral(", "));
 }
 
-// The lock beside FileName, held while the object lives.
-class TListLock
-{
-public:
-    TListLock(const QString& ListName, const QString& FileName) : FLock(FileName + QStringLiteral(".lock"))
-    {
-        // The lock needs the folder; only the program's own folder is made.
-        CheckFileFolder(FileName);
-        FLock.setStaleLockTime(StaleLockMs);
-        if (FLock.tryLock(LockWaitMs)) return;
-        const QString file = QDir::toNativeSeparators(FileName);
-        if (FLock.error() == QLockFile::LockFailedError)
-            throw EFileError(QStringLiteral("%1 \"%2\" wird gerade von einem anderen Programm gespeichert und wurde "
-                                            "nicht gespeichert. Bitte versuchen Sie es gleich noch einmal.")
-                                 .arg(ListName, file));
-        throw EFileError(QStringLiteral("%1 \"%2\" kann nicht gesperrt werden (die Sperrdatei \"%3\" lässt sich "
-                                        "nicht anlegen) und wurde nicht gespeichert.")
-                             .arg(ListName, file, QDir::toNativeSeparators(FileName + QStringLiteral(".lock"))));
-    }
-
-private:
-    QLockFile FLock;
-};
+// What this copy did with a base entry.
+enum class TOurs { Kept, Changed, Removed };
 
 } // namespace
 
@@ -60,12 +35,10 @@ TListFileSync::TListFileSync(QString ListName, TListFileFormat Format)
 std::vector<TListFileSync::TEntry> TListFileSync::Entries(const TMVObjectList& List) const
 {
     std::vector<TEntry> entries;
-    QHash<QString, int> seen;
+    entries.reserve(size_t(List.Count()));
     for (int i = 0; i < List.Count(); ++i) {
         const TObject& item = *List.Items(i);
-        const QString name = FFormat.Name(item);
-        const int n = seen[name]++;
-        entries.push_back({name + QLatin1Char('\n') + QString::number(n), name, FFormat.Content(item)});
+        entries.push_back({&item, FFormat.Name(item), FFormat.Content(item)});
     }
     return entries;
 }
@@ -75,16 +48,60 @@ void TListFileSync::Loaded(const TMVObjectList& List)
     FBase = Entries(List);
 }
 
+bool TListFileSync::Unsaved(const TMVObjectList& List) const
+{
+    const std::vector<TEntry> now = Entries(List);
+    return !std::equal(now.begin(), now.end(), FBase.begin(), FBase.end(), [](const TEntry& A, const TEntry& B) {
+        return A.Name == B.Name && A.Content == B.Content;
+    });
+}
+
 TListMergeReport TListFileSync::Merge(TMVObjectList& Ours, TMVObjectList& Theirs) const
 {
-    QHash<QString, QByteArray> base;
-    for (const TEntry& e : FBase) base.insert(e.Key, e.Content);
     const std::vector<TEntry> ours = Entries(Ours);
     const std::vector<TEntry> theirs = Entries(Theirs);
-    QHash<QString, int> theirIndex;
-    for (int j = 0; j < int(theirs.size()); ++j) theirIndex.insert(theirs[size_t(j)].Key, j);
-    QHash<QString, int> ourIndex;
-    for (int i = 0; i < int(ours.size()); ++i) ourIndex.insert(ours[size_t(i)].Key, i);
+    const size_t nb = FBase.size();
+
+    // This copy's entries by their object. An object that lost both the name
+    // and the content it had is taken for a new entry: it may be one made
+    // where a removed one lived.
+    std::vector<int> ourOf(nb, -1), baseOfOurs(ours.size(), -1);
+    QHash<const TObject*, int> baseByObject;
+    for (size_t k = 0; k < nb; ++k) baseByObject.insert(FBase[k].Object, int(k));
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const int k = baseByObject.value(ours[i].Object, -1);
+        if (k < 0 || ourOf[size_t(k)] >= 0) continue;
+        const TEntry& b = FBase[size_t(k)];
+        if (b.Name != ours[i].Name && b.Content != ours[i].Content) continue;
+        ourOf[size_t(k)] = int(i);
+        baseOfOurs[i] = k;
+    }
+    const auto ourFate = [&](size_t K) {
+        if (ourOf[K] < 0) return TOurs::Removed;
+        return ours[size_t(ourOf[K])].Content == FBase[K].Content ? TOurs::Kept : TOurs::Changed;
+    };
+
+    // The other copy's entries by what it wrote: first the base entries it
+    // left as they were, then those it changed, by name. Where equal or
+    // same-named entries leave a choice, the reading without a conflict is
+    // taken: an unchanged entry of the other copy is first the one this copy
+    // changed, a changed one first one this copy left alone.
+    std::vector<int> theirOf(nb, -1), baseOfTheirs(theirs.size(), -1);
+    const auto pairIn = [&](std::initializer_list<TOurs> Order, bool SameContent) {
+        for (const TOurs fate : Order)
+            for (size_t k = 0; k < nb; ++k) {
+                if (theirOf[k] >= 0 || ourFate(k) != fate) continue;
+                for (size_t j = 0; j < theirs.size(); ++j) {
+                    if (baseOfTheirs[j] >= 0 || theirs[j].Name != FBase[k].Name) continue;
+                    if (SameContent && theirs[j].Content != FBase[k].Content) continue;
+                    theirOf[k] = int(j);
+                    baseOfTheirs[j] = int(k);
+                    break;
+                }
+            }
+    };
+    pairIn({TOurs::Changed, TOurs::Kept, TOurs::Removed}, true);
+    pairIn({TOurs::Kept, TOurs::Removed, TOurs::Changed}, false);
 
     TListMergeReport report;
     // The merged list: this copy's entries in its order, then the entries
@@ -92,44 +109,62 @@ TListMergeReport TListFileSync::Merge(TMVObjectList& Ours, TMVObjectList& Theirs
     std::vector<TObject*> merged;
     std::vector<TObject*> taken;   // from Theirs
     std::vector<TObject*> dropped; // from Ours
-    for (int i = 0; i < int(ours.size()); ++i) {
-        const TEntry& o = ours[size_t(i)];
-        TObject* mine = Ours.Items(i);
-        const bool inBase = base.contains(o.Key);
-        const bool oursChanged = !inBase || base.value(o.Key) != o.Content;
-        const int j = theirIndex.value(o.Key, -1);
+    std::vector<bool> consumed(theirs.size(), false);
+    const auto take = [&](size_t J) {
+        taken.push_back(Theirs.Items(int(J)));
+        merged.push_back(taken.back());
+    };
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const TEntry& o = ours[i];
+        TObject* mine = Ours.Items(int(i));
+        const int k = baseOfOurs[i];
+        if (k < 0) {
+            // Added here; the same entry added there is one entry.
+            bool named = false;
+            for (size_t j = 0; j < theirs.size(); ++j) {
+                if (baseOfTheirs[j] >= 0 || consumed[j] || theirs[j].Name != o.Name) continue;
+                if (theirs[j].Content == o.Content) {
+                    consumed[j] = true;
+                    named = false;
+                    break;
+                }
+                named = true;
+            }
+            if (named) report.AddedBoth << o.Name;
+            merged.push_back(mine);
+            continue;
+        }
+        const TEntry& b = FBase[size_t(k)];
+        const int j = theirOf[size_t(k)];
+        const bool oursChanged = o.Content != b.Content;
         if (j < 0) {
-            if (inBase && !oursChanged) {
-                dropped.push_back(mine); // removed there
+            if (!oursChanged) {
+                dropped.push_back(mine);
                 continue;
             }
-            if (inBase) report.KeptChanged << o.Name;
+            report.RemovedThere << o.Name;
             merged.push_back(mine);
             continue;
         }
         const TEntry& t = theirs[size_t(j)];
-        const bool theirsChanged = !inBase || base.value(o.Key) != t.Content;
-        if (theirsChanged && t.Content != o.Content) {
-            if (oursChanged) {
-                report.BothChanged << o.Name;
-            } else {
-                taken.push_back(Theirs.Items(j));
-                dropped.push_back(mine);
-                merged.push_back(taken.back());
-                continue;
-            }
+        const bool theirsChanged = t.Content != b.Content;
+        if (theirsChanged && !oursChanged) {
+            dropped.push_back(mine);
+            take(size_t(j));
+            continue;
         }
+        if (theirsChanged && t.Content != o.Content) report.BothChanged << o.Name;
         merged.push_back(mine);
     }
-    for (int j = 0; j < int(theirs.size()); ++j) {
-        const TEntry& t = theirs[size_t(j)];
-        if (ourIndex.contains(t.Key)) continue;
-        if (base.contains(t.Key)) {
-            if (base.value(t.Key) == t.Content) continue; // removed here
-            report.KeptChanged << t.Name;
+    for (size_t j = 0; j < theirs.size(); ++j) {
+        const int k = baseOfTheirs[j];
+        if (k < 0) {
+            if (!consumed[j]) take(j);
+            continue;
         }
-        taken.push_back(Theirs.Items(j));
-        merged.push_back(taken.back());
+        if (ourOf[size_t(k)] >= 0 || theirs[j].Content == FBase[size_t(k)].Content) continue;
+        report.RemovedHere << theirs[j].Name;
+        take(j);
     }
 
     for (TObject* o : taken) Theirs.Extract(o);
@@ -139,9 +174,18 @@ TListMergeReport TListFileSync::Merge(TMVObjectList& Ours, TMVObjectList& Theirs
     return report;
 }
 
+void TListFileSync::Write(const QString& FileName, TMVObjectList& List)
+{
+    // Under the lock no one else writes the list: a temporary copy of it is
+    // what a save that was cut off left.
+    RemoveLeftoverCopies(FileName);
+    FFormat.Write(List, FileName);
+    FBase = Entries(List);
+}
+
 TListMergeReport TListFileSync::Save(const QString& FileName, TMVObjectList& List)
 {
-    TListLock lock(FListName, FileName);
+    TListFileLock lock(FListName, FileName);
     TListMergeReport report;
     if (QFileInfo::exists(FileName)) {
         std::unique_ptr<TMVObjectList> theirs;
@@ -152,24 +196,16 @@ TListMergeReport TListFileSync::Save(const QString& FileName, TMVObjectList& Lis
                                             "zusammengeführt werden müsste, ist nicht lesbar.\n%3")
                                  .arg(FListName, QDir::toNativeSeparators(FileName), e.Message()));
         }
-        const std::vector<TEntry> now = Entries(*theirs);
-        const bool changedThere =
-            now.size() != FBase.size() ||
-            !std::equal(now.begin(), now.end(), FBase.begin(), [](const TEntry& A, const TEntry& B) {
-                return A.Key == B.Key && A.Content == B.Content;
-            });
-        if (changedThere) report = Merge(List, *theirs);
+        if (Unsaved(*theirs)) report = Merge(List, *theirs);
     }
-    FFormat.Write(List, FileName);
-    FBase = Entries(List);
+    Write(FileName, List);
     return report;
 }
 
 void TListFileSync::Replace(const QString& FileName, TMVObjectList& List)
 {
-    TListLock lock(FListName, FileName);
-    FFormat.Write(List, FileName);
-    FBase = Entries(List);
+    TListFileLock lock(FListName, FileName);
+    Write(FileName, List);
 }
 
 QString TListFileSync::Message(const TListMergeReport& Report) const
@@ -178,13 +214,34 @@ QString TListFileSync::Message(const TListMergeReport& Report) const
     QString text = QStringLiteral("%1 wurde inzwischen von einem anderen laufenden Programm geändert. Seine "
                                   "Änderungen sind übernommen und mit Ihren gespeichert.")
                        .arg(FListName);
+    const auto one = [](const QStringList& Names) {
+        QStringList n = Names;
+        n.removeDuplicates();
+        return n.size() == 1;
+    };
+    if (!Report.AddedBoth.isEmpty())
+        text += (one(Report.AddedBoth) ? QStringLiteral("\n\nBeide Programme haben einen Eintrag %1 hinzugefügt, "
+                                                        "mit verschiedenen Werten: Beide Einträge sind erhalten.")
+                                       : QStringLiteral("\n\nBeide Programme haben Einträge %1 hinzugefügt, mit "
+                                                        "verschiedenen Werten: Alle Einträge sind erhalten."))
+                    .arg(Quoted(Report.AddedBoth));
     if (!Report.BothChanged.isEmpty())
         text += QStringLiteral("\n\nBeide Programme haben %1 geändert: gespeichert ist Ihre Fassung, die des "
                                "anderen Programms ist ersetzt.")
                     .arg(Quoted(Report.BothChanged));
-    if (!Report.KeptChanged.isEmpty())
-        text += QStringLiteral("\n\nIn einem Programm gelöscht und im anderen geändert: %1. Diese Einträge "
-                               "bleiben mit der Änderung erhalten.")
-                    .arg(Quoted(Report.KeptChanged));
+    if (!Report.RemovedThere.isEmpty())
+        text += (one(Report.RemovedThere)
+                     ? QStringLiteral("\n\nSie haben %1 geändert, das andere Programm hat den Eintrag gelöscht: "
+                                      "Er bleibt mit Ihrer Änderung erhalten.")
+                     : QStringLiteral("\n\nSie haben %1 geändert, das andere Programm hat die Einträge gelöscht: "
+                                      "Sie bleiben mit Ihren Änderungen erhalten."))
+                    .arg(Quoted(Report.RemovedThere));
+    if (!Report.RemovedHere.isEmpty())
+        text += (one(Report.RemovedHere)
+                     ? QStringLiteral("\n\nSie haben %1 gelöscht, das andere Programm hat den Eintrag geändert: "
+                                      "Er bleibt mit dessen Änderung erhalten.")
+                     : QStringLiteral("\n\nSie haben %1 gelöscht, das andere Programm hat die Einträge geändert: "
+                                      "Sie bleiben mit dessen Änderungen erhalten."))
+                    .arg(Quoted(Report.RemovedHere));
     return text;
 }

@@ -6,10 +6,16 @@
 // that wrote last would drop what the other had added. Here a save takes a
 // lock beside the file (QLockFile, a stale lock is taken over) and, when the
 // file was changed since this copy read or wrote it, merges entry by entry
-// (by name; the n-th entry of a name with the n-th) against the list as it
-// was then:
+// against the list as it was then (the base).
+//
+// Names do not tell entries apart: a list may hold several of one name. This
+// copy's entries are known by the object that was read or written (an entry
+// edited in place stays the entry it was); the other copy's entries are known
+// only by what it wrote, so an entry there is the base entry it equals, else
+// the base entry of its name it most likely is a change of. Then:
 //   - an entry only one side added, changed or removed takes that side's
-//     change, so nothing the other copy added is lost;
+//     change, so nothing the other copy added is lost; entries both added
+//     under one name are both kept (one only when they are equal);
 //   - an entry both changed differently keeps this copy's version, and the
 //     conflict is reported;
 //   - an entry one side removed and the other changed stays, changed, and is
@@ -37,13 +43,20 @@ struct TListFileFormat {
     std::function<void(TMVObjectList&, const QString&)> Write;
 };
 
-// What a merge did that the user should know.
+// What a merge did that the user should know, by entry name.
 struct TListMergeReport {
+    // Added by both copies under one name, differently: both are kept.
+    QStringList AddedBoth;
     // Changed by both copies: this copy's version was saved.
     QStringList BothChanged;
-    // Removed by one copy, changed by the other: kept, changed.
-    QStringList KeptChanged;
-    bool Empty() const { return BothChanged.isEmpty() && KeptChanged.isEmpty(); }
+    // Changed here, removed by the other copy: kept with this copy's change.
+    QStringList RemovedThere;
+    // Removed here, changed by the other copy: kept with its change.
+    QStringList RemovedHere;
+    bool Empty() const
+    {
+        return AddedBoth.isEmpty() && BothChanged.isEmpty() && RemovedThere.isEmpty() && RemovedHere.isEmpty();
+    }
 };
 
 class TListFileSync
@@ -57,10 +70,16 @@ public:
     // copy wrote there in the meantime is kept as its additions.
     void Loaded(const TMVObjectList& List);
 
+    // List differs from what this copy last read from or wrote to the file:
+    // a change is still to be saved.
+    bool Unsaved(const TMVObjectList& List) const;
+
     // Writes List to FileName under the lock, merged first with the changes
     // another copy saved there since. EFileError when the lock cannot be had
-    // within a few seconds, or when the changed file cannot be read; then
-    // nothing is written and List is unchanged.
+    // (the message names the program that holds it), or when the changed file
+    // cannot be read; then nothing is written, List is unchanged and stays
+    // unsaved. A save also removes the temporary copies of the file that an
+    // interrupted save of it left behind.
     TListMergeReport Save(const QString& FileName, TMVObjectList& List);
 
     // Writes List over FileName under the lock without reading it (the file
@@ -72,12 +91,13 @@ public:
 
 private:
     struct TEntry {
-        QString Key;
+        const TObject* Object;
         QString Name;
         QByteArray Content;
     };
     std::vector<TEntry> Entries(const TMVObjectList& List) const;
     TListMergeReport Merge(TMVObjectList& Ours, TMVObjectList& Theirs) const;
+    void Write(const QString& FileName, TMVObjectList& List);
 
     QString FListName;
     TListFileFormat FFormat;

@@ -2,7 +2,9 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -130,4 +132,17 @@ void WriteFileWith(const QString& FileName, const std::function<void(QIODevice&)
         Writer(buffer);
     }
     WriteFileBytes(FileName, data);
+}
+
+void RemoveLeftoverCopies(const QString& FileName)
+{
+    // QSaveFile's temporary name when it cannot make an unnamed file.
+    const QFileInfo target(FileName);
+    const QRegularExpression copy(
+        QStringLiteral("^%1\\.[A-Za-z0-9]{6}$").arg(QRegularExpression::escape(target.fileName())));
+    const QDir folder = target.absoluteDir();
+    for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (f.isSymLink() || !copy.match(f.fileName()).hasMatch()) continue;
+        QFile::remove(f.absoluteFilePath());
+    }
 }

@@ -39,3 +39,9 @@ void CheckFileFolder(const QString& FileName);
 // Writer writes the content to the device (an in-memory buffer); an error it
 // raises is passed on and nothing is written.
 void WriteFileWith(const QString& FileName, const std::function<void(QIODevice&)>& Writer);
+
+// Removes the temporary copies beside FileName that saves of it which were
+// cut off (a crash, a kill between writing and renaming) left behind: the
+// files named FileName, a dot and six letters or digits. Only while no one
+// else can be saving FileName (its lock held); what cannot be removed stays.
+void RemoveLeftoverCopies(const QString& FileName);

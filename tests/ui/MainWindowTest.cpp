@@ -320,11 +320,20 @@ TEST_F(MainWindow, AnUnreadableHeatPumpListIsReportedAndKeptUntilTheUserAgrees)
         QFile again(HeatpumpsFile);
         return again.open(QIODevice::ReadOnly) ? again.readAll() : QByteArray();
     };
-    // Asked at close: no answer (Esc) or "No" keeps the file.
+    // Unchanged, the list is not saved and nothing is asked.
+    {
+        ScriptedPrompter().Reset();
+        TFormLoad w;
+        EXPECT_TRUE(w.close());
+        EXPECT_EQ(ScriptedPrompter().Messages().size(), 1);
+        EXPECT_EQ(fileBytes(), QByteArray("kaputt"));
+    }
+    // Changed, asked at close: no answer (Esc) or "No" keeps the file.
     for (const bool answered : {false, true}) {
         ScriptedPrompter().Reset();
         TFormLoad w;
         EXPECT_EQ(ScriptedPrompter().Messages().size(), 1);
+        w.Heatpumps().AddHeatPump()->SetName(QStringLiteral("Neu"));
         if (answered) ScriptedPrompter().QueueButton(QMessageBox::No);
         EXPECT_TRUE(w.close());
         EXPECT_EQ(ScriptedPrompter().Messages().size(), 2);
@@ -332,6 +341,7 @@ TEST_F(MainWindow, AnUnreadableHeatPumpListIsReportedAndKeptUntilTheUserAgrees)
     }
     {
         TFormLoad w;
+        w.Heatpumps().AddHeatPump()->SetName(QStringLiteral("Neu"));
         ScriptedPrompter().QueueButton(QMessageBox::Yes);
         EXPECT_TRUE(w.close());
     }
@@ -344,19 +354,23 @@ TEST_F(MainWindow, AnUnreadableHeatPumpListIsReportedAndKeptUntilTheUserAgrees)
         EXPECT_TRUE(w.close());
     }
     EXPECT_TRUE(QFileInfo(HeatpumpsFile).isFile());
-    // Its folder, which the settings chose, is not made: the close says so.
+    // Its folder, which the settings chose, is not made: the close says so
+    // and asks whether to end without the list.
     const QString folder = QFileInfo(HeatpumpsFile).path();
     ASSERT_TRUE(QDir(folder).removeRecursively());
     ScriptedPrompter().Reset();
     {
         TFormLoad w;
+        ScriptedPrompter().QueueTaskButton(1);
         EXPECT_TRUE(w.close());
     }
     EXPECT_FALSE(QFileInfo::exists(folder));
-    ASSERT_EQ(ScriptedPrompter().Messages().size(), 1);
-    EXPECT_TRUE(ScriptedPrompter().Messages()[0].contains(
+    ASSERT_EQ(ScriptedPrompter().Asked().size(), 1u);
+    EXPECT_EQ(ScriptedPrompter().Asked()[0].TaskButtons,
+              (QStringList{QStringLiteral("Erneut versuchen"), QStringLiteral("Ohne Speichern beenden")}));
+    EXPECT_TRUE(ScriptedPrompter().Asked()[0].Text.contains(
         QStringLiteral("der Ordner \"%1\" existiert nicht").arg(QDir::toNativeSeparators(folder))))
-        << ScriptedPrompter().Messages()[0].toStdString();
+        << ScriptedPrompter().Asked()[0].Text.toStdString();
 }
 
 // Fitting the view moves and scales only the view: the plan's items and

@@ -180,8 +180,9 @@ private:
     void CardPanelMainCardChange(int Index);
     // FormCloseQuery: false keeps the window open.
     bool FormCloseQuery();
-    // FormClose: the heat-pump list written; a failure is only reported.
-    void FormClose();
+    // The list files' unsaved changes written; a failure asks whether to try
+    // again or to end without them. False when the user did not answer.
+    bool SaveListsAtClose();
     bool FormKeyDown(int Key);
 
     std::unique_ptr<TProjectControl> FControl;

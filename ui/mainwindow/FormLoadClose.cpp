@@ -1,6 +1,7 @@
 // Closing the main window and the keys it previews: the close query (a run is
-// stopped first, unsaved work offered for saving), the heat-pump list written
-// at close, and Enter/Esc while a probe field is placed or the scale picked.
+// stopped first, the list files' unsaved changes written, unsaved work
+// offered for saving), and Enter/Esc while a probe field is placed or the
+// scale picked.
 
 #include "ui/mainwindow/FormLoad.h"
 
@@ -8,13 +9,12 @@
 #include <QKeyEvent>
 #include <QTimer>
 
-#include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
 #include "model/loads/HeatpumpObj.h"
+#include "model/probes/BHETypelistObj.h"
 #include "model/settings/KPSettings.h"
 #include "plan/PlanView.h"
 #include "ui/common/CommandGuard.h"
-#include "ui/common/Prompter.h"
 #include "ui/mainwindow/HeatPumpCard.h"
 #include "ui/mainwindow/LoadCard.h"
 #include "ui/mainwindow/MainActions.h"
@@ -33,7 +33,6 @@ void TFormLoad::closeEvent(QCloseEvent* Event)
         Event->ignore();
         return;
     }
-    FormClose();
     if (FRunControl) FRunControl->ResultWindows().CloseAll();
     Event->accept();
 }
@@ -50,18 +49,18 @@ bool TFormLoad::FormCloseQuery()
     FCloseDeferred = false;
     // A paused run is ended, even when the save question is then cancelled.
     if (FControl->IsRunActive()) FControl->Stop();
+    if (!SaveListsAtClose()) return false;
     return QuerySaveChanges();
 }
 
-void TFormLoad::FormClose()
+bool TFormLoad::SaveListsAtClose()
 {
-    // Reported, but never in the way of leaving the program.
-    try {
-        FHeatpumpsFile.Save(HeatpumpsFile, *FHeatpumps);
-    } catch (...) {
-        Prompter().ShowError(Format(QStringLiteral("Die Wärmepumpenliste %s konnte nicht gespeichert werden: %s"),
-                                    {HeatpumpsFile, ErrorMessage(std::current_exception())}));
-    }
+    // Heat-pump changes are written only here; a probe-type change whose
+    // save failed is still waiting. An unchanged list is not rewritten.
+    if (!FHeatpumpsFile.SaveOrAsk(HeatpumpsFile, *FHeatpumps, TListSaveMoment::Close)) return false;
+    // Before the first activation the probe types were never read.
+    if (FFirstTime) return true;
+    return FBHETypesFile.SaveOrAsk(FBHETypelist->FileName(), *FBHETypelist, TListSaveMoment::Close);
 }
 
 void TFormLoad::SetRunState(TRunState State)

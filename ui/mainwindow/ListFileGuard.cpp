@@ -76,3 +76,36 @@ bool TListFileGuard::Save(const QString& FileName, TMVObjectList& List)
     if (!merged.isEmpty()) Prompter().ShowMessage(merged);
     return true;
 }
+
+bool TListFileGuard::NeedsSave(const QString& FileName, const TMVObjectList& List) const
+{
+    if (Keeps(FileName)) return !FDeclined && FSync.Unsaved(List);
+    return FSync.Unsaved(List) || !QFileInfo::exists(FileName);
+}
+
+bool TListFileGuard::SaveOrAsk(const QString& FileName, TMVObjectList& List, TListSaveMoment Moment)
+{
+    const bool closing = Moment == TListSaveMoment::Close;
+    if (closing && !NeedsSave(FileName, List)) return true;
+    for (;;) {
+        try {
+            Save(FileName, List);
+            return true;
+        } catch (...) {
+            TTaskDialogSpec spec;
+            spec.Caption = QStringLiteral("Liste nicht gespeichert");
+            spec.Instruction = ErrorMessage(std::current_exception());
+            spec.Text = closing ? Format(QStringLiteral("%s \"%s\" hat ungespeicherte Änderungen. Ohne "
+                                                        "Speichern gehen sie verloren."),
+                                         {FListName, QDir::toNativeSeparators(FileName)})
+                                : QStringLiteral("Ihre Änderung bleibt in der Liste und wird mit der nächsten "
+                                                 "Änderung oder beim Beenden des Programms gespeichert.");
+            spec.Kind = TMsgDlgType::mtWarning;
+            spec.Buttons = {QStringLiteral("Erneut versuchen"), closing ? QStringLiteral("Ohne Speichern beenden")
+                                                                        : QStringLiteral("Später speichern")};
+            const int answer = Prompter().TaskDialog(spec);
+            if (answer == 0) continue;
+            return answer == 1 || !closing;
+        }
+    }
+}

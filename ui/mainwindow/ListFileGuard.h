@@ -14,9 +14,14 @@
 // the list in memory then holds the other copy's entries too, and a change
 // both copies made to one entry is shown.
 //
+// A save that fails (the list is held by another program, the disk is full)
+// loses nothing: the change stays in the list, unsaved, and goes with the
+// next save. The user may try again at once; closing the program asks again
+// instead of leaving the change behind.
+//
 // Use:
 //   guard.Load(file, [&]() -> const TMVObjectList& { list.LoadXML(file); return list; });
-//   guard.Save(file, list);
+//   guard.SaveOrAsk(file, list, TListSaveMoment::Change);
 
 #include <QString>
 
@@ -25,6 +30,9 @@
 #include <functional>
 
 class TMVObjectList;
+
+// When a list is saved: right after a change, or as the program closes.
+enum class TListSaveMoment { Change, Close };
 
 class TListFileGuard
 {
@@ -42,6 +50,15 @@ public:
     bool Save(const QString& FileName, TMVObjectList& List);
     // FileName is a kept file, still there.
     bool Keeps(const QString& FileName) const;
+    // List holds changes not yet in FileName, or FileName is not there yet;
+    // never for a kept file the user declined to replace.
+    bool NeedsSave(const QString& FileName, const TMVObjectList& List) const;
+    // Save, with an error shown as a question: "Erneut versuchen" tries
+    // again; after a change "Später speichern" leaves the change for the
+    // next save, at close "Ohne Speichern beenden" gives it up. At close a
+    // list without unsaved changes is not written. False only at close when
+    // the question was closed unanswered: the program is not to end then.
+    bool SaveOrAsk(const QString& FileName, TMVObjectList& List, TListSaveMoment Moment);
 
 private:
     QString FListName;

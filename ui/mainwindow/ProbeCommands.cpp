@@ -149,7 +149,8 @@ void TProbeCommands::BHETypelistSaveExecute()
     const std::uint64_t before = list.Revision();
     const int selected = FWindow.ProbesCard()->ListViewBHETypes->SelectedTypeIndex();
     const TObject* current = selected >= 0 && selected < list.Count() ? list.Items(selected) : nullptr;
-    FWindow.BHETypesFile().Save(list.FileName(), list);
+    // A failed save keeps the change for the next save or the close.
+    FWindow.BHETypesFile().SaveOrAsk(list.FileName(), list, TListSaveMoment::Change);
     // Types another running program saved meanwhile are now in the list.
     if (list.Revision() == before) return;
     RefreshBHETypeList();

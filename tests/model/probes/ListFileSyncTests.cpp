@@ -9,7 +9,10 @@
 #include "model/loads/HeatpumpObj.h"
 #include "model/loads/LoadStreamClasses.h"
 #include "model/probes/BHETypelistObj.h"
+#include "tests/HeldListLock.h"
+#include "tests/TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -18,6 +21,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -126,55 +130,141 @@ TEST_P(ListFileSync, WhatEitherCopyAddedIsKept)
     EXPECT_FALSE(QFile::exists(File + QStringLiteral(".lock")));
 }
 
-TEST_P(ListFileSync, ChangesAndRemovalsMergeAndConflictsAreReported)
-{
-    TCopy one(Kind(), File), two(Kind(), File);
-    // One changes A and removes B; the other changes B and changes A too.
-    Kind().SetValue(*one.Find(QStringLiteral("A")), 11);
-    one.Remove(QStringLiteral("B"));
-    one.Save();
-    Kind().SetValue(*two.Find(QStringLiteral("A")), 12);
-    Kind().SetValue(*two.Find(QStringLiteral("B")), 22);
-    const TListMergeReport report = two.Save();
-    EXPECT_EQ(report.BothChanged, QStringList{QStringLiteral("A")});
-    EXPECT_EQ(report.KeptChanged, QStringList{QStringLiteral("B")});
-    EXPECT_EQ(OnDisk(Kind(), File), (QStringList{"A=12", "B=22"}));
-    const QString message = two.Sync.Message(report);
-    EXPECT_TRUE(message.contains(QStringLiteral("Beide Programme haben „A“ geändert"))) << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral("gelöscht und im anderen geändert: „B“"))) << message.toStdString();
+// What one copy does to its list before it saves: remove or change the
+// Index-th entry, or add one.
+struct TStep {
+    enum { Remove, Set, Add } Kind;
+    int Index;
+    const char* Name;
+    double Value;
+};
 
-    // A change on one side only is taken; a removal of an unchanged entry too.
-    TCopy three(Kind(), File), four(Kind(), File);
-    Kind().SetValue(*three.Find(QStringLiteral("B")), 23);
-    three.Save();
-    four.Remove(QStringLiteral("A"));
-    EXPECT_TRUE(four.Save().Empty());
-    EXPECT_EQ(OnDisk(Kind(), File), QStringList{"B=23"});
-    EXPECT_EQ(Kind().Value(*four.Find(QStringLiteral("B"))), 23);
+// First saves one, then two; the file and two's report must show that no
+// entry either side added or changed was lost, none removed came back, and
+// no entry only one side touched changed.
+struct TMergeCase {
+    const char* What;
+    QStringList Start;
+    std::vector<TStep> One, Two;
+    QStringList Expected;
+    QStringList AddedBoth, BothChanged, RemovedThere, RemovedHere;
+};
+
+const TMergeCase MergeCases[] = {
+    {"both add one name with different values: both kept",
+     {"A=10"}, {{TStep::Add, 0, "Gleich", 40}}, {{TStep::Add, 0, "Gleich", 55}},
+     {"A=10", "Gleich=55", "Gleich=40"}, {"Gleich"}, {}, {}, {}},
+    {"both add the same entry: one",
+     {"A=10"}, {{TStep::Add, 0, "Gleich", 40}}, {{TStep::Add, 0, "Gleich", 40}},
+     {"A=10", "Gleich=40"}, {}, {}, {}, {}},
+    {"one removes the first X, the other changes the second",
+     {"X=1", "X=2"}, {{TStep::Remove, 0, "", 0}}, {{TStep::Set, 1, "", 20}},
+     {"X=20"}, {}, {}, {}, {}},
+    {"one changes the second X, the other removes the first",
+     {"X=1", "X=2"}, {{TStep::Set, 1, "", 20}}, {{TStep::Remove, 0, "", 0}},
+     {"X=20"}, {}, {}, {}, {}},
+    {"one removes the first X, the other changes that one",
+     {"A=10", "B=20", "X=1", "X=2"}, {{TStep::Remove, 2, "", 0}}, {{TStep::Set, 2, "", 11}},
+     {"A=10", "B=20", "X=11", "X=2"}, {}, {}, {"X"}, {}},
+    {"one changes the first X, the other removes that one",
+     {"A=10", "B=20", "X=1", "X=2"}, {{TStep::Set, 2, "", 11}}, {{TStep::Remove, 2, "", 0}},
+     {"A=10", "B=20", "X=2", "X=11"}, {}, {}, {}, {"X"}},
+    {"each changes another X",
+     {"X=1", "X=2"}, {{TStep::Set, 0, "", 10}}, {{TStep::Set, 1, "", 20}},
+     {"X=10", "X=20"}, {}, {}, {}, {}},
+    {"both change the same X",
+     {"X=1", "X=2"}, {{TStep::Set, 0, "", 10}}, {{TStep::Set, 0, "", 12}},
+     {"X=12", "X=2"}, {}, {"X"}, {}, {}},
+    {"one removes one of two equal entries, the other changes one",
+     {"X=1", "X=1"}, {{TStep::Remove, 0, "", 0}}, {{TStep::Set, 1, "", 5}},
+     {"X=5"}, {}, {}, {}, {}},
+    {"both change A, one removes B, the other changes it",
+     {"A=10", "B=20"}, {{TStep::Set, 0, "", 11}, {TStep::Remove, 1, "", 0}},
+     {{TStep::Set, 0, "", 12}, {TStep::Set, 1, "", 22}},
+     {"A=12", "B=22"}, {}, {"A"}, {"B"}, {}},
+    {"a change on one side, a removal of another entry on the other",
+     {"A=10", "B=20"}, {{TStep::Set, 1, "", 23}}, {{TStep::Remove, 0, "", 0}},
+     {"B=23"}, {}, {}, {}, {}},
+};
+
+TEST_P(ListFileSync, NoEntryIsLostOrComesBack)
+{
+    for (const TMergeCase& c : MergeCases) {
+        SCOPED_TRACE(c.What);
+        QFile::remove(File);
+        {
+            TCopy first(Kind(), File);
+            first.List->Clear();
+            for (const QString& e : c.Start)
+                Kind().Add(*first.List, e.section('=', 0, 0), e.section('=', 1).toDouble());
+            first.Save();
+        }
+        TCopy one(Kind(), File), two(Kind(), File);
+        const auto apply = [this](TCopy& Copy, const std::vector<TStep>& Steps) {
+            for (const TStep& s : Steps) {
+                if (s.Kind == TStep::Remove) Copy.List->Delete(s.Index);
+                if (s.Kind == TStep::Set) Kind().SetValue(*Copy.List->Items(s.Index), s.Value);
+                if (s.Kind == TStep::Add) Kind().Add(*Copy.List, QString::fromUtf8(s.Name), s.Value);
+            }
+        };
+        apply(one, c.One);
+        apply(two, c.Two);
+        EXPECT_TRUE(one.Save().Empty());
+        const TListMergeReport report = two.Save();
+        EXPECT_EQ(OnDisk(Kind(), File), c.Expected);
+        EXPECT_EQ(report.AddedBoth, c.AddedBoth);
+        EXPECT_EQ(report.BothChanged, c.BothChanged);
+        EXPECT_EQ(report.RemovedThere, c.RemovedThere);
+        EXPECT_EQ(report.RemovedHere, c.RemovedHere);
+        // The list in memory is the file, and the first copy gets the same
+        // entries with its next save.
+        EXPECT_FALSE(two.Sync.Unsaved(*two.List));
+        one.Save();
+        QStringList after = OnDisk(Kind(), File), expected = c.Expected;
+        after.sort();
+        expected.sort();
+        EXPECT_EQ(after, expected);
+    }
 }
 
-TEST_P(ListFileSync, ASaveWhileAnotherCopyHoldsTheLockWritesNothing)
+TEST_P(ListFileSync, TheReportSaysWhatHappened)
+{
+    TListMergeReport report;
+    report.AddedBoth << QStringLiteral("Gleich");
+    report.BothChanged << QStringLiteral("A");
+    report.RemovedThere << QStringLiteral("B");
+    report.RemovedHere << QStringLiteral("C") << QStringLiteral("D");
+    const QString message = TCopy(Kind(), File).Sync.Message(report);
+    for (const char* part : {"Beide Programme haben einen Eintrag „Gleich“ hinzugefügt",
+                             "Beide Einträge sind erhalten", "Beide Programme haben „A“ geändert",
+                             "Sie haben „B“ geändert, das andere Programm hat den Eintrag gelöscht",
+                             "Sie haben „C“, „D“ gelöscht, das andere Programm hat die Einträge geändert"})
+        EXPECT_TRUE(message.contains(QString::fromUtf8(part))) << part << "\n" << message.toStdString();
+}
+
+TEST_P(ListFileSync, AChangeStaysUnsavedUntilItIsSaved)
 {
     TCopy one(Kind(), File);
-    Kind().Add(*one.List, QStringLiteral("Neu"), 5);
-    const QByteArray before = [&] {
-        QFile f(File);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
-    QLockFile other(File + QStringLiteral(".lock"));
-    ASSERT_TRUE(other.tryLock(0));
-    try {
-        one.Save();
-        ADD_FAILURE() << "saved although the list was locked";
-    } catch (const EFileError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("wird gerade von einem anderen Programm gespeichert")))
-            << e.Message().toStdString();
-    }
-    QFile f(File);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
-    other.unlock();
+    EXPECT_FALSE(one.Sync.Unsaved(*one.List));
+    Kind().SetValue(*one.Find(QStringLiteral("A")), 12);
+    EXPECT_TRUE(one.Sync.Unsaved(*one.List));
     one.Save();
+    EXPECT_FALSE(one.Sync.Unsaved(*one.List));
+}
+
+TEST_P(ListFileSync, ASaveRemovesTheCopiesCutOffSavesLeft)
+{
+    const QStringList left = {Kind().FileName + QStringLiteral(".Ab3xY9"),
+                              Kind().FileName + QStringLiteral(".QWERTZ")};
+    // Other files, and names that only look alike, stay.
+    const QStringList others = {Kind().FileName + QStringLiteral(".bak"),
+                                Kind().FileName + QStringLiteral(".Ab3xY9z"), QStringLiteral("liste.xml.Ab3xY9")};
+    for (const QString& n : left + others) WriteFile(Dir.filePath(n), "alt");
+    TCopy one(Kind(), File);
+    Kind().Add(*one.List, QStringLiteral("Neu"), 5);
+    one.Save();
+    for (const QString& n : left) EXPECT_FALSE(QFile::exists(Dir.filePath(n))) << n.toStdString();
+    for (const QString& n : others) EXPECT_TRUE(QFile::exists(Dir.filePath(n))) << n.toStdString();
     EXPECT_EQ(OnDisk(Kind(), File), (QStringList{"A=10", "B=20", "Neu=5"}));
 }
 
@@ -182,3 +272,78 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListFileSync, ::testing::Values(0, 1),
                          [](const auto& Info) { return std::string(Info.param == 0 ? "HeatPumps" : "ProbeTypes"); });
 
 } // namespace
+
+// The lock does not depend on the kind of list: the heat-pump list stands
+// for both.
+class ListFileLock : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterLoadStreamClasses();
+        File = Dir.filePath(QStringLiteral("heatpumps.kph"));
+    }
+    // Saves a changed list while another program holds the lock: refused
+    // with that program named, nothing written, the change kept unsaved; the
+    // message is returned.
+    QString RefusedSave(TCopy& Copy)
+    {
+        const QByteArray before = Bytes();
+        Kinds[0].Add(*Copy.List, QStringLiteral("Neu"), 5);
+        QString message;
+        try {
+            Copy.Save();
+            ADD_FAILURE() << "saved although the list was locked";
+        } catch (const EFileError& e) {
+            message = e.Message();
+        }
+        EXPECT_EQ(Bytes(), before);
+        EXPECT_TRUE(Copy.Sync.Unsaved(*Copy.List));
+        return message;
+    }
+    QByteArray Bytes() const
+    {
+        QFile f(File);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QTemporaryDir Dir;
+    QString File;
+};
+
+// A program that saves just now is waited for a little, then the user is
+// asked to try again soon.
+TEST_F(ListFileLock, AProgramSavingJustNowIsNamed)
+{
+    TCopy one(Kinds[0], File);
+    THeldListLock held(File + QStringLiteral(".lock"));
+    ASSERT_TRUE(held.Holding());
+    const QString message = RefusedSave(one);
+    for (const QString& part : {QStringLiteral("Ein anderes laufendes Programm"),
+                                QStringLiteral("Prozess %1").arg(held.Pid()), QStringLiteral("gleich noch einmal")})
+        EXPECT_TRUE(message.contains(part)) << message.toStdString();
+    // Once it ends, the change goes with the next save.
+    held.End();
+    one.Save();
+    EXPECT_EQ(OnDisk(Kinds[0], File), QStringList{"Neu=5"});
+}
+
+// A program stuck for a minute is not waited for; the message says it
+// hangs, since when, and what to do.
+TEST_F(ListFileLock, AHungProgramIsNamedWithItsTime)
+{
+    TCopy one(Kinds[0], File);
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-60);
+    THeldListLock held(File + QStringLiteral(".lock"), since);
+    ASSERT_TRUE(held.Holding());
+    const QString message = RefusedSave(one);
+    for (const QString& part :
+         {QStringLiteral("Ein anderes laufendes Programm"), QStringLiteral("Prozess %1").arg(held.Pid()),
+          QStringLiteral("seit ") + since.toString(QStringLiteral("dd.MM.yyyy, HH:mm:ss")),
+          QStringLiteral("hängt vermutlich"), QStringLiteral("Beenden Sie es")})
+        EXPECT_TRUE(message.contains(part)) << message.toStdString();
+    // Still held: still refused, the change still kept.
+    RefusedSave(one);
+    held.End();
+    one.Save();
+    EXPECT_EQ(OnDisk(Kinds[0], File), (QStringList{"Neu=5", "Neu=5"}));
+}

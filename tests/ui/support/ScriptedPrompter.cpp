@@ -87,6 +87,7 @@ QMessageBox::StandardButton TScriptedPrompter::MessageDlg(const QString& Text, T
 int TScriptedPrompter::TaskDialog(TTaskDialogSpec& Spec)
 {
     const TAnswer* a = Next({TKind::TaskDialog, Spec.Caption, Spec.Instruction, {}, Spec.Buttons, {}, false});
+    if (a && a->WhileOpen) a->WhileOpen();
     return a ? a->TaskButton : -1;
 }
 

@@ -42,7 +42,7 @@ public:
         QString Text;                // input text, file or folder name
         QFont Font;
         std::function<int(QDialog&)> Dialog;  // ExecDialog: works the dialog, gives its result
-        std::function<void()> WhileOpen;      // message dialog: runs while the question is open
+        std::function<void()> WhileOpen;      // message or task dialog: runs while the question is open
     };
 
     void Reset();
