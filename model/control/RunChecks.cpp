@@ -102,7 +102,7 @@ TRunCheck CheckTimes(const TRunSettings& S)
     return {};
 }
 
-TRunCheck CheckGroundwater(const TThermModel& M, const TRunSettings& S)
+TRunCheck CheckGroundwater(const TThermModel& M, const TRunSettings& S, const TGWProgress& Progress)
 {
     // Groundwater settings whose transport grows without bound on this mesh
     // and with this time step would end in absurd temperatures or an abort.
@@ -110,7 +110,7 @@ TRunCheck CheckGroundwater(const TThermModel& M, const TRunSettings& S)
     double minutes = 0;
     ParseRunNumber(S.DeltaTime, minutes);
     const double water = std::isfinite(M.DefFA()) && M.DefFA() >= 0 && M.DefFA() <= 100 ? M.DefFA() : 10;
-    const TGWRefusal r = M.GW()->StabilityRefusal(water, minutes * 60);
+    const TGWRefusal r = M.GW()->StabilityRefusal(water, minutes * 60, Progress);
     if (!r.Refused()) return {};
     TRunCheck c = Information(r.Message);
     // A period shorter than the solver's step can also be mended on the run page.
@@ -144,10 +144,12 @@ TRunCheck CheckSaving(const TRunSettings& S)
     return {};
 }
 
-TRunCheck CheckFreshRun(const TThermModel& Model, int LoadProfileCount, const TRunSettings& Settings)
+TRunCheck CheckFreshRun(const TThermModel& Model, int LoadProfileCount, const TRunSettings& Settings,
+                        const TGWProgress& Progress)
 {
-    for (const TRunCheck& c : {CheckDuration(Settings), CheckModel(Model, LoadProfileCount),
-                               CheckTimes(Settings), CheckGroundwater(Model, Settings), CheckSaving(Settings)})
+    for (const TRunCheck& c : {CheckDuration(Settings), CheckModel(Model, LoadProfileCount), CheckTimes(Settings)})
         if (!c.Ok()) return c;
-    return {};
+    // Only after those: it measures on the mesh and may take seconds.
+    if (const TRunCheck c = CheckGroundwater(Model, Settings, Progress); !c.Ok()) return c;
+    return CheckSaving(Settings);
 }
