@@ -35,7 +35,10 @@
 // sets in, factors of 1,0001 to 1,0004 come and go from one step to the
 // next. So the measure only finds the shortest step, once per mesh and
 // settings, and the rule is that step: every longer one is allowed, every
-// shorter one refused, and the refusal names it.
+// shorter one refused, and the refusal names it. The steps between it and
+// the sufficient limit are not measured one by one: where the factor came
+// and went there it stayed within a few ten-thousandths a period, and runs
+// of years at such steps did not grow.
 
 #include <QString>
 
