@@ -2,6 +2,7 @@
 // grid is (re)generated, the transport period every TimeForGrid of a run.
 #include "model/fe/NumModel.h"
 #include "model/groundwater/GWGrid.h"
+#include "model/groundwater/GWLimitCache.h"
 
 #include <benchmark/benchmark.h>
 
@@ -63,8 +64,10 @@ void BM_GWTransportPeriod(benchmark::State& State)
 BENCHMARK(BM_GWTransportPeriod)->Unit(benchmark::kMillisecond);
 
 // A slow flow (0,58 m/d) with a transport step of Days over the mesh, the
-// solver stepping hourly: what the dialog and the run start check.
-void BM_GWStability(benchmark::State& State, double Days)
+// solver stepping hourly: what the dialog and the run start check. Search
+// anew: the shortest step each time, as for new values; else the one found
+// before is taken (the dialog's answer to a step typed after it).
+void BM_GWStability(benchmark::State& State, double Days, bool Search = true)
 {
     TGriddedMesh m(static_cast<int>(State.range(0)), 30);
     m.Grid.SetKF(1e-3);
@@ -73,7 +76,11 @@ void BM_GWStability(benchmark::State& State, double Days)
     m.Grid.SetThickness(80);
     m.Grid.SetTimeForGrid(Days * 86400);
     bool refused = false;
-    for (auto _ : State) benchmark::DoNotOptimize(refused = m.Grid.StabilityRefusal(10, 3600).Refused());
+    GWClearLimitCache();
+    for (auto _ : State) {
+        if (Search) GWClearLimitCache();
+        benchmark::DoNotOptimize(refused = m.Grid.StabilityRefusal(10, 3600).Refused());
+    }
     State.counters["elements"] = m.Model.ElementCount();
     State.counters["measured"] =
         GWStabilityLimits(m.Grid.Settings(10), m.Model, 3600).MinTimeForGrid > m.Grid.TimeForGrid();
@@ -86,9 +93,13 @@ void BM_GWStability(benchmark::State& State, double Days)
 void BM_GWStabilityCheck(benchmark::State& State) { BM_GWStability(State, 5); }
 BENCHMARK(BM_GWStabilityCheck)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// A step the mesh refuses: the refusal also searches the shortest step
-// allowed, measuring at most GWStepSearchMeasures more steps.
+// A step the mesh refuses: the search for the shortest step allowed,
+// measuring at most GWStepSearchMeasures steps; 173 is 60 000 elements.
 void BM_GWStabilityRefusal(benchmark::State& State) { BM_GWStability(State, 0.5); }
-BENCHMARK(BM_GWStabilityRefusal)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GWStabilityRefusal)->Arg(40)->Arg(100)->Arg(173)->Unit(benchmark::kMillisecond);
+
+// The same once the search is known: the mesh's fingerprint and the message.
+void BM_GWStabilityRefusalKnown(benchmark::State& State) { BM_GWStability(State, 0.5, false); }
+BENCHMARK(BM_GWStabilityRefusalKnown)->Arg(40)->Arg(173)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -143,7 +143,7 @@ TThermModel& TProjectControl::CheckedModel() const
 
 void TProjectControl::CheckNoRunLoop(const QString& What) const
 {
-    if (FInRun)
+    if (IsRunLoopActive())
         throw EKPError(What + QStringLiteral(" ist während einer laufenden Simulation nicht möglich."));
 }
 

@@ -186,8 +186,8 @@ public:
 
     // ---- run
     TRunState RunState() const;
-    // The run loop is on the stack.
-    bool IsRunLoopActive() const { return FInRun; }
+    // The run loop, or a start's checks that let the window work, are on the stack.
+    bool IsRunLoopActive() const { return FInRun || FStartChecking; }
     // Running or paused: what the run depends on must not change.
     bool IsRunActive() const;
     // Raises EKPError "<What> ist während einer laufenden Simulation nicht
@@ -208,10 +208,12 @@ public:
     // temperatures; only the saving settings are taken from Settings.
     TRunCheck Continue(const TRunSettings& Settings);
     // The run stops after the current step and is paused. False when no run
-    // loop is active.
+    // loop is active. A start whose checks are still measuring the
+    // groundwater on the mesh is ended: there is nothing to pause yet.
     bool Pause();
     // Ends a running or paused run: the end handling runs once and the run
-    // is idle. Does nothing when the run is idle.
+    // is idle. Does nothing when the run is idle. A start whose checks are
+    // still measuring ends without starting.
     void Stop();
 
     // The window's SetRunState, after every change of the run state.
@@ -239,6 +241,7 @@ private:
     void PrepareFreshRun(const TRunSettings& Settings);
     void LogRunStart();
     void Execute(bool Fresh, const TRunSettings& Settings);
+    TRunCheck CheckStart(const TThermModel& Model, const TRunSettings& Settings);
     void Unwound(bool Failed, const QString& Error);
     void NotifyState();
 
@@ -250,4 +253,8 @@ private:
     bool FInRun = false;
     // The model's end handler ran for the run on the stack or being stopped.
     bool FEndReached = false;
+    // A start's checks are on the stack (the groundwater's may take seconds
+    // and let the window work); Stop or Pause asked to end them.
+    bool FStartChecking = false;
+    bool FStartCancelled = false;
 };

@@ -56,7 +56,7 @@ void SaveInitialField(TThermModel& M, TRunDisplay& Display)
 
 TRunState TProjectControl::RunState() const
 {
-    if (FInRun) return TRunState::Running;
+    if (FInRun || FStartChecking) return TRunState::Running;
     const TThermModel* m = Model();
     if (!m) return TRunState::Idle;
     const TTimeEngine& e = m->MainLoop()->TimeEngine();
@@ -75,16 +75,18 @@ void TProjectControl::NotifyState()
 
 TRunCheck TProjectControl::RunExecute(const TRunSettings& Settings)
 {
-    if (FInRun) return AlreadyRunning();
+    if (IsRunLoopActive()) return AlreadyRunning();
     return RunState() == TRunState::Paused ? Continue(Settings) : Start(Settings);
 }
 
 TRunCheck TProjectControl::Start(const TRunSettings& Settings)
 {
-    if (FInRun) return AlreadyRunning();
+    if (IsRunLoopActive()) return AlreadyRunning();
     const TThermModel* m = Model();
     if (!m) return TRunCheck::Error(TRunField::None, QStringLiteral("Es ist kein Projekt geöffnet."));
-    const TRunCheck check = CheckFreshRun(*m, FProject->LoadProfils().Count(), Settings);
+    const TRunCheck check = CheckStart(*m, Settings);
+    // Ended by the user while checking: nothing started, nothing to say.
+    if (FStartCancelled) return {};
     if (!check.Ok()) return check;
     StopPausedRunSilently();
     Execute(true, Settings);
@@ -102,8 +104,46 @@ TRunCheck TProjectControl::Continue(const TRunSettings& Settings)
     return {};
 }
 
+TRunCheck TProjectControl::CheckStart(const TThermModel& M, const TRunSettings& Settings)
+{
+    TRunDisplay& display = ModelUI<TRunDisplay>();
+    FStartChecking = true;
+    FStartCancelled = false;
+    bool shown = false;
+    struct TEnd {
+        TProjectControl& Control;
+        TRunDisplay& Display;
+        const bool& Shown;
+        ~TEnd()
+        {
+            Control.FStartChecking = false;
+            if (!Shown) return;
+            Display.HideProgress();
+            Display.ShowRemainingTime(Control.FStartCancelled ? QStringLiteral("Start abgebrochen") : QString());
+            Control.NotifyState();
+        }
+    } end{*this, display, shown};
+    // Only a check that measures reports: the window then shows its progress
+    // and handles Stop while it runs.
+    const TGWProgress progress = [&](double Fraction) {
+        if (!shown) {
+            shown = true;
+            NotifyState();
+            display.ShowRemainingTime(QStringLiteral("Die Grundwasserwerte werden auf dem Netz geprüft …"));
+        }
+        display.ShowProgress(static_cast<int>(std::lround(Fraction * 1000)), 1000);
+        display.ProcessMessages();
+        return !FStartCancelled;
+    };
+    return CheckFreshRun(M, FProject->LoadProfils().Count(), Settings, progress);
+}
+
 bool TProjectControl::Pause()
 {
+    if (FStartChecking) {
+        FStartCancelled = true;
+        return true;
+    }
     if (!FInRun) return false;
     // The engine ends its loop after the current step.
     Model()->MainLoop()->TimeEngine().SetAborted(true);
@@ -112,6 +152,10 @@ bool TProjectControl::Pause()
 
 void TProjectControl::Stop()
 {
+    if (FStartChecking) {
+        FStartCancelled = true;
+        return;
+    }
     if (FInRun) {
         // The end handler runs now; the finish is reported once the loop unwound.
         Model()->MainLoop()->TimeEngine().Stop();

@@ -105,7 +105,7 @@ TRunCheck CheckTimes(const TRunSettings& S)
     return {};
 }
 
-TRunCheck CheckGroundwater(const TThermModel& M, const TRunSettings& S)
+TRunCheck CheckGroundwater(const TThermModel& M, const TRunSettings& S, const TGWProgress& Progress)
 {
     // Groundwater settings whose transport grows without bound on this mesh
     // and with this time step would end in absurd temperatures or an abort.
@@ -113,7 +113,7 @@ TRunCheck CheckGroundwater(const TThermModel& M, const TRunSettings& S)
     double minutes = 0;
     ParseRunNumber(S.DeltaTime, minutes);
     const double water = std::isfinite(M.DefFA()) && M.DefFA() >= 0 && M.DefFA() <= 100 ? M.DefFA() : 10;
-    const TGWRefusal r = M.GW()->StabilityRefusal(water, minutes * 60);
+    const TGWRefusal r = M.GW()->StabilityRefusal(water, minutes * 60, Progress);
     if (!r.Refused()) return {};
     TRunCheck c = Information(r.Message);
     // A period shorter than the solver's step can also be mended on the run page.
@@ -149,14 +149,15 @@ TRunCheck CheckSaving(const TRunSettings& S)
     return {};
 }
 
-TRunCheck CheckFreshRun(const TThermModel& Model, int LoadProfileCount, const TRunSettings& Settings)
+TRunCheck CheckFreshRun(const TThermModel& Model, int LoadProfileCount, const TRunSettings& Settings,
+                        const TGWProgress& Progress)
 {
     // The ranges before the groundwater's stability: its search takes the
-    // step and the aquifer as they are.
+    // step and the aquifer as they are, measures on the mesh and may take seconds.
     for (const auto& check : std::initializer_list<std::function<TRunCheck()>>{
              [&] { return CheckDuration(Settings); }, [&] { return CheckModel(Model, LoadProfileCount); },
              [&] { return CheckTimes(Settings); }, [&] { return CheckRunRanges(Model, Settings); },
-             [&] { return CheckGroundwater(Model, Settings); }, [&] { return CheckSaving(Settings); }})
+             [&] { return CheckGroundwater(Model, Settings, Progress); }, [&] { return CheckSaving(Settings); }})
         if (TRunCheck c = check(); !c.Ok()) return c;
     return {};
 }

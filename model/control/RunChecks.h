@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "model/base/DateTime.h"
+#include "model/groundwater/GWStability.h"
 
 #include <array>
 
@@ -60,8 +61,10 @@ inline constexpr int MaxTimeMultiplier = 100;
 bool ParseRunNumber(const QString& Text, double& Value);
 
 // The checks of a fresh start, in order: duration, mesh, probes changed since
-// meshing, probes without a load profile, Δt, multiplier, then the saving.
-TRunCheck CheckFreshRun(const TThermModel& Model, int LoadProfileCount, const TRunSettings& Settings);
+// meshing, probes without a load profile, Δt, multiplier, groundwater, then
+// the saving. Progress hears how far the groundwater's check is and may end it.
+TRunCheck CheckFreshRun(const TThermModel& Model, int LoadProfileCount, const TRunSettings& Settings,
+                        const TGWProgress& Progress = {});
 
 // A paused run keeps its duration and times: only the saving is checked.
 TRunCheck CheckSaving(const TRunSettings& Settings);

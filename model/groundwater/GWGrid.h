@@ -98,8 +98,10 @@ struct TGWEditData {
     QString GridTime;  // days
     // Empty when the model's mesh and solver keep the transport of these
     // values bounded, otherwise why not (the water's heat capacity is filled
-    // in by the check); unset without a mesh.
-    std::function<TGWRefusal(TGWSettings)> Check;
+    // in by the check); unset without a mesh. It only reads the mesh, which
+    // does not change while the dialog is open, and may run in a worker
+    // thread; Progress may end it (a Cancelled refusal then).
+    std::function<TGWRefusal(TGWSettings, const TGWProgress& Progress)> Check;
 };
 
 // The groundwater dialog. Headless: cancelled.
@@ -185,7 +187,7 @@ public:
     TGWSettings Settings(double Temperature) const;
     // No refusal when these settings keep the transport bounded on the
     // model's mesh with the solver's time step SolveStep (s).
-    TGWRefusal StabilityRefusal(double Temperature, double SolveStep) const;
+    TGWRefusal StabilityRefusal(double Temperature, double SolveStep, const TGWProgress& Progress = {}) const;
     virtual void InitTemperatures(double ATemperature);
     // Rebuilds the cells over ThermRect (world metres). False, and no cells,
     // without a model. Raises EKPError when the parameters give no usable

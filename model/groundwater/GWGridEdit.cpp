@@ -47,9 +47,10 @@ bool TGWGrid::Edit()
     const double waterTemperature = ReferenceTemperature(*this);
     const double solveStep = SolveStepOf(FModel);
     if (FModel && FModel->ElementCount() > 0)
-        data.Check = [this, waterTemperature, solveStep](TGWSettings S) {
-            S.WaterHeatCapacity = VolumetricHeatCapacity(FFluid, waterTemperature);
-            return GWStabilityRefusal(S, *FModel, solveStep);
+        data.Check = [model = FModel, heatCapacity = VolumetricHeatCapacity(FFluid, waterTemperature),
+                      solveStep](TGWSettings S, const TGWProgress& Progress) {
+            S.WaterHeatCapacity = heatCapacity;
+            return GWStabilityRefusal(S, *model, solveStep, Progress);
         };
     if (!ModelUI<TGWGridDialogs>().EditGWGrid(data)) return false;
     // All six texts are converted before anything is assigned, so a text the
@@ -102,8 +103,8 @@ TGWSettings TGWGrid::Settings(double Temperature) const
                        VolumetricHeatCapacity(FFluid, Temperature)};
 }
 
-TGWRefusal TGWGrid::StabilityRefusal(double Temperature, double SolveStep) const
+TGWRefusal TGWGrid::StabilityRefusal(double Temperature, double SolveStep, const TGWProgress& Progress) const
 {
     if (!FModel) return {};
-    return GWStabilityRefusal(Settings(Temperature), *FModel, SolveStep);
+    return GWStabilityRefusal(Settings(Temperature), *FModel, SolveStep, Progress);
 }

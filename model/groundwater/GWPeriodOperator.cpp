@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 #include <unordered_map>
 
@@ -193,7 +194,7 @@ void TGWPeriodOperator::Apply(const Eigen::VectorXd& X, Eigen::VectorXd& Y) cons
     Y.tail(FCells) = moved;
 }
 
-double TGWPeriodOperator::GrowthFactor(int Periods) const
+double TGWPeriodOperator::GrowthFactor(int Periods, const TGWProgress& Progress) const
 {
     if (!FValid) return 0;
     // A fixed seed keeps the answer the same for the same settings. The cells
@@ -214,6 +215,7 @@ double TGWPeriodOperator::GrowthFactor(int Periods) const
     for (int p = 1; p <= 2 * half; ++p) {
         Apply(x, y);
         x.swap(y);
+        if (Progress && !Progress(static_cast<double>(p) / (2 * half))) return std::numeric_limits<double>::quiet_NaN();
         last = peak(x);
         if (!std::isfinite(last)) return last;
         if (p == half) atHalf = last;

@@ -57,8 +57,9 @@ public:
 
     // The growth of the field's peak per period over the second half of
     // Periods periods, from a random field of the nodes (over all of them
-    // when the peak ended above its start).
-    double GrowthFactor(int Periods = DefaultPeriods) const;
+    // when the peak ended above its start). Progress hears after every
+    // period; NaN when it ends the measure.
+    double GrowthFactor(int Periods = DefaultPeriods, const TGWProgress& Progress = {}) const;
 
     static constexpr int DefaultPeriods = 80;
     static constexpr int MaxSolves = 24;

@@ -2,11 +2,13 @@
 
 #include "model/base/NumberText.h"
 #include "model/fe/NumModel.h"
+#include "model/groundwater/GWLimitCache.h"
 #include "model/groundwater/GWPeriodOperator.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -82,21 +84,16 @@ private:
     double FHeatCapacity, FVelocity, FSx, FSy;
 };
 
-// The one rule the refusal and the search for the shortest step share, so
-// that the step named is what the check then allows: within the sufficient
-// limits, or measured not to grow. Growth is NaN where it was not measured
-// or could not be.
-bool Bounded(const TGWSettings& S, const TNumModel& Model, double SolveStep, const TGWStabilityLimits& Limits,
-             double& Growth)
+// Measured not to grow at the step S names. Growth is NaN where it was not
+// measured or could not be.
+bool MeasuredBounded(const TGWSettings& S, const TNumModel& Model, double SolveStep, const TGWProgress& Progress,
+                     double& Growth)
 {
-    Growth = std::numeric_limits<double>::quiet_NaN();
-    if (S.TimeForGrid < SolveStep) return false;
-    if (Limits.Courant <= 1 && S.TimeForGrid >= Limits.MinTimeForGrid) return true;
-    Growth = GWGrowthFactor(S, Model, SolveStep);
+    Growth = GWGrowthFactor(S, Model, SolveStep, Progress);
     return Growth <= 1 + GWGrowthTolerance;
 }
 
-// The steps a user types between a step refused and the sufficient limit:
+// The steps a user types between the solver's step and the sufficient limit:
 // whole multiples of a unit of 1, 2 or 5 times a power of ten of a day, the
 // finest that cuts the range into at most GWStepSearchSteps. Step k of a
 // fraction of a day is an integer divided by a power of ten, the very double
@@ -128,14 +125,94 @@ private:
     int FPower = 0;
 };
 
-// What to type: the step found, and where it lies below the sufficient
-// limit, that it was measured and from where on every step is sure.
 QString StepAdvice(const TGWShortestStep& Step)
 {
-    if (Step.Days >= Step.Sure)
-        return QStringLiteral("einen Transportschritt von mindestens %1 d").arg(FloatToStr(Step.Days));
-    return QStringLiteral("einen Transportschritt von %1 d (auf diesem Netz gemessen; jeder ab %2 d ist sicher)")
-        .arg(FloatToStr(Step.Days), FloatToStr(Step.Sure));
+    return QStringLiteral("einen Transportschritt von mindestens %1 d").arg(FloatToStr(Step.Days));
+}
+
+TGWRefusal CancelledRefusal()
+{
+    return {TGWRefusal::Cancelled, QStringLiteral("Die Prüfung der Grundwasserwerte wurde abgebrochen.")};
+}
+
+// A progress that remembers whether it was told to end.
+class TWatchedProgress
+{
+public:
+    explicit TWatchedProgress(const TGWProgress& Progress) : FProgress(Progress) {}
+    // The part from Start to Start + Share of the whole.
+    TGWProgress Part(double Start, double Share)
+    {
+        if (!FProgress) return {};
+        return [this, Start, Share](double Fraction) {
+            return Report(Start + Share * std::clamp(Fraction, 0.0, 1.0));
+        };
+    }
+    bool Report(double Fraction)
+    {
+        if (FProgress && !FCancelled) FCancelled = !FProgress(Fraction);
+        return !FCancelled;
+    }
+    bool Cancelled() const { return FCancelled; }
+
+private:
+    const TGWProgress& FProgress;
+    bool FCancelled = false;
+};
+
+// The steps searched: lo refused (below the solver's step, or no step at
+// all), hi the first on the sufficient limit.
+struct TSearchRange {
+    TTypedDays Typed;
+    long long Lo = 0;
+    long long Hi = 0;
+};
+
+std::optional<TSearchRange> SearchRange(const TGWStabilityLimits& Limits, double SolveStep)
+{
+    const double sufficient = Limits.MinTimeForGrid / 86400;
+    if (!(sufficient > 0) || !std::isfinite(sufficient)) return std::nullopt;
+    TSearchRange r{TTypedDays(std::max(sufficient - std::max(0.0, SolveStep) / 86400, sufficient / 100))};
+    r.Hi = r.Typed.Below(sufficient);
+    while (r.Typed.Seconds(r.Hi) < Limits.MinTimeForGrid) ++r.Hi;
+    while (r.Lo + 1 < r.Hi && r.Typed.Seconds(r.Lo + 1) < SolveStep) ++r.Lo;
+    return r;
+}
+
+// The search's bounds without a measure: Days is the sure step.
+TGWShortestStep SureStep(const TGWStabilityLimits& Limits, double SolveStep)
+{
+    const auto range = SearchRange(Limits, SolveStep);
+    if (!range) return {Limits.MinTimeForGrid / 86400, 0, Limits.MinTimeForGrid / 86400};
+    const double sure = range->Typed.Days(range->Hi);
+    return {sure, range->Typed.Unit(), sure};
+}
+
+TGWShortestStep SearchShortestStep(const TGWSettings& Settings, const TNumModel& Model, double SolveStep,
+                                   const TGWProgress& Progress)
+{
+    const TGWStabilityLimits limits = GWStabilityLimits(Settings, Model, SolveStep);
+    TGWShortestStep found = SureStep(limits, SolveStep);
+    const auto range = SearchRange(limits, SolveStep);
+    // With the water holding more heat than the ground no step is sure.
+    if (!range || limits.Courant > 1) return found;
+    long long lo = range->Lo, hi = range->Hi;
+    TWatchedProgress watched(Progress);
+    TGWSettings trial = Settings;
+    double growth = 0;
+    for (int measure = 0; hi - lo > 1 && measure < GWStepSearchMeasures; ++measure) {
+        const long long mid = lo + (hi - lo) / 2;
+        trial.TimeForGrid = range->Typed.Seconds(mid);
+        const double share = 1.0 / GWStepSearchMeasures;
+        const bool bounded = MeasuredBounded(trial, Model, SolveStep, watched.Part(measure * share, share), growth);
+        if (!watched.Report((measure + 1) * share)) {
+            found.Cancelled = true;
+            return found;
+        }
+        (bounded ? hi : lo) = mid;
+    }
+    found.Days = range->Typed.Days(hi);
+    return found;
 }
 
 } // namespace
@@ -189,45 +266,25 @@ double GWMaxElementArea(const TGWSettings& S, const TNumModel& Model)
     return area;
 }
 
-double GWGrowthFactor(const TGWSettings& S, const TNumModel& Model, double SolveStep)
+double GWGrowthFactor(const TGWSettings& S, const TNumModel& Model, double SolveStep, const TGWProgress& Progress)
 {
     const TGWPeriodOperator period(S, Model, SolveStep);
     if (!period.Valid()) return std::numeric_limits<double>::quiet_NaN();
-    return period.GrowthFactor();
+    return period.GrowthFactor(TGWPeriodOperator::DefaultPeriods, Progress);
 }
 
-TGWShortestStep GWShortestTransportStep(const TGWSettings& Settings, const TNumModel& Model, double SolveStep)
+TGWShortestStep GWShortestTransportStep(const TGWSettings& Settings, const TNumModel& Model, double SolveStep,
+                                        const TGWProgress& Progress)
 {
-    const TGWStabilityLimits limits = GWStabilityLimits(Settings, Model, SolveStep);
-    const double sufficient = limits.MinTimeForGrid / 86400;
-    if (!(sufficient > 0) || !std::isfinite(sufficient)) return {sufficient, 0, sufficient};
-    const double refusedBelow = std::max(Settings.TimeForGrid, SolveStep) / 86400;
-    const TTypedDays typed(std::max(sufficient - refusedBelow, sufficient / 100));
-    // hi: the first step the sufficient limits allow; lo: the last one known
-    // to be refused (the step asked about, or one below the solver's step).
-    long long hi = typed.Below(sufficient);
-    while (typed.Seconds(hi) < limits.MinTimeForGrid) ++hi;
-    const double sure = typed.Days(hi);
-    const auto refused = [&](long long K) {
-        return K <= 0 || typed.Seconds(K) <= Settings.TimeForGrid || typed.Seconds(K) < SolveStep;
-    };
-    long long lo = std::clamp(typed.Below(refusedBelow), 0LL, hi - 1);
-    while (lo > 0 && !refused(lo)) --lo;
-    while (lo + 1 < hi && refused(lo + 1)) ++lo;
-    TGWSettings trial = Settings;
-    double growth = 0;
-    for (int measures = 0; hi - lo > 1 && measures < GWStepSearchMeasures; ++measures) {
-        const long long mid = lo + (hi - lo) / 2;
-        trial.TimeForGrid = typed.Seconds(mid);
-        if (Bounded(trial, Model, SolveStep, limits, growth))
-            hi = mid;
-        else
-            lo = mid;
-    }
-    return {typed.Days(hi), typed.Unit(), sure};
+    const TGWLimitKey key = GWLimitKey(Settings, Model, SolveStep);
+    if (const auto known = GWCachedLimit(key)) return *known;
+    const TGWShortestStep step = SearchShortestStep(Settings, Model, SolveStep, Progress);
+    if (!step.Cancelled) GWCacheLimit(key, step);
+    return step;
 }
 
-TGWRefusal GWStabilityRefusal(const TGWSettings& S, const TNumModel& Model, double SolveStep)
+TGWRefusal GWStabilityRefusal(const TGWSettings& S, const TNumModel& Model, double SolveStep,
+                              const TGWProgress& Progress)
 {
     if (Model.ElementCount() == 0) return {};
     const auto thickness = [](const QString& M) { return TGWRefusal{TGWRefusal::Thickness, M}; };
@@ -235,27 +292,42 @@ TGWRefusal GWStabilityRefusal(const TGWSettings& S, const TNumModel& Model, doub
     if (!(S.KF * S.Gradient / S.Porosity > 0))
         return period(
             QStringLiteral("Ohne Fließgeschwindigkeit kann das Grundwasser keine Wärme transportieren."));
+    const TGWStabilityLimits limits = GWStabilityLimits(S, Model, SolveStep);
+    if (limits.Courant > 1) {
+        // No step is sure: the mesh decides at the step typed.
+        double growth = 0;
+        TWatchedProgress watched(Progress);
+        if (!MeasuredBounded(S, Model, SolveStep, watched.Part(0, 1), growth)) {
+            if (watched.Cancelled()) return CancelledRefusal();
+            const QString factor = std::isnan(growth) ? QString()
+                                                      : QStringLiteral(" (Wachstum je Transportschritt: %1)")
+                                                            .arg(FormatFloat(QStringLiteral("0.####"), growth));
+            return thickness(
+                QStringLiteral(
+                    "Mit einer wasserdurchströmten Mächtigkeit von %1 m nimmt das Grundwasser mehr "
+                    "Wärme auf, als der Untergrund darunter speichert (Verhältnis %2); die Temperaturen "
+                    "würden sich aufschaukeln%4. Bitte höchstens %3 m eingeben.")
+                    .arg(FloatToStr(S.Thickness), FormatFloat(QStringLiteral("0.##"), limits.Courant),
+                         MetresDown(limits.MaxThickness), factor));
+        }
+        if (S.TimeForGrid >= SolveStep) return {};
+    }
+    TGWShortestStep shortest;
+    if (limits.Courant <= 1) {
+        // A step on or beyond the sufficient limit's whole units needs no search.
+        shortest = SureStep(limits, SolveStep);
+        if (S.TimeForGrid >= shortest.Sure * 86400) return {};
+        shortest = GWShortestTransportStep(S, Model, SolveStep, Progress);
+        if (shortest.Cancelled) return CancelledRefusal();
+        if (S.TimeForGrid >= shortest.Days * 86400) return {};
+    } else {
+        shortest = {SolveStep / 86400, 0, SolveStep / 86400};
+    }
     if (S.TimeForGrid < SolveStep)
         return period(QStringLiteral("Der Transportschritt (%1 d) ist kürzer als der Zeitschritt des "
                                      "Untergrundmodells (%2 min); jede Grundwasserperiode muss eine Berechnung "
                                      "des Untergrunds erreichen. Bitte %3 eingeben.")
-                          .arg(FloatToStr(S.TimeForGrid / 86400), FloatToStr(SolveStep / 60),
-                               StepAdvice(GWShortestTransportStep(S, Model, SolveStep))));
-    const TGWStabilityLimits limits = GWStabilityLimits(S, Model, SolveStep);
-    double growth = 0;
-    // Outside the sufficient limits the mesh itself decides.
-    if (Bounded(S, Model, SolveStep, limits, growth)) return {};
-    const QString factor = std::isnan(growth) ? QString()
-                                              : QStringLiteral(" (Wachstum je Transportschritt: %1)")
-                                                    .arg(FormatFloat(QStringLiteral("0.####"), growth));
-    if (limits.Courant > 1)
-        return thickness(
-            QStringLiteral(
-                "Mit einer wasserdurchströmten Mächtigkeit von %1 m nimmt das Grundwasser mehr "
-                "Wärme auf, als der Untergrund darunter speichert (Verhältnis %2); die Temperaturen "
-                "würden sich aufschaukeln%4. Bitte höchstens %3 m eingeben.")
-                .arg(FloatToStr(S.Thickness), FormatFloat(QStringLiteral("0.##"), limits.Courant),
-                     MetresDown(limits.MaxThickness), factor));
+                          .arg(FloatToStr(S.TimeForGrid / 86400), FloatToStr(SolveStep / 60), StepAdvice(shortest)));
     // The area is a sure one, not the largest that would do: that would need
     // the finer mesh itself.
     const double area = GWMaxElementArea(S, Model);
@@ -266,9 +338,9 @@ TGWRefusal GWStabilityRefusal(const TGWSettings& S, const TNumModel& Model, doub
                        .arg(AreaDown(area))
                  : QString();
     return period(QStringLiteral("Mit einem Transportschritt von %1 d sind die Grundwasserzellen (%2 m) für die "
-                                 "Elemente des Netzes zu klein; die Temperaturen würden sich aufschaukeln%3. "
-                                 "Bitte %4 eingeben%5.")
+                                 "Elemente des Netzes zu klein; die Temperaturen können sich aufschaukeln. "
+                                 "Bitte %3 eingeben%4.")
                       .arg(FloatToStr(S.TimeForGrid / 86400),
                            FormatFloat(QStringLiteral("0.##"), S.KF * S.Gradient / S.Porosity * S.TimeForGrid),
-                           factor, StepAdvice(GWShortestTransportStep(S, Model, SolveStep)), finer));
+                           StepAdvice(shortest), finer));
 }

@@ -29,12 +29,20 @@
 // before the next period reads the ground: τ ≥ the solver's time step.
 //
 // These limits are sufficient, with a margin, and taken over every element,
-// the coarse far-field ones included. Settings outside them are therefore
-// measured on the mesh itself: the growth factor of one period
-// (TGWPeriodOperator) decides, and only settings whose deviations grow from
-// period to period are refused.
+// the coarse far-field ones included. Below them the mesh itself is
+// measured: the growth factor of one period (TGWPeriodOperator) decides.
+// The measure does not fall with the step everywhere: close to where growth
+// sets in, factors of 1,0001 to 1,0004 come and go from one step to the
+// next. So the measure only finds the shortest step, once per mesh and
+// settings, and the rule is that step: every longer one is allowed, every
+// shorter one refused, and the refusal names it. The steps between it and
+// the sufficient limit are not measured one by one: where the factor came
+// and went there it stayed within a few ten-thousandths a period, and runs
+// of years at such steps did not grow.
 
 #include <QString>
+
+#include <functional>
 
 class TNumModel;
 
@@ -50,6 +58,9 @@ struct TGWSettings {
 
     bool operator==(const TGWSettings&) const = default;
 };
+
+// Progress of a long check, Fraction from 0 to 1; false ends the check.
+using TGWProgress = std::function<bool(double Fraction)>;
 
 struct TGWStabilityLimits {
     // Largest γ of any element (0 without elements).
@@ -84,26 +95,28 @@ double GWMaxElementArea(const TGWSettings& Settings, const TNumModel& Model);
 inline constexpr double GWGrowthTolerance = 1e-4;
 
 // The growth factor of one period measured on the model's mesh; NaN when it
-// cannot be measured (no transient element matrices, no solver step).
-double GWGrowthFactor(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
+// cannot be measured (no transient element matrices, no solver step) or
+// Progress ended it.
+double GWGrowthFactor(const TGWSettings& Settings, const TNumModel& Model, double SolveStep,
+                      const TGWProgress& Progress = {});
 
-// The shortest transport step the mesh allows for these settings, as a user
-// types it: searched by bisection between Settings.TimeForGrid, which is
-// not allowed, and the sufficient limit, on whole multiples of a unit of 1,
-// 2 or 5 times a power of ten of a day that cuts that range into at most
-// GWStepSearchSteps, so that GWStepSearchMeasures growth factors find it.
-// The step is itself allowed; the step a unit below it was measured to
-// grow, or lies below the step asked about or the solver's step. Below the
-// solver's step nothing is allowed. The growth does not fall with the step
-// everywhere (how the cells meet the elements matters too): a step between
-// the one found and the sufficient limit may grow again, so only steps from
-// Sure on are allowed whatever is typed.
+// The shortest transport step the mesh allows for these settings (their own
+// step is not read), as a user types it: whole multiples of a unit of 1, 2
+// or 5 times a power of ten of a day that cuts the range from the solver's
+// step to the sufficient limit into at most GWStepSearchSteps, found by
+// bisection with at most GWStepSearchMeasures growth factors. Nothing below
+// the solver's step is allowed; Sure is the sufficient limit on whole
+// units, which bounds the search. Searched once for each mesh, settings and
+// solver step and then remembered (from any thread).
 struct TGWShortestStep {
     double Days = 0;
     double Unit = 0; // d
-    double Sure = 0; // d, the sufficient limit on whole units
+    double Sure = 0; // d
+    // Progress ended the search: Days says nothing.
+    bool Cancelled = false;
 };
-TGWShortestStep GWShortestTransportStep(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
+TGWShortestStep GWShortestTransportStep(const TGWSettings& Settings, const TNumModel& Model, double SolveStep,
+                                        const TGWProgress& Progress = {});
 
 // Each measure costs a run of periods on the whole mesh, about half a second
 // on 20 000 elements: the search is bounded by its measures, not its range.
@@ -113,12 +126,17 @@ inline constexpr int GWStepSearchMeasures = 5;
 // Why settings are refused: a German message saying which value to change
 // and to what, and that value.
 struct TGWRefusal {
-    enum TField { None, Thickness, TimeForGrid };
+    // Cancelled: Progress ended the check before it knew; refused, as
+    // nothing was shown to be bounded.
+    enum TField { None, Thickness, TimeForGrid, Cancelled };
     TField Field = None;
     QString Message;
     bool Refused() const { return Field != None; }
 };
 
-// No refusal when the settings keep the transport bounded: within the
-// limits, or, outside them, when the measured growth factor stays at 1.
-TGWRefusal GWStabilityRefusal(const TGWSettings& Settings, const TNumModel& Model, double SolveStep);
+// No refusal when the settings keep the transport bounded: a step no
+// shorter than GWShortestTransportStep, or, where the water column holds
+// more heat than the ground under it (no step is sure then), a growth
+// factor measured at 1 for the step typed.
+TGWRefusal GWStabilityRefusal(const TGWSettings& Settings, const TNumModel& Model, double SolveStep,
+                              const TGWProgress& Progress = {});

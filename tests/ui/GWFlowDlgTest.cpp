@@ -12,9 +12,14 @@
 #include "model/groundwater/GWGrid.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/groundwater/DlgGWFlow.h"
+#include "ui/groundwater/GWCheckRunner.h"
 #include "ui/groundwater/GWGridDialogsUI.h"
 
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <gtest/gtest.h>
 #include <numbers>
 #include <vector>
@@ -42,10 +47,11 @@ QStringList Labels(const TDialogGWFlow& D)
 const QStringList NoLabels{QStringLiteral("Filtergeschwindigkeit: -"),
                            QStringLiteral("Abstandsgeschwindigkeit: -"), QStringLiteral("Gittergröße: -")};
 
-// Lets the mesh's check run that waits for a pause in the typing.
+// Lets the mesh's check run that waits for a pause in the typing, and its
+// answer arrive.
 bool WaitForCheck(const TDialogGWFlow& D)
 {
-    return QTest::qWaitFor([&D] { return !D.CheckTimer->isActive(); });
+    return QTest::qWaitFor([&D] { return !D.CheckTimer->isActive() && !D.CheckRunner->Pending(); });
 }
 
 class GWFlowDlg : public ::testing::Test
@@ -132,7 +138,7 @@ TEST_F(GWFlowDlg, ValuesTheMeshCannotCarryAreRefusedWithWhatWouldDo)
     TGWEditData d = Values(QStringLiteral("1E-2"), QStringLiteral("0,01"), QStringLiteral("0,15"),
                            QStringLiteral("0,05"));
     std::vector<TGWSettings> asked;
-    d.Check = [&](TGWSettings S) {
+    d.Check = [&](TGWSettings S, const TGWProgress&) {
         asked.push_back(S);
         if (S.Thickness > 100) return TGWRefusal{TGWRefusal::Thickness, QStringLiteral("Höchstens 100 m.")};
         if (S.TimeForGrid < 0.5 * 86400) return TGWRefusal{TGWRefusal::TimeForGrid, QStringLiteral("Mindestens 0,5 d.")};
@@ -204,9 +210,9 @@ TEST_F(GWFlowDlg, TheWholeRefusalIsShownWithBothRemedies)
                            QStringLiteral("0,05"));
     d.Direction = QStringLiteral("90");
     d.Thickness = QStringLiteral("80");
-    d.Check = [&mesh](TGWSettings S) {
+    d.Check = [&mesh](TGWSettings S, const TGWProgress& Progress) {
         S.WaterHeatCapacity = VolumetricHeatCapacity(flWasser, 10);
-        return GWStabilityRefusal(S, mesh, 3600);
+        return GWStabilityRefusal(S, mesh, 3600, Progress);
     };
     TDialogGWFlow dlg;
     dlg.SetData(d);
@@ -225,6 +231,96 @@ TEST_F(GWFlowDlg, TheWholeRefusalIsShownWithBothRemedies)
     dlg.resize(dlg.minimumWidth(), dlg.height());
     QCoreApplication::processEvents();
     wholeAndInside();
+}
+
+// A check that answers only when the test lets it: what a slow measure on a
+// large mesh is to the dialog, without timing anything.
+class TGatedCheck
+{
+public:
+    // Answers for a thickness above 100 m a refusal, else none.
+    TGWRefusal operator()(const TGWSettings& S, const TGWProgress& Progress)
+    {
+        std::unique_lock lock(FMutex);
+        ++FStarted;
+        FChanged.notify_all();
+        FChanged.wait(lock, [&] { return FOpen > 0 || !Progress(0.5); });
+        if (FOpen == 0) return {TGWRefusal::Cancelled, QString()};
+        --FOpen;
+        if (S.Thickness > 100) return {TGWRefusal::Thickness, QStringLiteral("Höchstens 100 m.")};
+        return {};
+    }
+    // Lets one waiting check answer.
+    void Open()
+    {
+        const std::lock_guard lock(FMutex);
+        ++FOpen;
+        FChanged.notify_all();
+    }
+    // Wakes the waiting checks to ask whether they are to end.
+    void Poke() { FChanged.notify_all(); }
+    int Started()
+    {
+        const std::lock_guard lock(FMutex);
+        return FStarted;
+    }
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FChanged;
+    int FOpen = 0;
+    int FStarted = 0;
+};
+
+// While the mesh's check runs the dialog takes every key; an answer for
+// values typed over meanwhile is dropped, its check told to end, and only
+// the answer for the values standing is shown. OK waits for that one.
+TEST_F(GWFlowDlg, TypingGoesOnWhileTheCheckRunsAndOldAnswersAreDropped)
+{
+    auto gate = std::make_shared<TGatedCheck>();
+    TGWEditData d = Values(QStringLiteral("1E-2"), QStringLiteral("0,01"), QStringLiteral("0,15"),
+                           QStringLiteral("0,5"));
+    d.Thickness = QStringLiteral("200");
+    d.Check = [gate](TGWSettings S, const TGWProgress& P) { return (*gate)(S, P); };
+    TDialogGWFlow dlg;
+    dlg.SetData(d);
+    dlg.show();
+    // The pause passes, the check starts and does not answer.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->Started() == 1; }));
+    ASSERT_TRUE(dlg.CheckRunner->Pending());
+    // Typing goes on meanwhile: every key is taken at once.
+    dlg.EdtThickness->clear();
+    QTest::keyClicks(dlg.EdtThickness, QStringLiteral("50"));
+    EXPECT_EQ(dlg.EdtThickness->text(), QStringLiteral("50"));
+    EXPECT_TRUE(dlg.LblRefusal->text().isEmpty());
+    // The next pause starts a check of 50 m and tells the one of 200 m to end.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->Started() == 2; }));
+    gate->Poke();
+    // The check of 200 m ended without an answer; 50 m is awaited.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.CheckRunner->Workers() == 1; }));
+    ASSERT_TRUE(dlg.CheckRunner->Pending());
+    EXPECT_DOUBLE_EQ(dlg.CheckRunner->Pending()->Thickness, 50);
+
+    // Typed over again before it answers: its answer comes and is dropped.
+    dlg.EdtThickness->setText(QStringLiteral("150"));
+    gate->Open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.CheckRunner->Workers() == 0 || gate->Started() == 3; }));
+    EXPECT_TRUE(dlg.LblRefusal->text().isEmpty());
+    // 150 m is checked after its pause, and its refusal shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->Started() == 3; }));
+    gate->Open();
+    ASSERT_TRUE(WaitForCheck(dlg));
+    EXPECT_EQ(dlg.LblRefusal->text(), QStringLiteral("Höchstens 100 m."));
+
+    // OK while the check of the values standing runs waits for its answer.
+    dlg.EdtThickness->setText(QStringLiteral("80"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate->Started() == 4; }));
+    std::thread opener([gate] { gate->Open(); });
+    dlg.FrameOKCancel1->BtnOK->click();
+    opener.join();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(gate->Started(), 4);
 }
 
 TEST_F(GWFlowDlg, TheGridTakesTheValuesOnOKAndNothingOnCancel)

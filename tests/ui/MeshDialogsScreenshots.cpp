@@ -108,9 +108,9 @@ TEST(Screenshots, DialogGWFlowRefusesAGrowingTransport)
     d.Porosity = QStringLiteral("0,15");
     d.Thickness = QStringLiteral("80");
     d.GridTime = QStringLiteral("0,05");
-    d.Check = [&mesh](TGWSettings S) {
+    d.Check = [&mesh](TGWSettings S, const TGWProgress& Progress) {
         S.WaterHeatCapacity = VolumetricHeatCapacity(flWasser, 10);
-        return GWStabilityRefusal(S, mesh, 3600);
+        return GWStabilityRefusal(S, mesh, 3600, Progress);
     };
     dlg.SetData(d);
     // The refusal as it stands once the typing has paused.

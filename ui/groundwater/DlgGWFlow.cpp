@@ -14,6 +14,7 @@
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
+#include "ui/groundwater/GWCheckRunner.h"
 
 #include <cmath>
 
@@ -110,13 +111,15 @@ TDialogGWFlow::TDialogGWFlow(QWidget* Parent) : QDialog(Parent)
     CheckTimer = new QTimer(this);
     CheckTimer->setSingleShot(true);
     CheckTimer->setInterval(CheckDelay);
-    connect(CheckTimer, &QTimer::timeout, this, [this] { ShowRefusal(CheckValues(false, true)); });
+    connect(CheckTimer, &QTimer::timeout, this, [this] { ShowRefusal(CheckValues(false, TMeasure::Paused)); });
+    CheckRunner = new TGWCheckRunner(this);
+    connect(CheckRunner, &TGWCheckRunner::Checked, this, &TDialogGWFlow::Checked);
     for (const TNumberField& f : RangeFields()) WatchNumberField(f);
     for (QLineEdit* e : {EdtKf, EdtGradient, EdtPorosity, EdtGridTime})
-        connect(e, &QLineEdit::textChanged, this, [this] { ShowRefusal(CheckValues(true, false)); });
+        connect(e, &QLineEdit::textChanged, this, [this] { ShowRefusal(CheckValues(true, TMeasure::Typing)); });
     // Thickness and direction change no label, but what the mesh allows.
     for (QLineEdit* e : {EdtThickness, EdtDirection})
-        connect(e, &QLineEdit::textChanged, this, [this] { ShowRefusal(CheckValues(false, false)); });
+        connect(e, &QLineEdit::textChanged, this, [this] { ShowRefusal(CheckValues(false, TMeasure::Typing)); });
 }
 
 void TDialogGWFlow::SetData(const TGWEditData& D)
@@ -128,9 +131,10 @@ void TDialogGWFlow::SetData(const TGWEditData& D)
     EdtThickness->setText(D.Thickness);
     EdtGridTime->setText(D.GridTime);
     FCheck = D.Check;
+    CheckRunner->SetCheck(FCheck);
     FChecked.reset();
     // The window opens at once; the mesh's check follows.
-    ShowRefusal(CheckValues(true, false));
+    ShowRefusal(CheckValues(true, TMeasure::Typing));
 }
 
 TGWEditData TDialogGWFlow::Data() const
@@ -148,7 +152,16 @@ TGWEditData TDialogGWFlow::Data() const
 
 bool TDialogGWFlow::UpdateLabels()
 {
-    return ShowRefusal(CheckValues(true, true));
+    return ShowRefusal(CheckValues(true, TMeasure::Now));
+}
+
+void TDialogGWFlow::Checked(const TGWSettings& Settings, const TGWRefusal& Refusal)
+{
+    // Values typed over meanwhile get their own answer.
+    if (FTyped != Settings) return;
+    FChecked = Settings;
+    FCheckedRefusal = Refusal;
+    ShowRefusal(CheckValues(false, TMeasure::Typing));
 }
 
 bool TDialogGWFlow::ShowRefusal(bool Ok)
@@ -190,11 +203,12 @@ int TDialogGWFlow::RefusalWidth(int WindowWidth) const
     return window - m.left() - m.right();
 }
 
-bool TDialogGWFlow::CheckValues(bool ShowLabels, bool Measure)
+bool TDialogGWFlow::CheckValues(bool ShowLabels, TMeasure Measure)
 {
     CheckTimer->stop();
     FRefusal.clear();
     FRefusedEdit = nullptr;
+    FTyped.reset();
     double kf = 0, i = 0, n = 0, d = 0, thickness = 0, direction = 0;
     const std::pair<QLineEdit*, double*> fields[] = {
         {EdtKf, &kf},      {EdtGradient, &i},          {EdtPorosity, &n},
@@ -244,12 +258,16 @@ bool TDialogGWFlow::CheckValues(bool ShowLabels, bool Measure)
     if (!FCheck) return true;
     constexpr double Degree = 3.14159265358979323846 / 180;
     const TGWSettings settings{direction * Degree, kf, i, n, thickness, d * 86400, 0};
+    FTyped = settings;
     if (FChecked != settings) {
-        if (!Measure) {
-            CheckTimer->start();
+        switch (Measure) {
+        case TMeasure::Typing:
+            if (CheckRunner->Pending() != settings) CheckTimer->start();
             return true;
+        case TMeasure::Paused: CheckRunner->Start(settings); return true;
+        case TMeasure::Now: break;
         }
-        FCheckedRefusal = FCheck(settings);
+        FCheckedRefusal = CheckRunner->CheckNow(settings);
         FChecked = settings;
     }
     if (!FCheckedRefusal.Refused()) return true;
@@ -283,11 +301,12 @@ void TDialogGWFlow::done(int R)
         }
         return;
     }
+    CheckRunner->Stop();
     QDialog::done(R);
 }
 
 void TDialogGWFlow::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);
-    ShowRefusal(CheckValues(true, false));
+    ShowRefusal(CheckValues(true, TMeasure::Typing));
 }

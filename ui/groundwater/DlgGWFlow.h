@@ -8,6 +8,7 @@
 #include <vector>
 
 class QLabel;
+class TGWCheckRunner;
 class QTimer;
 class QLineEdit;
 class TFrameOKCancel;
@@ -22,8 +23,9 @@ struct TNumberField;
 // get no usable cells from them. With a mesh it also
 // refuses values whose transport would grow without bound on it, saying
 // which thickness or step would do. That check measures the transport on
-// the mesh and takes long on large ones: while typing it waits until the
-// typing pauses, and OK always makes it.
+// the mesh and takes seconds on large ones: once the typing pauses a worker
+// makes it (the dialog keeps answering, and an answer for values typed over
+// meanwhile is dropped), and OK always makes it, waiting for it then.
 class TDialogGWFlow : public QDialog
 {
     Q_OBJECT
@@ -53,21 +55,26 @@ public:
     // Why OK would be refused, shown while the user types; empty otherwise.
     QLabel* LblRefusal = nullptr;
     TFrameOKCancel* FrameOKCancel1 = nullptr;
-    // Runs the mesh's check once the typing has paused for CheckDelay ms.
+    // Starts the mesh's check once the typing has paused for CheckDelay ms.
     QTimer* CheckTimer = nullptr;
     static constexpr int CheckDelay = 300;
+    // Makes the mesh's check in a worker.
+    TGWCheckRunner* CheckRunner = nullptr;
 
 protected:
     void showEvent(QShowEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
-    // The checks of UpdateLabels; the three labels only when ShowLabels.
-    // Without Measure the mesh's check is only made when these values were
-    // checked before, and is otherwise left to CheckTimer (the values count
-    // as good until then).
-    bool CheckValues(bool ShowLabels, bool Measure);
-    bool CheckValues(bool ShowLabels);
+    // What the checks of UpdateLabels do about the mesh's check of values
+    // not checked before: Typing leaves it to CheckTimer, Paused hands it to
+    // CheckRunner (the values count as good until the answer comes), Now
+    // makes it at once.
+    enum class TMeasure { Typing, Paused, Now };
+    // The three labels only when ShowLabels.
+    bool CheckValues(bool ShowLabels, TMeasure Measure);
+    // An answer of CheckRunner.
+    void Checked(const TGWSettings& Settings, const TGWRefusal& Refusal);
     std::vector<TNumberField> RangeFields() const;
     // LblRefusal for the outcome Ok of a check; returns Ok.
     bool ShowRefusal(bool Ok);
@@ -77,7 +84,9 @@ private:
     int RefusalWidth(int WindowWidth) const;
 
     // The model's stability check (unset without a mesh).
-    std::function<TGWRefusal(TGWSettings)> FCheck;
+    std::function<TGWRefusal(TGWSettings, const TGWProgress&)> FCheck;
+    // The values typed, when they are all numbers in range.
+    std::optional<TGWSettings> FTyped;
     // Its last values and answer: the same values are not measured again.
     std::optional<TGWSettings> FChecked;
     TGWRefusal FCheckedRefusal;

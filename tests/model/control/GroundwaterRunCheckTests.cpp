@@ -6,8 +6,12 @@
 #include "TestLocale.h"
 #include "model/base/NumberText.h"
 #include "model/groundwater/GWGrid.h"
+#include "model/groundwater/GWLimitCache.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <vector>
 #include <numbers>
 
 #if defined(KP_TRIANGLE_EXE)
@@ -92,6 +96,63 @@ TEST_F(GroundwaterRunChecks, GrowingSettingsAreRefusedAndTheLimitsRun)
             EXPECT_LT(f, Control.Model()->DefFA() + 0.5);
             EXPECT_GT(f, 0);
         }
+    }
+}
+
+// The search for the shortest step measures on the mesh and takes seconds on
+// large ones: the start shows its progress, lets the window work meanwhile
+// (the run counts as running, so nothing else changes the model) and ends
+// without starting when Stop or Pause is clicked.
+TEST_F(GroundwaterRunChecks, TheStartsCheckShowsProgressAndStopOrPauseEndIt)
+{
+    TLocaleScope german(QLocale::German);
+    struct TProgressDisplay : TStepDisplay {
+        std::vector<int> Parts;
+        int Hidden = 0;
+        void ShowProgress(int Done, int Total) override
+        {
+            EXPECT_EQ(Total, 1000);
+            Parts.push_back(Done);
+        }
+        void HideProgress() override { ++Hidden; }
+    } display;
+    display.Control = &Control;
+    TModelUISet hooks;
+    hooks.Prompts = &Prompts;
+    hooks.RunDisplay = &display;
+    const TModelUISetScope scope(hooks);
+    Control.Model()->GW()->SetTimeForGrid(0.05 * 86400);
+    const struct {
+        const char* Name;
+        std::function<void()> Click; // nothing: the check runs to its end
+    } cases[] = {{"Stop", [this] { Control.Stop(); }}, {"Pause", [this] { Control.Pause(); }}, {"to the end", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GWClearLimitCache();
+        display.Parts.clear();
+        display.Hidden = 0;
+        int calls = 0;
+        display.OnStep = [&](int) {
+            EXPECT_EQ(Control.RunState(), TRunState::Running);
+            EXPECT_TRUE(Control.IsRunLoopActive());
+            if (++calls == 5 && c.Click) c.Click();
+        };
+        const int starts = Starts;
+        const TRunCheck r = Control.RunExecute(Settings(QStringLiteral("2")));
+        EXPECT_EQ(display.Hidden, 1);
+        EXPECT_EQ(Control.RunState(), TRunState::Idle);
+        EXPECT_EQ(Starts, starts);
+        EXPECT_TRUE(std::is_sorted(display.Parts.begin(), display.Parts.end()));
+        if (c.Click) {
+            // Ended quietly: nothing to say, nothing started.
+            EXPECT_TRUE(r.Ok());
+            EXPECT_EQ(calls, 5);
+            continue;
+        }
+        EXPECT_EQ(r.Kind, TRunCheckKind::Information);
+        EXPECT_GT(calls, 5);
+        EXPECT_TRUE(r.Message.startsWith(QStringLiteral("Mit einem Transportschritt von 0,05 d")))
+            << r.Message.toStdString();
     }
 }
 

@@ -180,81 +180,69 @@ TEST_F(GWLineSourceTest, OneYearBesideAndDownstreamWithinTenPercent)
 }
 
 // A faster flow, Darcy flux 1e-6 m/s, over the mesh as the program makes it
-// (outer elements up to 50 m², a border of 50 m), moved every 5 days: the
-// sufficient limits ask for 13 days there, the period measured on the mesh
-// does not grow. A year with 3 kW taken out stays bounded, and downstream
-// the cooled plume has the depth the moving line source gives to within the
-// figures the cells of 2,9 m allow (about half of it 2 m from the probe, a
-// quarter short 6 to 10 m away).
-TEST_F(GWLineSourceTest, AFasterFlowBelowTheLimitsRunsBounded)
+// (outer elements up to 50 m², a border of 50 m) with daily solves: the
+// steps accepted are one range from the step a refusal names, also the
+// steps round it where the measured factor came and went (4,1 d accepted,
+// 4,2 d refused, 4,25 d accepted). That step lies far below the sufficient
+// 13 days; a clearly shorter one grows.
+TEST_F(GWLineSourceTest, AFasterFlowAcceptsOneRangeOfSteps)
+{
+    TLocaleScope german(QLocale::German);
+    TThermModel& m = OneProbe();
+    m.GridGenerate(nullptr, false);
+    TGWGrid& gw = FlowEast(1e-6, 1);
+    const T2DTriangleTransient& fe = *m.FieldModel();
+    const double named = GWShortestTransportStep(gw.Settings(m.DefFA()), fe, 86400).Days;
+    // The README and the year's run below say it.
+    EXPECT_EQ(named, 4.5);
+    ASSERT_GT(GWStabilityLimits(gw.Settings(m.DefFA()), fe, 86400).MinTimeForGrid, 2 * named * 86400);
+    for (const double days : {1.0, 3.0, 3.95, 4.0, 4.1, 4.15, 4.2, 4.25, 4.3, 4.35, 4.4, 4.45, 4.5, 4.55, 5.0, 6.5,
+                              10.0, 13.0, 30.0}) {
+        SCOPED_TRACE(days);
+        gw.SetTimeForGrid(days * 86400);
+        const TGWRefusal r = gw.StabilityRefusal(m.DefFA(), 86400);
+        EXPECT_EQ(r.Refused(), days < named);
+        if (r.Refused())
+            EXPECT_TRUE(r.Message.contains(QStringLiteral("mindestens %1 d").arg(FloatToStr(named))))
+                << r.Message.toStdString();
+    }
+    TGWSettings s = gw.Settings(m.DefFA());
+    s.TimeForGrid = 0.7 * named * 86400;
+    EXPECT_GT(GWGrowthFactor(s, fe, 86400), 1 + GWGrowthTolerance);
+}
+
+// The same flow for a year at the shortest step named (4,5 d), 3 kW taken
+// out: bounded, and the cooled plume has the depth the moving line source
+// gives to within the figures the cells of 2,6 m allow. The cells hand what
+// they exchange to their whole length, upstream of the probe too: 2 m
+// upstream, where the line source has cooled the ground by 0,03 K, it is
+// 0,28 K colder than that; 2 m beside it 0,2 K.
+TEST_F(GWLineSourceTest, AFasterFlowRunsAYearAtTheShortestStepNamed)
 {
     constexpr double Darcy = 1e-6;
     TThermModel& m = OneProbe();
     m.GridGenerate(nullptr, false);
-    TGWGrid& gw = FlowEast(Darcy, 5);
-    const T2DTriangleTransient& fe = *m.FieldModel();
-    ASSERT_GT(GWStabilityLimits(gw.Settings(m.DefFA()), fe, 86400).MinTimeForGrid, 12 * 86400.0);
-    ASSERT_LE(GWGrowthFactor(gw.Settings(m.DefFA()), fe, 86400), 1.0);
-    ASSERT_FALSE(gw.StabilityRefusal(m.DefFA(), 86400).Refused());
-    // Two days shorter the period grows on this mesh.
-    TGWSettings shorter = gw.Settings(m.DefFA());
-    shorter.TimeForGrid = 3 * 86400.0;
-    EXPECT_GT(GWGrowthFactor(shorter, fe, 86400), 1 + GWGrowthTolerance);
+    // The step the refusals above name (searching it again would double the
+    // test's time).
+    FlowEast(Darcy, 4.5);
     m.MainLoop()->Run();
     ASSERT_TRUE(m.MainLoop()->TimeEngine().Finished());
     ExpectBounded();
 
     const double u = Darcy * VolumetricHeatCapacity(flWasser, m.DefFA()) / RhoC;
+    const auto mls = [u](double X, double Y) { return MovingLineSource(-PerMetre, Lambda, RhoC, u, X, Y, Year); };
     // The share of the line source's depth missing downstream, as measured.
     const struct {
         double Distance, Short;
-    } downstream[] = {{2, 0.51}, {4, 0.33}, {6, 0.25}, {10, 0.24}};
+    } downstream[] = {{2, 0.30}, {4, 0.17}, {6, 0.20}, {10, 0.21}};
     for (const auto& c : downstream) {
         SCOPED_TRACE(c.Distance);
-        const double expected = MovingLineSource(-PerMetre, Lambda, RhoC, u, c.Distance, 0, Year);
+        const double expected = mls(c.Distance, 0);
         EXPECT_NEAR(Change(c.Distance, 0), expected * (1 - c.Short), 0.03 * std::abs(expected));
     }
-    // Sideways the cells spread the plume: 2 m beside it 0,3 K colder than
-    // the line source's 0,24 K.
-    EXPECT_NEAR(Change(0, 2), MovingLineSource(-PerMetre, Lambda, RhoC, u, 0, 2, Year), 0.4);
-}
-
-// The refusal of a day's step names the shortest step the search on this
-// mesh finds below the sufficient 13 days: a year at it stays bounded, and a
-// clearly shorter one grows.
-TEST_F(GWLineSourceTest, TheShortestStepNamedRunsAYearAndShorterOnesGrow)
-{
-    TLocaleScope german(QLocale::German);
-    TThermModel& m = OneProbe();
-    m.SetGridDeltaBorder(30);
-    m.GridGenerate(nullptr, false);
-    TGWGrid& gw = FlowEast(1e-6, 1);
-    const T2DTriangleTransient& fe = *m.FieldModel();
-    const TGWSettings typed = gw.Settings(m.DefFA());
-    const TGWShortestStep shortest = GWShortestTransportStep(typed, fe, 86400);
-    const double days = shortest.Days;
-    ASSERT_GT(GWStabilityLimits(typed, fe, 86400).MinTimeForGrid, 2 * days * 86400);
-    const TGWRefusal r = gw.StabilityRefusal(m.DefFA(), 86400);
-    ASSERT_TRUE(r.Refused());
-    // Sure from the sufficient 12,9 days on, on half days.
-    EXPECT_TRUE(r.Message.contains(
-        QStringLiteral("Transportschritt von %1 d (auf diesem Netz gemessen; jeder ab 13 d ist sicher)")
-            .arg(FloatToStr(days))))
-        << r.Message.toStdString();
-    // Half days: a thirtieth of the 12 days searched is more than 0,2 d.
-    EXPECT_EQ(shortest.Unit, 0.5);
-    EXPECT_EQ(2 * days, std::round(2 * days));
-    TGWSettings s = typed;
-    s.TimeForGrid = 0.7 * days * 86400;
-    EXPECT_GT(GWGrowthFactor(s, fe, 86400), 1 + GWGrowthTolerance);
-    s.TimeForGrid = days * 86400;
-    EXPECT_LE(GWGrowthFactor(s, fe, 86400), 1 + GWGrowthTolerance);
-    // The run set up again at that step.
-    FlowEast(1e-6, days);
-    ASSERT_FALSE(gw.StabilityRefusal(m.DefFA(), 86400).Refused());
-    m.MainLoop()->Run();
-    ASSERT_TRUE(m.MainLoop()->TimeEngine().Finished());
-    ExpectBounded();
+    EXPECT_NEAR(mls(-2, 0), -0.030, 0.001);
+    EXPECT_NEAR(Change(-2, 0) - mls(-2, 0), -0.28, 0.02);
+    EXPECT_NEAR(Change(0, 2) - mls(0, 2), -0.20, 0.02);
 }
 
 // Nine probes 10 m apart, meshed by our generator, under cells of 24,192 m

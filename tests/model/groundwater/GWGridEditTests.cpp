@@ -98,7 +98,7 @@ TEST_F(GWGridEdit, ValuesTheMeshCannotCarryAreRefusedAndChangeNothing)
             << e.Message().toStdString();
     }
     ASSERT_TRUE(FDialog.Shown.Check);
-    EXPECT_TRUE(FDialog.Shown.Check(FGrid.Settings(10)).Message.isEmpty());
+    EXPECT_TRUE(FDialog.Shown.Check(FGrid.Settings(10), {}).Message.isEmpty());
     EXPECT_DOUBLE_EQ(FGrid.KF(), 0.001);
     EXPECT_DOUBLE_EQ(FGrid.TimeForGrid(), 8640000);
 

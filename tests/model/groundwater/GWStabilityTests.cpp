@@ -7,8 +7,10 @@
 #include "model/base/NumberText.h"
 #include "model/fe/NumModel.h"
 #include "model/groundwater/GWGrid.h"
+#include "model/groundwater/GWLimitCache.h"
 #include "model/groundwater/GWPeriodOperator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <numbers>
@@ -132,18 +134,16 @@ TEST_F(GWStabilityTest, RefusalsSayWhatToChange)
     EXPECT_EQ(r.Field, TGWRefusal::TimeForGrid);
     // The area: cells of 2,88 m carry elements up to 1,44 m along the flow
     // (conduction alone would need 0,93 m), and a triangle of the generator
-    // as long as that has at most 0,09 · 1,44² = 0,187 m². The sure step is
-    // the sufficient 0,348 d on hundredths, the shorter one is measured
-    // (below).
+    // as long as that has at most 0,09 · 1,44² = 0,187 m². The step named is
+    // measured below the sufficient 0,348 d (below).
     EXPECT_EQ(r.Message,
               QStringLiteral("Mit einem Transportschritt von 0,05 d sind die Grundwasserzellen (2,88 m) für "
-                             "die Elemente des Netzes zu klein; die Temperaturen würden sich aufschaukeln "
-                             "(Wachstum je Transportschritt: %1). Bitte einen Transportschritt von %2 d (auf "
-                             "diesem Netz gemessen; jeder ab 0,35 d ist sicher) eingeben oder das Netz feiner "
+                             "die Elemente des Netzes zu klein; die Temperaturen können sich aufschaukeln. "
+                             "Bitte einen Transportschritt von mindestens %1 d eingeben oder das Netz feiner "
                              "erzeugen: mit einer max. Elementfläche von "
                              "höchstens 0,18 m² im inneren und äußeren Bereich ist der eingegebene Schritt "
                              "sicher möglich (gröbere Elemente können auch genügen).")
-                  .arg(grows(), FloatToStr(GWShortestTransportStep(Grid.Settings(10), Model, 3600).Days)));
+                  .arg(FloatToStr(GWShortestTransportStep(Grid.Settings(10), Model, 3600).Days)));
     EXPECT_LT(0.347 * 86400, l.MinTimeForGrid);
     Grid.SetTimeForGrid(0.348 * 86400);
     EXPECT_FALSE(Grid.StabilityRefusal(10, 3600).Refused());
@@ -172,63 +172,122 @@ TEST_F(GWStabilityTest, RefusalsSayWhatToChange)
                              "eingeben."));
 }
 
-// The step a refusal names is the shortest the search finds on the finest
-// unit of 1, 2 or 5 that cuts the range searched into at most thirty (0,05 to
-// 0,35 d: a hundredth of a day, to 0,49 d: two): it does not grow, measured
-// and in a direct run of the coupled update; the step a unit below is
-// refused, and one clearly below grows. Every step from the sure one on lies
-// within the sufficient limits.
-TEST_F(GWStabilityTest, TheShortestStepNamedIsAllowedAndShorterOnesGrow)
+// The steps accepted are one range: the step a refusal names is accepted,
+// every longer one too, every shorter one refused, whatever step was typed
+// when it was named (near the limit the measured factor comes and goes by a
+// few ten-thousandths). The step named lies on the finest unit of 1, 2 or 5
+// that cuts the range from the solver's step to the sufficient limit into at
+// most thirty (0,04 to 0,35 d: two hundredths; 0,08 to 0,35 d: one), below
+// that limit; it does not
+// grow in a direct run of the coupled update, and a clearly shorter one does.
+TEST_F(GWStabilityTest, TheAcceptedStepsAreOneRangeFromTheStepNamed)
 {
     TLocaleScope german(QLocale::German);
     const struct {
         const char* Name;
         double Direction;
-        double Days;      // typed
         double SolveStep; // s
         double Unit;      // d
     } cases[] = {
-        {"cells too short for the elements", 90, 0.05, 3600, 0.01},
-        {"across the squares' diagonals", 45, 0.05, 3600, 0.02},
-        {"shorter than the solver's step", 90, 0.05, 7200, 0.01},
+        {"cells too short for the elements", 90, 3600, 0.02},
+        {"across the squares' diagonals", 45, 3600, 0.02},
+        {"a solver step of two hours", 90, 7200, 0.01},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Grid.SetDirection(c.Direction * Deg);
-        Grid.SetTimeForGrid(c.Days * 86400);
+        Grid.SetTimeForGrid(0.05 * 86400);
         const TGWShortestStep shortest = GWShortestTransportStep(Grid.Settings(10), Model, c.SolveStep);
         const double named = shortest.Days;
-        const TGWRefusal r = Grid.StabilityRefusal(10, c.SolveStep);
-        EXPECT_TRUE(r.Message.contains(QStringLiteral("Transportschritt von %1 d (auf diesem Netz gemessen; "
-                                                      "jeder ab %2 d ist sicher) eingeben")
-                                           .arg(FloatToStr(named), FloatToStr(shortest.Sure))))
-            << r.Message.toStdString();
-        // Below the sufficient limit, which is the sure step on whole units.
-        const double sufficient = GWStabilityLimits(Grid.Settings(10), Model, c.SolveStep).MinTimeForGrid;
-        EXPECT_LT(named * 86400, sufficient);
-        EXPECT_GE(shortest.Sure * 86400, sufficient);
-        EXPECT_LT((shortest.Sure - c.Unit) * 86400, sufficient);
         EXPECT_DOUBLE_EQ(shortest.Unit, c.Unit);
         EXPECT_NEAR(named / c.Unit, std::round(named / c.Unit), 1e-9);
-        const auto growth = [&](double Days) {
-            TGWSettings s = Grid.Settings(10);
-            s.TimeForGrid = Days * 86400;
-            return GWGrowthFactor(s, Model, c.SolveStep);
-        };
-        // Clearly below: half of it, in whole solver steps as the direct run
-        // below takes them.
-        const double below = std::max(1.0, std::floor(0.5 * named * 86400 / c.SolveStep)) * c.SolveStep / 86400;
-        EXPECT_LE(growth(named), 1 + GWGrowthTolerance);
-        EXPECT_GT(growth(below), 1 + GWGrowthTolerance);
-        Grid.SetTimeForGrid((named - c.Unit) * 86400);
-        EXPECT_TRUE(Grid.StabilityRefusal(10, c.SolveStep).Refused());
-        Grid.SetTimeForGrid(named * 86400);
-        EXPECT_FALSE(Grid.StabilityRefusal(10, c.SolveStep).Refused());
+        const double sufficient = GWStabilityLimits(Grid.Settings(10), Model, c.SolveStep).MinTimeForGrid;
+        EXPECT_LT(named * 86400, sufficient);
+        EXPECT_GE(named * 86400, c.SolveStep);
+        // Steps typed off the units, right round the one named, and far from it.
+        const double u = c.Unit;
+        const double typed[] = {c.SolveStep / 86400, 0.5 * named, named - u,     named - 0.75 * u,
+                                named - 0.25 * u,    named - 1e-4, named,        named + 1e-4,
+                                named + 0.25 * u,    named + 0.5 * u, named + u, named + 2.5 * u,
+                                sufficient / 86400 - 1e-4, sufficient / 86400, 3 * named, 50};
+        for (const double days : typed) {
+            SCOPED_TRACE(days);
+            Grid.SetTimeForGrid(days * 86400);
+            const TGWRefusal r = Grid.StabilityRefusal(10, c.SolveStep);
+            EXPECT_EQ(r.Refused(), days < named);
+            if (r.Refused())
+                EXPECT_TRUE(r.Message.contains(
+                    QStringLiteral("Bitte einen Transportschritt von mindestens %1 d eingeben").arg(FloatToStr(named))))
+                    << r.Message.toStdString();
+            // Named the same whatever was typed.
+            EXPECT_EQ(GWShortestTransportStep(Grid.Settings(10), Model, c.SolveStep).Days, named);
+        }
         if (c.SolveStep != Model.DeltaTime()) continue;
+        // Against the run itself: bounded at the step named, growing at half of it.
+        Grid.SetTimeForGrid(named * 86400);
         EXPECT_LT(PeakGrowth(600, false), 5);
-        Grid.SetTimeForGrid(below * 86400);
+        Grid.SetTimeForGrid(std::max(1.0, std::floor(0.5 * named * 86400 / c.SolveStep)) * c.SolveStep);
         EXPECT_GT(PeakGrowth(2400, false), 100);
     }
+}
+
+// The search reports how far it is and ends when told; an ended search is
+// not remembered, and a mesh changed in place is searched anew.
+TEST_F(GWStabilityTest, TheSearchReportsProgressAndEndsWhenTold)
+{
+    Grid.SetTimeForGrid(0.05 * 86400);
+    const TGWSettings settings = Grid.Settings(10);
+    GWClearLimitCache();
+    std::vector<double> fractions;
+    const TGWShortestStep full = GWShortestTransportStep(settings, Model, 3600, [&](double F) {
+        fractions.push_back(F);
+        return true;
+    });
+    ASSERT_FALSE(full.Cancelled);
+    ASSERT_GT(fractions.size(), 10u);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+    EXPECT_GE(fractions.front(), 0);
+    EXPECT_LE(fractions.back(), 1);
+    // Remembered: no measure, no progress.
+    fractions.clear();
+    EXPECT_EQ(GWShortestTransportStep(settings, Model, 3600, [&](double F) {
+                  fractions.push_back(F);
+                  return true;
+              }).Days,
+              full.Days);
+    EXPECT_TRUE(fractions.empty());
+
+    const struct {
+        const char* Name;
+        int Calls; // answered before the end is asked
+    } ends[] = {{"at once", 0}, {"inside the first measure", 3}, {"in a later measure", 200}};
+    for (const auto& e : ends) {
+        SCOPED_TRACE(e.Name);
+        GWClearLimitCache();
+        int calls = 0;
+        const TGWProgress stopping = [&](double) { return calls++ < e.Calls; };
+        EXPECT_TRUE(GWShortestTransportStep(settings, Model, 3600, stopping).Cancelled);
+        EXPECT_EQ(calls, e.Calls + 1);
+        calls = 0;
+        const TGWRefusal r = GWStabilityRefusal(settings, Model, 3600, stopping);
+        EXPECT_EQ(r.Field, TGWRefusal::Cancelled);
+        EXPECT_TRUE(r.Refused());
+        // Not remembered: the next search measures and finds the same step.
+        EXPECT_EQ(GWShortestTransportStep(settings, Model, 3600).Days, full.Days);
+    }
+
+    // The same mesh built again is the same; storage changed in place is not.
+    const std::uint64_t before = GWMeshFingerprint(Model);
+    Model.InitElementParams(Transmissivity, 0, 1e30, Storage, 100);
+    EXPECT_EQ(GWMeshFingerprint(Model), before);
+    Model.InitElementParams(Transmissivity, 0, 1e30, 2 * Storage, 100);
+    EXPECT_NE(GWMeshFingerprint(Model), before);
+    GWClearLimitCache();
+    const double fresh = GWShortestTransportStep(Grid.Settings(10), Model, 3600).Days;
+    Model.InitElementParams(Transmissivity, 0, 1e30, Storage, 100);
+    EXPECT_EQ(GWShortestTransportStep(settings, Model, 3600).Days, full.Days);
+    Model.InitElementParams(Transmissivity, 0, 1e30, 2 * Storage, 100);
+    EXPECT_EQ(GWShortestTransportStep(Grid.Settings(10), Model, 3600).Days, fresh);
 }
 
 // The map the growth is measured on is the run's period: the grid's own
