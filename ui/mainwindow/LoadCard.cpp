@@ -20,6 +20,9 @@
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
 #include "model/loads/LoadObject.h"
+#include "model/loads/LoadYear.h"
+#include "model/model/MainModelObj.h"
+#include "model/run/MainLoopObj.h"
 #include "model/model/LoadInputRanges.h"
 #include "model/project/ProjectDialogs.h"
 #include "model/project/ProjectObj.h"
@@ -409,8 +412,8 @@ void TLoadCard::Changed()
 void TLoadCard::PeriodChanged()
 {
     Changed();
-    // A constant load's line covers its period.
-    if (Load() && Load()->LoadType() == ltConstant) RefreshLoadChart();
+    // The period decides the year shown and what of it the profile covers.
+    RefreshLoadChart();
 }
 
 TNumberField TLoadCard::NumberField(TLoadNumber Field) const
@@ -452,6 +455,11 @@ void TLoadCard::NumberEdited(const QString& Text, TLoadNumber Field)
 void TLoadCard::SetLoadKind(int Kind)
 {
     if (!Edit() || Kind < ltConstant || Kind > ltMonthProfile) return;
+    if (Kind != Load()->LoadType() && !ConfirmKindChange(static_cast<TLoadType>(Kind))) {
+        // The buttons show the profile's kind again; the grid keeps what it holds.
+        RefreshControls(*Load());
+        return;
+    }
     // A refused change leaves the buttons showing the profile's kind.
     try {
         FControl->SetLoadKind(static_cast<TLoadType>(Kind));
@@ -463,10 +471,39 @@ void TLoadCard::SetLoadKind(int Kind)
     Changed();
 }
 
+bool TLoadCard::ConfirmKindChange(TLoadType Kind)
+{
+    const TLoadObj& load = *Load();
+    // Another kind starts without rows; month values and the constant power
+    // stay with the profile. Rows typed and not yet taken count as rows.
+    const bool rows = load.Count() > 0 || (FGridTyped && load.LoadType() != ltConstant);
+    if (!rows) return true;
+    const QAbstractButton* target = KindButton(Kind);
+    const QString text =
+        Format(QStringLiteral("Die Lastdaten des Lastprofils \"%s\" gehen verloren, wenn Sie zu \"%s\" wechseln. "
+                              "Trotzdem wechseln?"),
+               {load.Name(), target ? target->text() : QString()});
+    return Prompter().MessageDlg(text, TMsgDlgType::mtConfirmation, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+QAbstractButton* TLoadCard::KindButton(TLoadType Kind) const
+{
+    switch (Kind) {
+    case ltConstant: return RBLoadConstant;
+    case ltYearProfile: return RBLoadYearly;
+    case ltFile: return RBloadVariable;
+    case ltMonthProfile: return RBLoadMonthPower;
+    }
+    return nullptr;
+}
+
 void TLoadCard::SetRunLocked(bool Locked)
 {
     FRunLocked = Locked;
-    RefreshLoadPage();
+    // A run refused before it started leaves cells typed and not taken (a
+    // bad one among them) as they were.
+    ShowLoadPage();
     ApplyLock();
 }
 
@@ -506,6 +543,7 @@ void TLoadCard::ShowLoadPage()
 
 bool TLoadCard::ApplyTypedGrid()
 {
+    LoadGrid->CommitOpenEditor();
     if (!FGridTyped || !Edit()) return true;
     return GuardCommand([this] { ApplyLoadGrid(); });
 }
@@ -582,15 +620,21 @@ void TLoadCard::RefreshLoadChart()
 {
     const TLoadObj* load = Load();
     if (!load) return;
-    ChartLoad->RefreshLoadChart(*load);
-    const bool demand = load->LoadType() != ltFile;
-    LblHeatDemand->setVisible(demand);
-    LblCoolDemand->setVisible(demand);
-    if (!demand) return;
-    LblHeatDemand->setText(
-        DemandText(QStringLiteral("jährlicher Heizbedarf %1 kWh"), load->HeatDemandPerYear()));
-    LblCoolDemand->setText(
-        DemandText(QStringLiteral("jährlicher Kühlbedarf %1 kWh"), load->CoolDemandPerYear()));
+    const int year = ShownYear();
+    ChartLoad->RefreshLoadChart(*load, year);
+    const TYearDemand demand = LoadYearDemand(*load, year);
+    LblHeatDemand->setVisible(demand.Defined);
+    LblCoolDemand->setVisible(demand.Defined);
+    if (!demand.Defined) return;
+    LblHeatDemand->setText(DemandText(QStringLiteral("jährlicher Heizbedarf %1 kWh"), demand.Heat));
+    LblCoolDemand->setText(DemandText(QStringLiteral("jährlicher Kühlbedarf %1 kWh"), demand.Cool));
+}
+
+int TLoadCard::ShownYear() const
+{
+    const TThermModel* m = FControl ? FControl->Model() : nullptr;
+    const TDateTime runStart = m ? m->MainLoop()->TimeEngine().RealStartTime() : std::nan("");
+    return LoadShownYear(*Load(), runStart);
 }
 
 void TLoadCard::Allelschen1Click()
@@ -639,6 +683,9 @@ void TLoadCard::ImportLoadProfil(const QString& FileName)
 void TLoadCard::LblEditLoadProfilsClick()
 {
     if (!FProject || !FControl) return;
+    // The window may choose another profile: cells typed for this one are
+    // its values first, or the window stays closed with the bad cell named.
+    if (!ApplyTypedGrid()) return;
     if (auto* dialogs = dynamic_cast<TProjectDialogsUI*>(&ModelUI<TProjectDialogs>()))
         dialogs->SetControl(FControl);
     // Even a window left without a choice may have deleted the shown profile.
