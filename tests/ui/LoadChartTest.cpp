@@ -5,6 +5,7 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QRadioButton>
 

@@ -8,8 +8,10 @@
 // blockers, and only the user's own edits (textEdited, clicked) change the
 // profile and report OnChanged. The grid is copied into the profile by
 // "Daten übernehmen", "Alle löschen" and the import, and what was typed into
-// it when the page is left or the project saved: a run or a file never goes
-// without values the grid shows.
+// it when the page is left, the project saved, a run started (from any
+// window) or the load-profile window opened: a run or a file never goes
+// without values the grid shows, and nothing refills the grid over them.
+// The values live in LoadCardValues.cpp.
 
 #include <QWidget>
 
