@@ -142,6 +142,8 @@ TEST_F(LoadPageRun, TheCounterTableAndTheLEDsFollowTheProfileTheProbesRunOn)
     Window().RefreshLoadPage();
     Window().SetActiveCard(mcMonitoring);
     Settle();
+    // The page shown again shows the model's duration: two days again.
+    Card().EditDuration->setText(QStringLiteral("2"));
 
     // Before the run: the year layout the probes' profile has.
     const TCounterTable* preview = Run().CounterGrid().Table();
