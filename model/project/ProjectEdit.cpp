@@ -8,6 +8,7 @@
 #include "model/base/NumberText.h"
 #include "model/probes/BHEObj.h"
 #include "model/project/ProjectDialogs.h"
+#include "model/run/RunProfile.h"
 
 #include <algorithm>
 #include <vector>
@@ -125,4 +126,12 @@ void TProject::SelectProbesLoadProfile()
     if (most == users.end() || *most == 0) return;
     FLoadProfile = LoadProfil(static_cast<int>(most - users.begin()));
     BindModelsToProfiles();
+}
+
+TLoadObj* TProject::RunLoadProfile() const
+{
+    if (!FModel) return nullptr;
+    std::vector<int> probes;
+    for (int i = 0; i < FModel->BHEs().Count(); ++i) probes.push_back(FModel->BHE(i)->LoadProfilIndex());
+    return ReportedProfile(FLoadProfils.get(), FLoadProfile, probes);
 }

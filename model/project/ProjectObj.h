@@ -98,6 +98,9 @@ public:
     // becomes the current profile of the project and its models; without
     // such a probe the current profile stays.
     void SelectProbesLoadProfile();
+    // The profile a run of the model reports on in its counter table and
+    // gauges (model/run/RunProfile.h); null without a model.
+    TLoadObj* RunLoadProfile() const;
 
     static QString XMLName() { return QStringLiteral("BHEModelingProject"); }
     static QString Signature() { return QStringLiteral("Mirvatek KP"); }

@@ -23,6 +23,8 @@
 
 void TMainLoop::ResetCounters()
 {
+    // A fresh run's probes are known now: the profile it reports on with them.
+    ChooseRunProfile();
     const TLoadObj* own = OwnProfile();
     if (own && own->LoadType() == ltYearProfile)
         FCircuit.RequestedLoad = own->GetLoad(FTimeEngine->RealCurrentTime());

@@ -12,6 +12,7 @@
 #include "model/loads/LoadObject.h"
 #include "model/probes/BHEObj.h"
 #include "model/run/MainLoopObj.h"
+#include "model/run/RunProfile.h"
 #include "model/run/RunTexts.h"
 
 #include <algorithm>
@@ -26,9 +27,18 @@ enum class THeatpumpMode { Heating, Cooling, Off };
 
 TLoadObj* TMainLoop::OwnProfile() const
 {
+    TLoadObj* own = FRunProfile ? FRunProfile : FLoadProfile;
     // A profile deleted from the project is no longer the run's.
-    if (FLoadProfils && FLoadProfils->IndexOf(FLoadProfile) < 0) return nullptr;
-    return FLoadProfile;
+    if (FLoadProfils && FLoadProfils->IndexOf(own) < 0) return nullptr;
+    return own;
+}
+
+void TMainLoop::ChooseRunProfile()
+{
+    std::vector<int> probes;
+    for (int i = 0; i < EntryCount(); ++i)
+        if (const TBHEDataWrapper* w = Entry(i); w && w->BHE()) probes.push_back(w->BHE()->LoadProfilIndex());
+    FRunProfile = ReportedProfile(FLoadProfils, FLoadProfile, probes);
 }
 
 void TMainLoop::PruneCircuits()

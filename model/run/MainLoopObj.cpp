@@ -193,7 +193,9 @@ void TMainLoop::Run()
     FOwnStep = TOwnStep();
     FGauges = BlankGaugeValues();
     FCounterTable.Clear();
-    FCounterTable.SetHeader(CounterHeader(FLoadProfile ? FLoadProfile->LoadType() : ltConstant, names));
+    ChooseRunProfile();
+    const TLoadObj* own = OwnProfile();
+    FCounterTable.SetHeader(CounterHeader(own ? own->LoadType() : ltConstant, names));
     display.BeginCounterUpdate();
     FTimeEngine->Run();
 }

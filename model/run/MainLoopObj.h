@@ -120,7 +120,11 @@ public:
     // The run's own profile (set by the project); the day rows and the
     // gauges follow it. Not owned.
     TLoadObj* LoadProfile() const { return FLoadProfile; }
-    void SetLoadProfile(TLoadObj* V) { FLoadProfile = V; }
+    void SetLoadProfile(TLoadObj* V)
+    {
+        FLoadProfile = V;
+        FRunProfile = nullptr;
+    }
     // The project's load profiles; not owned.
     TMVObjectList* LoadProfils() const { return FLoadProfils; }
     void SetLoadProfils(TMVObjectList* V) { FLoadProfils = V; }
@@ -244,8 +248,10 @@ private:
     void Estimate();
 
     // The heat-pump coupling of a year profile. OwnProfile is the run's own
-    // profile while it is one of the project's profiles.
+    // profile while it is one of the project's profiles: the one the run
+    // reports on (RunProfile.h), chosen when the run is set up.
     TLoadObj* OwnProfile() const;
+    void ChooseRunProfile();
     // Drops the circuits of profiles that left the project.
     void PruneCircuits();
     THeatpumpCircuit& CircuitOf(const TLoadObj& P);
@@ -290,6 +296,8 @@ private:
     // Circuits of year profiles other than the run's own, by profile.
     std::vector<std::pair<const TLoadObj*, THeatpumpCircuit>> FOtherCircuits;
     TLoadObj* FLoadProfile = nullptr;
+    // The profile the run reports on; null: FLoadProfile.
+    TLoadObj* FRunProfile = nullptr;
     TMVObjectList* FLoadProfils = nullptr;
     THeatpump* FHeatPump = nullptr;
     TMVObjectList* FBHEDataList = nullptr;

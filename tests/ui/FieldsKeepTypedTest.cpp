@@ -7,6 +7,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -117,6 +118,10 @@ public:
         TLoadCard& c = *W->LoadCard();
         QRadioButton* const buttons[] = {c.RBLoadConstant, c.RBLoadYearly, c.RBloadVariable,
                                          c.RBLoadMonthPower};
+        // A switch that drops rows asks first: yes.
+        const TLoadObj& load = *W->Project()->LoadProfile();
+        if (load.Count() > 0 || (c.GridTyped() && load.LoadType() != ltConstant))
+            ScriptedPrompter().QueueButton(QMessageBox::Ok);
         buttons[LoadKind]->click();
         Settle();
         ASSERT_EQ(W->Project()->LoadProfile()->LoadType(), LoadKind);

@@ -5,14 +5,18 @@
 
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
+#include <QCheckBox>
+#include <QMessageBox>
 #include <QRadioButton>
 
 #include "MainWindowFixture.h"
+#include "ScriptedPrompter.h"
 #include "Screenshot.h"
 #include "model/base/DateTime.h"
 #include "model/loads/LoadObject.h"
 #include "ui/app/MainWindowPlacement.h"
 #include "ui/mainwindow/LoadCard.h"
+#include "ui/common/DateEdit.h"
 
 #include <functional>
 
@@ -156,6 +160,8 @@ TEST_F(ScreenshotsLoadPage, EveryKindAtTheLeastAndCommonSizes)
         {"constant", card.RBLoadConstant, [](TLoadObj& L) { L.SetConstantLoad(6.5); }},
     };
     for (const auto& k : kinds) {
+        // The switch drops the rows of the kind before: yes.
+        if (w.Project()->LoadProfile()->Count() > 0) ScriptedPrompter().QueueButton(QMessageBox::Ok);
         k.Kind->click();
         w.Control().EditLoadValues(k.Fill);
         w.RefreshLoadPage();
@@ -166,5 +172,11 @@ TEST_F(ScreenshotsLoadPage, EveryKindAtTheLeastAndCommonSizes)
             SaveScreenshot(w,
                            QStringLiteral("loadpage-%1-%2.png").arg(QLatin1String(k.Name)).arg(size.width()));
         }
+        // With a start date: the run's first year with the profile.
+        card.DateTimeLoadStart->setDate(QDate(2027, 3, 1));
+        card.CBoxStartDate->click();
+        Settle();
+        SaveScreenshot(w, QStringLiteral("loadpage-%1-startdate-1366.png").arg(QLatin1String(k.Name)));
+        card.CBoxStartDate->click();
     }
 }

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -59,8 +60,11 @@ public:
     TLoadObj& Load() const { return *W->Project()->LoadProfile(); }
     TLoadGrid& Grid() const { return *Card->LoadGrid; }
 
+    // Switches the kind; where the switch drops rows and asks, the answer is yes.
     void Kind(QRadioButton* Button)
     {
+        const bool rows = Load().Count() > 0 || (Card->GridTyped() && Load().LoadType() != ltConstant);
+        if (rows && !Button->isChecked()) ScriptedPrompter().QueueButton(QMessageBox::Ok);
         Button->click();
         W->SetIsChanged(false);
     }
@@ -558,4 +562,89 @@ TEST_F(LoadPage, SeriesGridShowsTimesWithSecondsWhole)
     EXPECT_EQ(Text(0, 1), QStringLiteral("06:30:15"));
     const int margin = Grid().style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &Grid()) + 1;
     EXPECT_GE(Grid().columnWidth(1) - 2 * margin, Grid().fontMetrics().horizontalAdvance(Text(0, 1)));
+}
+
+// One stray click does not empty a profile: a switch that would drop rows
+// (typed ones not yet taken included) asks, and Cancel keeps the kind and
+// every row; a profile without rows switches at once.
+TEST_F(LoadPage, AKindSwitchThatDropsRowsAsksFirst)
+{
+    Kind(Card->RBLoadYearly);
+    Load().SetName(QStringLiteral("Schule"));
+    for (int m = 1; m <= 5; ++m) Load().AddPoint(1, m, 10.0 * m);
+    W->RefreshLoadPage();
+    Set(5, 0, 6);
+    Set(5, 1, 1);
+    Set(5, 2, 60.0);
+    ScriptedPrompter().Reset();
+    ScriptedPrompter().QueueButton(QMessageBox::Cancel);
+    Card->RBLoadConstant->click();
+    ASSERT_EQ(ScriptedPrompter().Asked().size(), 1u);
+    EXPECT_EQ(ScriptedPrompter().Asked()[0].Text,
+              QStringLiteral("Die Lastdaten des Lastprofils \"Schule\" gehen verloren, wenn Sie zu "
+                             "\"Konstante Leistung\" wechseln. Trotzdem wechseln?"));
+    EXPECT_EQ(Load().LoadType(), ltYearProfile);
+    EXPECT_EQ(Load().Count(), 5);
+    EXPECT_TRUE(Card->RBLoadYearly->isChecked());
+    EXPECT_FALSE(Card->RBLoadConstant->isChecked());
+    EXPECT_FALSE(Card->EdtConstantLoad->isEnabled());
+    EXPECT_EQ(Grid().item(5, 2)->data(Qt::EditRole).toDouble(), 60.0) << "the typed row stays";
+    EXPECT_FALSE(W->IsChanged());
+
+    ScriptedPrompter().QueueButton(QMessageBox::Ok);
+    Card->RBLoadConstant->click();
+    EXPECT_EQ(Load().LoadType(), ltConstant);
+    EXPECT_EQ(Load().Count(), 0);
+    EXPECT_TRUE(W->IsChanged());
+
+    ScriptedPrompter().Reset();
+    Card->RBloadVariable->click();
+    EXPECT_TRUE(ScriptedPrompter().Asked().empty());
+    EXPECT_EQ(Load().LoadType(), ltFile);
+}
+
+// The yearly demand is shown for every kind that has one, and with a start
+// date it is that of the run's first year with the profile, not of 2013,
+// which lies before every real start; tick and date refresh it at once.
+TEST_F(LoadPage, YearlyDemandIsTheRunsFirstYear)
+{
+    Kind(Card->RBLoadConstant);
+    Card->EdtConstantLoad->setFocus();
+    Card->EdtConstantLoad->selectAll();
+    QTest::keyClicks(Card->EdtConstantLoad, QStringLiteral("12"));
+    // 12 kW × 24 h × 365 d.
+    EXPECT_TRUE(Card->LblHeatDemand->isVisibleTo(Card));
+    EXPECT_EQ(Card->LblHeatDemand->text(), QStringLiteral("jährlicher Heizbedarf 105120 kWh"));
+    EXPECT_EQ(Card->LblCoolDemand->text(), QStringLiteral("jährlicher Kühlbedarf 0 kWh"));
+
+    Kind(Card->RBLoadYearly);
+    Load().AddPoint(1, 1, 10.0);
+    if (W->Control().Model()) W->Control().SetStartDate(EncodeDate(2026, 1, 1));
+    W->RefreshLoadPage();
+    EXPECT_EQ(Card->LblHeatDemand->text(), QStringLiteral("jährlicher Heizbedarf 3650 kWh"));
+    // From 1 March 2027 on: March to December are 306 days of 10 kWh.
+    Card->DateTimeLoadStart->setDate(QDate(2027, 3, 1));
+    Card->CBoxStartDate->click();
+    EXPECT_EQ(Card->LblHeatDemand->text(), QStringLiteral("jährlicher Heizbedarf 3060 kWh"));
+    TLoadChart& chart = *Card->ChartLoad;
+    ASSERT_NE(chart.HeatSeries(), nullptr);
+    ASSERT_EQ(chart.HeatSeries()->count(), 365);
+    EXPECT_EQ(chart.HeatSeries()->at(58), 0) << "28 February";
+    EXPECT_EQ(chart.HeatSeries()->at(59), 10) << "1 March";
+    // Another page and "Daten übernehmen" keep the figures.
+    W->SetActiveCard(mcProject);
+    W->SetActiveCard(mcLoad);
+    Card->BtnGetLoadData->click();
+    EXPECT_EQ(Card->LblHeatDemand->text(), QStringLiteral("jährlicher Heizbedarf 3060 kWh"));
+    EXPECT_EQ(chart.HeatSeries()->at(59), 10);
+    // A later start date counts fewer days: 1 December to 31 December.
+    Card->DateTimeLoadStart->setDate(QDate(2027, 12, 1));
+    EXPECT_EQ(Card->LblHeatDemand->text(), QStringLiteral("jährlicher Heizbedarf 310 kWh"));
+    Card->CBoxStartDate->click();
+    EXPECT_EQ(Card->LblHeatDemand->text(), QStringLiteral("jährlicher Heizbedarf 3650 kWh"));
+
+    // A time series has no yearly demand.
+    Kind(Card->RBloadVariable);
+    EXPECT_FALSE(Card->LblHeatDemand->isVisibleTo(Card));
+    EXPECT_FALSE(Card->LblCoolDemand->isVisibleTo(Card));
 }

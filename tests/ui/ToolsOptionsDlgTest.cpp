@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTextEdit>
 
 #include "ScriptedPrompter.h"
@@ -175,4 +179,35 @@ TEST_F(ToolsOptionsDlg, FolderAndFileButtonsAskThePrompter)
     dlg.EdtLogoFileExit();
     EXPECT_EQ(dlg.Data().LogoFile, QStringLiteral("/does/not/exist.png"));
     EXPECT_TRUE(p.Messages().isEmpty());
+}
+
+// A new "Temp-Verzeichnis" is checked at OK as the program checks it before
+// each use: one that others may write into is named and kept out of the
+// settings; the user's own is taken (made when missing).
+TEST_F(ToolsOptionsDlg, ATempFolderTheProgramWouldRefuseIsRefusedAtOK)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString open = dir.filePath(QStringLiteral("offen"));
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::WriteOther |
+                                                QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString own = dir.filePath(QStringLiteral("eigen"));
+    const QString before = TempDir;
+    bool refused = false;
+    QString message;
+    ASSERT_TRUE(Edit([&](TToolsOptionsDlg& d) {
+        d.EditTempDir->setText(open);
+        d.Frame->BtnOK->click();
+        refused = d.result() != QDialog::Accepted;
+        if (!ScriptedPrompter().Messages().isEmpty()) message = ScriptedPrompter().Messages().first();
+        d.EditTempDir->setText(own);
+        return ClickOK(d);
+    }));
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(message.contains(QStringLiteral("offen"))) << message.toStdString();
+    EXPECT_NE(TempDir, before);
+    EXPECT_EQ(TempDir, own);
+    EXPECT_TRUE(QFileInfo(own).isDir()) << "made as at its first use";
 }

@@ -14,8 +14,10 @@
 #include <QVBoxLayout>
 
 #include "model/base/FileBounds.h"
+#include "model/base/KPError.h"
 #include "model/model/ModelInputRanges.h"
 #include "model/model/ProbeInputRanges.h"
+#include "model/settings/WorkFolder.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/common/QtFonts.h"
@@ -84,7 +86,28 @@ std::vector<TNumberField> TToolsOptionsDlg::RangeFields() const
 
 bool TToolsOptionsDlg::CheckValues()
 {
-    return CheckNumberFields(RangeFields());
+    return CheckNumberFields(RangeFields()) && CheckTempDir();
+}
+
+bool TToolsOptionsDlg::CheckTempDir()
+{
+    // Checked as the program checks it before each use (and made, as then,
+    // when missing): a folder it would refuse is named now, not at the next
+    // mesh or as a line in a run's log. A folder left as it was shown is
+    // not the user's new choice and is not held against the other options.
+    const QString folder = EditTempDir->text();
+    if (folder == FShown.TempDir) return true;
+    try {
+        MakeWorkFolder(folder);
+        return true;
+    } catch (const EKPError& e) {
+        for (int i = 0; i < PageControl->count(); ++i)
+            if (PageControl->widget(i)->isAncestorOf(EditTempDir)) PageControl->setCurrentIndex(i);
+        Prompter().ShowError(e.Message());
+        EditTempDir->setFocus();
+        EditTempDir->selectAll();
+        return false;
+    }
 }
 
 void TToolsOptionsDlg::done(int R)

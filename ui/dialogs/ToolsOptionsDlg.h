@@ -37,7 +37,9 @@ public:
     TOptionsDialogData Data() const;
 
     // OK is refused while λ, ρ cp or the radial distance is no number or not
-    // above 0: such a default would reach every new mesh and blow up the run.
+    // above 0: such a default would reach every new mesh and blow up the run;
+    // and while a newly entered "Temp-Verzeichnis" is one the program would
+    // refuse to work in.
     bool CheckValues();
     void done(int R) override;
 
@@ -82,6 +84,7 @@ protected:
     void showEvent(QShowEvent* Event) override;
 
 private:
+    bool CheckTempDir();
     std::vector<TNumberField> RangeFields() const;
     QWidget* BuildDisplayPage();
     QWidget* BuildEnvironmentPage();

@@ -11,7 +11,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -28,7 +27,6 @@
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/loads/ProjectDialogsUI.h"
-#include "ui/loads/XlsImport.h"
 #include "ui/mainwindow/EditRollback.h"
 #include "ui/mainwindow/LoadChart.h"
 #include "ui/mainwindow/LoadGrid.h"
@@ -49,12 +47,6 @@ QDate ToQDate(TDateTime T)
     int y = 0, m = 0, d = 0;
     DecodeDate(T, y, m, d);
     return QDate(y, m, d);
-}
-
-QString DemandText(const QString& Pattern, double X)
-{
-    const QString v = FloatToFixedOrEmpty(X, 0);
-    return Pattern.arg(v.isEmpty() ? QStringLiteral("–") : v);
 }
 
 double LoadNumber(const TLoadObj& Load, TLoadNumber Field)
@@ -409,8 +401,8 @@ void TLoadCard::Changed()
 void TLoadCard::PeriodChanged()
 {
     Changed();
-    // A constant load's line covers its period.
-    if (Load() && Load()->LoadType() == ltConstant) RefreshLoadChart();
+    // The period decides the year shown and what of it the profile covers.
+    RefreshLoadChart();
 }
 
 TNumberField TLoadCard::NumberField(TLoadNumber Field) const
@@ -452,6 +444,11 @@ void TLoadCard::NumberEdited(const QString& Text, TLoadNumber Field)
 void TLoadCard::SetLoadKind(int Kind)
 {
     if (!Edit() || Kind < ltConstant || Kind > ltMonthProfile) return;
+    if (Kind != Load()->LoadType() && !ConfirmKindChange(static_cast<TLoadType>(Kind))) {
+        // The buttons show the profile's kind again; the grid keeps what it holds.
+        RefreshControls(*Load());
+        return;
+    }
     // A refused change leaves the buttons showing the profile's kind.
     try {
         FControl->SetLoadKind(static_cast<TLoadType>(Kind));
@@ -463,10 +460,39 @@ void TLoadCard::SetLoadKind(int Kind)
     Changed();
 }
 
+bool TLoadCard::ConfirmKindChange(TLoadType Kind)
+{
+    const TLoadObj& load = *Load();
+    // Another kind starts without rows; month values and the constant power
+    // stay with the profile. Rows typed and not yet taken count as rows.
+    const bool rows = load.Count() > 0 || (FGridTyped && load.LoadType() != ltConstant);
+    if (!rows) return true;
+    const QAbstractButton* target = KindButton(Kind);
+    const QString text =
+        Format(QStringLiteral("Die Lastdaten des Lastprofils \"%s\" gehen verloren, wenn Sie zu \"%s\" wechseln. "
+                              "Trotzdem wechseln?"),
+               {load.Name(), target ? target->text() : QString()});
+    return Prompter().MessageDlg(text, TMsgDlgType::mtConfirmation, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+QAbstractButton* TLoadCard::KindButton(TLoadType Kind) const
+{
+    switch (Kind) {
+    case ltConstant: return RBLoadConstant;
+    case ltYearProfile: return RBLoadYearly;
+    case ltFile: return RBloadVariable;
+    case ltMonthProfile: return RBLoadMonthPower;
+    }
+    return nullptr;
+}
+
 void TLoadCard::SetRunLocked(bool Locked)
 {
     FRunLocked = Locked;
-    RefreshLoadPage();
+    // A run refused before it started leaves cells typed and not taken (a
+    // bad one among them) as they were.
+    ShowLoadPage();
     ApplyLock();
 }
 
@@ -504,12 +530,6 @@ void TLoadCard::ShowLoadPage()
     RefreshLoadChart();
 }
 
-bool TLoadCard::ApplyTypedGrid()
-{
-    if (!FGridTyped || !Edit()) return true;
-    return GuardCommand([this] { ApplyLoadGrid(); });
-}
-
 void TLoadCard::RefreshControls(const TLoadObj& Load)
 {
     const QList<QWidget*> all = {EdtLoadProfilName, CBoxStartDate,   CBoxEndDate,  DateTimeLoadStart,
@@ -544,101 +564,12 @@ void TLoadCard::RefreshControls(const TLoadObj& Load)
     ApplyLock();
 }
 
-void TLoadCard::FillLoadGrid()
-{
-    const TLoadObj* load = Load();
-    if (!load) return;
-    {
-        const QScopedValueRollback filling(FFillingGrid, true);
-        LoadGrid->FillLoadGrid(*load);
-    }
-    FGridTyped = false;
-    FitGridAndChart();
-    RefreshLoadChart();
-}
-
-void TLoadCard::RefreshMonthResults()
-{
-    {
-        const QScopedValueRollback filling(FFillingGrid, true);
-        LoadGrid->RefreshMonthResults(*Load());
-    }
-    RefreshLoadChart();
-}
-
-void TLoadCard::ApplyLoadGrid()
-{
-    if (!Edit()) return;
-    FControl->EditLoadValues([this](TLoadObj& L) {
-        const QScopedValueRollback filling(FFillingGrid, true);
-        LoadGrid->ApplyLoadGrid(L);
-    });
-    FGridTyped = false;
-    Changed();
-    RefreshLoadChart();
-}
-
-void TLoadCard::RefreshLoadChart()
-{
-    const TLoadObj* load = Load();
-    if (!load) return;
-    ChartLoad->RefreshLoadChart(*load);
-    const bool demand = load->LoadType() != ltFile;
-    LblHeatDemand->setVisible(demand);
-    LblCoolDemand->setVisible(demand);
-    if (!demand) return;
-    LblHeatDemand->setText(
-        DemandText(QStringLiteral("jährlicher Heizbedarf %1 kWh"), load->HeatDemandPerYear()));
-    LblCoolDemand->setText(
-        DemandText(QStringLiteral("jährlicher Kühlbedarf %1 kWh"), load->CoolDemandPerYear()));
-}
-
-void TLoadCard::Allelschen1Click()
-{
-    if (!Edit()) return;
-    // Cleared inside the edit: a refused edit leaves the grid as it was.
-    FControl->EditLoadValues([this](TLoadObj& L) {
-        const QScopedValueRollback filling(FFillingGrid, true);
-        LoadGrid->ClearEditableCells();
-        LoadGrid->ApplyLoadGrid(L);
-    });
-    FGridTyped = false;
-    Changed();
-    RefreshLoadChart();
-}
-
-void TLoadCard::BtnImportLoadProfilClick()
-{
-    if (!Edit() || Load()->LoadType() != ltFile) return;
-    FControl->CheckRunInactive(QStringLiteral("Das Importieren eines Lastprofils"));
-    // The workbook filter first; any other file still reachable by choice.
-    const QString name = Prompter().OpenFileName(QStringLiteral("Lastprofil importieren"), QString(),
-                                                 QStringLiteral("Excel (*.xls)|*.xls|Alle Dateien (*)|*"));
-    if (name.isEmpty()) return;
-    ImportLoadProfil(name);
-}
-
-void TLoadCard::ImportLoadProfil(const QString& FileName)
-{
-    if (!Edit() || Load()->LoadType() != ltFile) return;
-    // Date, time and power: the grid's three columns.
-    QList<TXlsRow> rows = ReadXlsFirstSheet(FileName, 3);
-    // The sheet's first row is its header.
-    if (!rows.isEmpty()) rows.removeFirst();
-    rows.removeIf([](const TXlsRow& R) { return XlsRowEmpty(R); });
-    // A bad cell stays in the grid, current, for the user to see.
-    FControl->EditLoadValues([&](TLoadObj& L) {
-        const QScopedValueRollback filling(FFillingGrid, true);
-        LoadGrid->SetSeriesRows(rows);
-        LoadGrid->ApplyLoadGrid(L);
-    });
-    Changed();
-    FillLoadGrid();
-}
-
 void TLoadCard::LblEditLoadProfilsClick()
 {
     if (!FProject || !FControl) return;
+    // The window may choose another profile: cells typed for this one are
+    // its values first, or the window stays closed with the bad cell named.
+    if (!ApplyTypedGrid()) return;
     if (auto* dialogs = dynamic_cast<TProjectDialogsUI*>(&ModelUI<TProjectDialogs>()))
         dialogs->SetControl(FControl);
     // Even a window left without a choice may have deleted the shown profile.

@@ -8,14 +8,17 @@
 // blockers, and only the user's own edits (textEdited, clicked) change the
 // profile and report OnChanged. The grid is copied into the profile by
 // "Daten übernehmen", "Alle löschen" and the import, and what was typed into
-// it when the page is left or the project saved: a run or a file never goes
-// without values the grid shows.
+// it when the page is left, the project saved, a run started (from any
+// window) or the load-profile window opened: a run or a file never goes
+// without values the grid shows, and nothing refills the grid over them.
+// The values live in LoadCardValues.cpp.
 
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 
+class QAbstractButton;
 class QAction;
 class QCheckBox;
 class QGroupBox;
@@ -32,6 +35,7 @@ class TProject;
 class TProjectControl;
 struct TNumberField;
 enum class TLoadNumber : std::uint8_t;
+enum TLoadType : std::uint8_t;
 
 class TLoadCard : public QWidget
 {
@@ -117,6 +121,9 @@ private:
     // A profile to edit and the controller to edit it through.
     bool Edit() const;
     void SetLoadKind(int Kind);
+    // Asks before a change of kind drops the profile's rows; false: cancelled.
+    bool ConfirmKindChange(TLoadType Kind);
+    QAbstractButton* KindButton(TLoadType Kind) const;
     // Text typed into a number edit: empty is "not set", other text that is
     // no number, or a number outside the field's range, keeps the value.
     void NumberEdited(const QString& Text, TLoadNumber Field);
@@ -127,6 +134,8 @@ private:
     void Changed();
     // A period date or its tick changed.
     void PeriodChanged();
+    // The calendar year the chart and the yearly demand show (LoadYear.h).
+    int ShownYear() const;
     void ApplyLock();
     // Shares the page's width between the grid and the chart (see the .cpp).
     void FitGridAndChart();

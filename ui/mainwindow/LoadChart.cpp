@@ -174,14 +174,14 @@ QBarSeries* TLoadChart::NewBars()
     return bars;
 }
 
-void TLoadChart::RefreshLoadChart(const TLoadObj& Load)
+void TLoadChart::RefreshLoadChart(const TLoadObj& Load, int Year)
 {
     switch (Load.LoadType()) {
     case ltConstant:
         ShowConstant(Load);
         break;
     case ltYearProfile:
-        ShowYear(Load);
+        ShowYear(Load, Year);
         break;
     case ltFile:
         ShowSeries(Load);
@@ -192,14 +192,14 @@ void TLoadChart::RefreshLoadChart(const TLoadObj& Load)
     }
 }
 
-void TLoadChart::ShowYear(const TLoadObj& Load)
+void TLoadChart::ShowYear(const TLoadObj& Load, int Year)
 {
     Clear();
     QBarSeries* bars = NewBars();
     bars->setBarWidth(1.0);
-    const TDateTime first = EncodeDate(2013, 1, 1);
+    const TDateTime first = EncodeDate(Year, 1, 1);
     double top = 0;
-    for (int i = 0; i < 365; ++i) {
+    for (int i = 0; i < (IsLeapYear(Year) ? 366 : 365); ++i) {
         const double v = Finite(Load.GetLoad(first + i));
         FHeat->append(v);
         top = std::max(top, v);
@@ -208,7 +208,7 @@ void TLoadChart::ShowYear(const TLoadObj& Load)
     chart()->legend()->hide();
     // The bars stand at their day's index.
     std::vector<double> ends = {-0.5};
-    for (int m = 1; m <= 12; ++m) ends.push_back(ends.back() + DaysInAMonth(2013, m));
+    for (int m = 1; m <= 12; ++m) ends.push_back(ends.back() + DaysInAMonth(Year, m));
     AddMonthAxis(bars, QStringLiteral("Tag"), ends);
     QValueAxis* y = ValueAxis(QStringLiteral("Energie [kWh/d]"));
     chart()->addAxis(y, Qt::AlignLeft);
@@ -219,36 +219,6 @@ void TLoadChart::ShowYear(const TLoadObj& Load)
     FitLabelDecimals(y);
 }
 
-namespace {
-
-// Where a moment falls on the chart's year: day d of the year (1-based) is
-// centred on d - 1, as the bars of a year profile are.
-double YearPosition(TDateTime T)
-{
-    int y = 0, m = 0, d = 0;
-    DecodeDate(T, y, m, d);
-    const int day = QDate(2013, m, std::min(d, DaysInAMonth(2013, m))).dayOfYear();
-    return day - 1.5 + (T - std::floor(T));
-}
-
-} // namespace
-
-std::vector<std::pair<double, double>> ConstantLoadSpans(const TLoadObj& Load, double YearStart,
-                                                         double YearEnd)
-{
-    const std::vector<std::pair<double, double>> whole = {{YearStart, YearEnd}};
-    // One date alone bounds a single year; every other year of the run has
-    // the load all year.
-    if (!Load.UseStartDate() || !Load.UseEndDate()) return whole;
-    const TDateTime start = Load.StartDate(), end = Load.EndDate();
-    if (!std::isfinite(start) || !std::isfinite(end) || end <= start) return {};
-    if (end - start >= 365) return whole;
-    const double a = YearPosition(start), b = YearPosition(end);
-    if (a < b) return {{a, b}};
-    // Over the turn of the year: the end of one year and the start of the next.
-    return {{a, YearEnd}, {YearStart, b}};
-}
-
 void TLoadChart::ShowConstant(const TLoadObj& Load)
 {
     // The power over a year, within the profile's period where it has one;
@@ -256,7 +226,7 @@ void TLoadChart::ShowConstant(const TLoadObj& Load)
     Clear();
     const double power = Load.ConstantLoad();
     std::vector<double> ends = {-0.5};
-    for (int m = 1; m <= 12; ++m) ends.push_back(ends.back() + DaysInAMonth(2013, m));
+    for (int m = 1; m <= 12; ++m) ends.push_back(ends.back() + DaysInAMonth(CommonLoadYear, m));
     const auto spans = std::isfinite(power) ? ConstantLoadSpans(Load, ends.front(), ends.back())
                                             : std::vector<std::pair<double, double>>{};
     QValueAxis* y = ValueAxis(QStringLiteral("Leistung [kW]"));
@@ -341,7 +311,7 @@ void TLoadChart::ShowSeries(const TLoadObj& Load)
     FDateAxis->setTitleText(QStringLiteral("Datum"));
     chart()->addAxis(FDateAxis, Qt::AlignBottom);
     FLine->attachAxis(FDateAxis);
-    qint64 from = AxisTime(EncodeDate(2013, 1, 1)), to = from + 365LL * 86400000;
+    qint64 from = AxisTime(EncodeDate(CommonLoadYear, 1, 1)), to = from + 365LL * 86400000;
     if (Load.Count() > 0) {
         from = AxisTime(Load.PowerPoint(0)->PointOfTime());
         to = std::max(AxisTime(Load.PowerPoint(Load.Count() - 1)->PointOfTime()), from + 86400000LL);

@@ -16,6 +16,8 @@
 
 #include <QChartView>
 
+#include "model/loads/LoadYear.h"
+
 #include <utility>
 #include <vector>
 
@@ -26,13 +28,6 @@ class QCategoryAxis;
 class QLineSeries;
 class TLoadObj;
 
-// Where on the chart's year [YearStart, YearEnd] (day d of the year centred
-// on d - 1) a constant load is on: the whole year without a period, within
-// it where it has one, in two pieces over the turn of the year, nowhere for a
-// period that ends before it starts.
-std::vector<std::pair<double, double>> ConstantLoadSpans(const TLoadObj& Load, double YearStart,
-                                                         double YearEnd);
-
 class TLoadChart : public QChartView
 {
     Q_OBJECT
@@ -42,7 +37,8 @@ public:
 
     explicit TLoadChart(QWidget* Parent = nullptr);
 
-    void RefreshLoadChart(const TLoadObj& Load);
+    // A year profile's days are those of Year (LoadShownYear).
+    void RefreshLoadChart(const TLoadObj& Load, int Year = CommonLoadYear);
 
     // What the chart shows (null when the series is not there).
     QBarSet* HeatSeries() const { return FHeat; }
@@ -60,7 +56,7 @@ signals:
 
 private:
     void Clear();
-    void ShowYear(const TLoadObj& Load);
+    void ShowYear(const TLoadObj& Load, int Year);
     void ShowMonths(const TLoadObj& Load);
     void ShowSeries(const TLoadObj& Load);
     void ShowConstant(const TLoadObj& Load);

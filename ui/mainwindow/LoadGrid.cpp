@@ -234,6 +234,15 @@ void TLoadGrid::SizeColumns()
     updateGeometry();
 }
 
+void TLoadGrid::CommitOpenEditor()
+{
+    if (state() != QAbstractItemView::EditingState) return;
+    QWidget* editor = indexWidget(currentIndex());
+    if (!editor) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 QSize TLoadGrid::sizeHint() const
 {
     QSize s = QTableWidget::sizeHint();

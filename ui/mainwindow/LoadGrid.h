@@ -37,6 +37,9 @@ public:
     void RefreshMonthResults(const TLoadObj& Load);
     // Empties every cell the user may edit.
     void ClearEditableCells();
+    // A cell editor still open hands its text to its cell and closes: what
+    // is being typed counts as typed, wherever the focus went meanwhile.
+    void CommitOpenEditor();
     // Sheet rows (column A on) into a time-series layout, one grid row each;
     // the rows are taken as they stand (no header).
     void SetSeriesRows(const QList<QList<QVariant>>& Rows);

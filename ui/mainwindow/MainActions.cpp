@@ -177,7 +177,8 @@ TActionInputs TMainActions::CurrentInputs() const
     const TProject* p = FWindow.Project();
     in.HasProject = p != nullptr;
     in.RunLoopActive = FWindow.Control().IsRunLoopActive();
-    in.YearProfile = p && p->LoadProfile() && p->LoadProfile()->LoadType() == ltYearProfile;
+    const TLoadObj* run = p ? p->RunLoadProfile() : nullptr;
+    in.YearProfile = run && run->LoadType() == ltYearProfile;
     in.PDFEnable = PDFEnable;
     in.BHETypeSelected = !FWindow.ProbesCard()->ListViewBHETypes->selectedItems().isEmpty();
     return in;

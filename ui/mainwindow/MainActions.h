@@ -22,7 +22,7 @@ class TProbeCommands;
 struct TActionInputs {
     bool HasProject = false;
     bool RunLoopActive = false;    // the run loop is on the stack
-    bool YearProfile = false;      // the current load profile is a year profile
+    bool YearProfile = false;      // the run reports on a year profile
     bool PDFEnable = false;        // setting Program/PDFEnable
     bool BHETypeSelected = false;  // a row of the probe-type list is selected
 };

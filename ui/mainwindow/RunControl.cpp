@@ -32,6 +32,7 @@
 #include "ui/common/ToolWindow.h"
 #include "ui/mainwindow/CounterGridModel.h"
 #include "ui/mainwindow/FormLoad.h"
+#include "ui/mainwindow/LoadCard.h"
 #include "ui/mainwindow/MainActions.h"
 #include "ui/mainwindow/MainRunDisplay.h"
 #include "ui/mainwindow/ProbeCommands.h"
@@ -142,6 +143,10 @@ void TRunControl::ModelRunExecute()
     // Run is off while the loop is on the stack; a queued click must not nest.
     if (FInRunCommand || c.IsRunLoopActive()) return;
     if (!c.Model()) return;
+    // Cells typed into the load grid are the profile's before the run reads
+    // it, from whichever window Run was clicked; a cell that cannot be read
+    // is named, as before a save, and nothing starts.
+    if (!FWindow.LoadCard()->ApplyTypedGrid()) return;
     // A start date still being typed is the one the run starts at, or refused.
     // The other settings are read as typed and checked with their messages.
     if (!FWindow.SimulationCard()->RzDateTimeEditStart->Commit()) return;
@@ -341,7 +346,9 @@ void TRunControl::SetupCounterGrid()
         FGrid->SetTable(nullptr, 0);
         return;
     }
-    const TLoadObj* profile = p->LoadProfile();
+    // The layout of the profile the probes run on, not of the one the load
+    // page happens to show.
+    const TLoadObj* profile = p->RunLoadProfile();
     const TLoadType type = profile ? profile->LoadType() : ltConstant;
     // A time-series run keeps its grid as it is.
     if (type == ltFile && FGrid->Table()) return;
