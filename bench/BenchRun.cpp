@@ -261,6 +261,33 @@ void BM_WallResponses(benchmark::State& State)
     }
 }
 
+// A run's start up to its first step done (the probes' walls, the first
+// factorisation and solve) for a regular field of a new project's mesh.
+// Goal: 400 probes within a second.
+void BM_RunStart(benchmark::State& State)
+{
+    try {
+        TBenchField field(static_cast<int>(State.range(0)), 0, 1);
+        field.Loop.TimeEngine().SetEndtime(3600);
+        double seconds = 0, cpu = 0;
+        for (auto _ : State) {
+            State.PauseTiming();
+            field.Reset();
+            field.Model.InvalidateFactorization();
+            State.ResumeTiming();
+            seconds += field.TimedRun(cpu);
+        }
+        State.counters["s/start"] = seconds / static_cast<double>(State.iterations());
+        State.counters["cpu_s/start"] = cpu / static_cast<double>(State.iterations());
+        const TBoreholeWall wall(field.Model);
+        for (int i = 0; i < field.Data.Count(); ++i)
+            wall.StepResponse(field.Data.ItemAs<TBHEDataWrapper>(i)->NodeIndex(), DefaultBoreholeRadius, 3600, 1200);
+        State.counters["shapes"] = wall.SolvedResponses();
+    } catch (const EKPError& E) {
+        State.SkipWithError(E.what());
+    }
+}
+
 }  // namespace
 
 // 400 probes: a factor large enough for the solve to share among threads.
@@ -274,3 +301,4 @@ BENCHMARK(BM_RunYear)
 BENCHMARK(BM_Run20Years)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run20YearsDefaultMultiplier)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallResponses)->Arg(25)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunStart)->Arg(400)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);

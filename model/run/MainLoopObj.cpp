@@ -11,7 +11,10 @@
 #include "model/run/BoreholeWall.h"
 #include "model/run/RunTexts.h"
 
+#include <QElapsedTimer>
+
 #include <cmath>
+#include <limits>
 
 // ------------------------------------------------------------ TEnergyCounter
 
@@ -148,26 +151,47 @@ void TMainLoop::Write(TStream& S)
     FTimeEngine->Write(S);
 }
 
-void TMainLoop::AssignWallResistances()
+bool TMainLoop::AssignWallResistances()
 {
+    // A run start shows how far it got once it takes longer than a moment,
+    // and lets the window's events in now and then, where a Stop arrives.
+    constexpr qint64 QuietMs = 500, EventsMs = 50;
     const TBoreholeWall wall(*FFieldModel);
     const double dt = FFieldModel->DeltaTime(), step = FTimeEngine->TimeStep();
     FWallTimeConstants = TBoreholeWall::TimeConstants(step);
     FWallDecay.clear();
     FWallDecayStep = 0;
-    for (int i = 0; i < EntryCount(); ++i) {
+    FDamping = TDamping();
+    FDamping.NodeTimeConstant = std::numeric_limits<double>::infinity();
+    TRunDisplay& display = ModelUI<TRunDisplay>();
+    QElapsedTimer timer;
+    timer.start();
+    qint64 events = 0;
+    bool shown = false;
+    const int count = EntryCount();
+    for (int i = 0; i < count; ++i) {
         TBHEDataWrapper* w = Entry(i);
         TProbeWall probe = ProbeWallResponse(wall, *w, dt, step);
         w->SetWallResistance(probe.Response.Immediate);
-        w->SetWallAmplitudes(std::move(probe.Response.Amplitudes));
-        if (!probe.Note.isEmpty()) ModelUI<TRunDisplay>().AddLogLine(probe.Note);
+        w->SetWallAmplitudes(std::move(probe.Response.Amplitudes), std::move(probe.Response.NodeAmplitudes));
+        if (!probe.Note.isEmpty()) display.AddLogLine(probe.Note);
+        const double tau = wall.NodeTimeConstant(w->NodeIndex());
+        if (tau < FDamping.NodeTimeConstant) FDamping.NodeTimeConstant = tau;
+        const qint64 ms = timer.elapsed();
+        if (ms < QuietMs || ms - events < EventsMs) continue;
+        events = ms;
+        if (!shown) display.AddLogLine(QStringLiteral("Die Sonden werden für die Simulation vorbereitet ..."));
+        shown = true;
+        display.ShowProgress(i + 1, count);
+        display.ProcessMessages();
+        if (FTimeEngine->Finished()) return false;
     }
+    return true;
 }
 
 void TMainLoop::Run()
 {
     CheckRunnable();
-    AssignWallResistances();
     TRunDisplay& display = ModelUI<TRunDisplay>();
     FEndHandled = false;
     FEndingOnError = false;
@@ -195,6 +219,11 @@ void TMainLoop::Run()
     FCounterTable.Clear();
     FCounterTable.SetHeader(CounterHeader(FLoadProfile ? FLoadProfile->LoadType() : ltConstant, names));
     display.BeginCounterUpdate();
+    // Running from here on: a Stop while the walls are prepared ends the
+    // run through the engine's end, which finds nothing to solve yet.
+    FTimeEngine->SetAborted(false);
+    FTimeEngine->SetFinished(false);
+    if (!AssignWallResistances()) return;
     FTimeEngine->Run();
 }
 

@@ -199,8 +199,9 @@ private:
     void CheckMesh() const;
     void CheckProbes() const;
     // Each probe's wall response from the mesh around its node; forgets the
-    // loads of an earlier run.
-    void AssignWallResistances();
+    // loads of an earlier run. Shows its progress when it takes long and
+    // lets the window's events in; false when the run was stopped meanwhile.
+    bool AssignWallResistances();
     void CheckProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckYearProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckGroundwater() const;
@@ -236,10 +237,14 @@ private:
     void AccumulateLoads();
     void AdvanceGroundwater();
     void SolveField();
+    // Whether the coming solve over Span seconds takes implicit half steps:
+    // the probes' loads jumped and the step is long against their nodes.
+    bool DampSolve(double Span);
     // Solves the steps taken since the last solve, at the end of a run.
     void SolvePendingSteps();
-    // One finite-element step over Span seconds (the steps since the last solve).
-    void SolveOver(double Span);
+    // One finite-element step over Span seconds (the steps since the last
+    // solve), Damped: as two implicit half steps.
+    void SolveOver(double Span, bool Damped);
     void CheckProbeLoads() const;
     void Estimate();
 
@@ -388,4 +393,14 @@ private:
     std::vector<double> FWallTimeConstants;
     std::vector<double> FWallDecay;
     double FWallDecayStep = 0;
+    // A Crank–Nicolson step much longer than a probe node's own time
+    // constant swings there after every jump of its load. Such a solve and
+    // the next take implicit half steps instead (same matrix), which damp
+    // the swing; on steps shorter than that the scheme stays as it is.
+    struct TDamping {
+        double NodeTimeConstant = 0;      // s, the shortest of the probes' nodes
+        std::vector<double> SolveLoads;   // by node index, of the last solve
+        int Left = 0;                     // solves still to damp
+    };
+    TDamping FDamping;
 };

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <tuple>
 
 using namespace controltest;
 
@@ -101,10 +102,28 @@ TEST_F(RunControl, PauseAtStepFiveThenContinueWithoutResetOrNesting)
     EXPECT_EQ(Display.Begins, Display.Ends);
     EXPECT_FALSE(Control.Pause());
 
-    // Continue: the Δt typed meanwhile is not taken, the clock goes on.
+    // Another Δt or multiplier typed meanwhile is refused with the one the
+    // run goes on with (its walls answer to the steps it started with), and
+    // nothing moves; with the run's own the clock goes on.
     Display.OnStep = nullptr;
     const int logged = Display.Log.size();
-    ASSERT_TRUE(Control.RunExecute(Settings(QStringLiteral("1"), QStringLiteral("30"))).Ok());
+    TRunSettings multiplied = Settings();
+    multiplied.Multiplier = 3;
+    for (const auto& [settings, field, begins] :
+         {std::tuple{Settings(QStringLiteral("1"), QStringLiteral("30")), TRunField::DeltaTime,
+                     QStringLiteral("Der Zeitschritt einer angehaltenen Simulation kann nicht geändert werden "
+                                    "(sie rechnet mit 60 min). Zum Fortsetzen bitte wieder 60 min eintragen")},
+          std::tuple{multiplied, TRunField::Multiplier,
+                     QStringLiteral("Der Multiplikator einer angehaltenen Simulation kann nicht geändert werden "
+                                    "(sie rechnet mit 1).")}}) {
+        const TRunCheck refused = Control.RunExecute(settings);
+        EXPECT_EQ(refused.Kind, TRunCheckKind::Error);
+        EXPECT_EQ(refused.Field, field);
+        EXPECT_TRUE(refused.Message.startsWith(begins)) << refused.Message.toStdString();
+        EXPECT_EQ(Engine().NumTimeStep(), 5);
+        EXPECT_EQ(Control.RunState(), TRunState::Paused);
+    }
+    ASSERT_TRUE(Control.RunExecute(Settings(QStringLiteral("1"), QStringLiteral("60"))).Ok());
     EXPECT_EQ(Starts, 1);
     EXPECT_EQ(Display.Log.size(), logged);
     EXPECT_EQ(Engine().NumTimeStep(), Steps);
