@@ -12,6 +12,7 @@
 #include "model/probes/BHEObj.h"
 #include "model/run/BoreholeWall.h"
 #include "model/run/MainLoopObj.h"
+#include "model/run/SideBySide.h"
 #include "model/settings/ModelDefaults.h"
 
 #include "bench/BenchFields.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -261,14 +263,17 @@ void BM_WallResponses(benchmark::State& State)
     }
 }
 
-// A run's start up to its first step done (the probes' walls, the first
-// factorisation and solve) for a regular field of a new project's mesh.
-// Goal: 400 probes within a second.
+// A run's start up to its first solve done (the probes' walls, the first
+// factorisation and solve) for a regular field of a new project's mesh and
+// steps (60 min, multiplier 3). Goal: 400 probes within a second.
 void BM_RunStart(benchmark::State& State)
 {
     try {
-        TBenchField field(static_cast<int>(State.range(0)), 0, 1);
-        field.Loop.TimeEngine().SetEndtime(3600);
+        TBenchField field(static_cast<int>(State.range(0)), 3, 1);
+        constexpr double DeltaTime = 3600, LoadStep = DeltaTime / 3;
+        field.Loop.TimeEngine().SetTimeStep(LoadStep);
+        field.Loop.TimeEngine().SetEndtime(DeltaTime);
+        field.Model.SetDeltaTime(DeltaTime);
         double seconds = 0, cpu = 0;
         for (auto _ : State) {
             State.PauseTiming();
@@ -279,10 +284,19 @@ void BM_RunStart(benchmark::State& State)
         }
         State.counters["s/start"] = seconds / static_cast<double>(State.iterations());
         State.counters["cpu_s/start"] = cpu / static_cast<double>(State.iterations());
-        const TBoreholeWall wall(field.Model);
+        State.counters["nodes"] = field.Model.NodeCount();
+        // The walls' share of it, solved the way the run's start does.
+        std::vector<TWallRequest> requests;
         for (int i = 0; i < field.Data.Count(); ++i)
-            wall.StepResponse(field.Data.ItemAs<TBHEDataWrapper>(i)->NodeIndex(), DefaultBoreholeRadius, 3600, 1200);
+            requests.push_back({field.Data.ItemAs<TBHEDataWrapper>(i)->NodeIndex(), DefaultBoreholeRadius});
+        const double cpu0 = TBenchField::ProcessCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        const TBoreholeWall wall(field.Model);
+        wall.Prepare(requests, DeltaTime, LoadStep, SideBySideThreads(), [](int, int) { return true; });
+        State.counters["walls_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        State.counters["walls_cpu_s"] = TBenchField::ProcessCpuSeconds() - cpu0;
         State.counters["shapes"] = wall.SolvedResponses();
+        State.counters["threads"] = SideBySideThreads();
     } catch (const EKPError& E) {
         State.SkipWithError(E.what());
     }

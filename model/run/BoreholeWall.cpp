@@ -5,14 +5,16 @@
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
 #include "model/probes/BHEObj.h"
+#include "model/run/SideBySide.h"
 
 #include <Eigen/QR>
-#include <array>
 #include <Eigen/SparseCholesky>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
@@ -62,6 +64,8 @@ struct TBoreholeWall::TPatch {
 
 struct TBoreholeWall::TShared {
     std::map<std::vector<double>, TWallResponse> Responses;
+    // Solved ahead, by node, borehole radius, Δt and step length.
+    std::map<std::tuple<int, double, double, double>, const TWallResponse*> Prepared;
 };
 
 TBoreholeWall::~TBoreholeWall() = default;
@@ -387,18 +391,75 @@ std::vector<double> TBoreholeWall::Shape(const TPatch& P) const
     return shape;
 }
 
+std::vector<double> TBoreholeWall::ResponseKey(const TPatch& P, double BoreholeRadius, double DeltaTime,
+                                               double StepLength) const
+{
+    std::vector<double> key = Shape(P);
+    key.insert(key.end(), {BoreholeRadius, DeltaTime, StepLength});
+    return key;
+}
+
 TWallResponse TBoreholeWall::StepResponse(int Node, double BoreholeRadius, double DeltaTime,
                                           double StepLength) const
 {
+    const auto prepared = FShared->Prepared.find({Node, BoreholeRadius, DeltaTime, StepLength});
+    if (prepared != FShared->Prepared.end()) return *prepared->second;
     TPatch p;
     if (!std::isfinite(BoreholeRadius) || !(BoreholeRadius > 0) || !Patch(Node, p)) return {};
-    std::vector<double> key = Shape(p);
-    key.insert(key.end(), {BoreholeRadius, DeltaTime, StepLength});
+    std::vector<double> key = ResponseKey(p, BoreholeRadius, DeltaTime, StepLength);
     const auto known = FShared->Responses.find(key);
     if (known != FShared->Responses.end()) return known->second;
     ++FSolved;
     return FShared->Responses.emplace(std::move(key), Solve(p, BoreholeRadius, DeltaTime, StepLength))
         .first->second;
+}
+
+bool TBoreholeWall::Prepare(const std::vector<TWallRequest>& Requests, double DeltaTime, double StepLength,
+                            int Threads, const std::function<bool(int, int)>& Progress) const
+{
+    // First each probe's patch and its key, then each key not solved yet
+    // once. Until the keys are known the solves are counted as one a probe,
+    // so that the share shown only grows.
+    const int n = static_cast<int>(Requests.size());
+    std::vector<TPatch> patches(Requests.size());
+    std::vector<std::vector<double>> keys(Requests.size());
+    auto patch = [&](int I) {
+        const TWallRequest& r = Requests[static_cast<size_t>(I)];
+        TPatch& p = patches[static_cast<size_t>(I)];
+        if (std::isfinite(r.BoreholeRadius) && r.BoreholeRadius > 0 && Patch(r.Node, p))
+            keys[static_cast<size_t>(I)] = ResponseKey(p, r.BoreholeRadius, DeltaTime, StepLength);
+        else
+            p = TPatch();
+    };
+    if (!RunSideBySide(n, Threads, patch, [&](int Done) { return Progress(Done, 2 * n); })) return false;
+
+    std::vector<int> first;
+    std::map<std::vector<double>, int> seen;
+    for (int i = 0; i < n; ++i) {
+        const std::vector<double>& key = keys[static_cast<size_t>(i)];
+        if (!key.empty() && !FShared->Responses.contains(key) && seen.emplace(key, i).second) first.push_back(i);
+    }
+    const int m = static_cast<int>(first.size());
+    std::vector<TWallResponse> solved(first.size());
+    auto solve = [&](int J) {
+        const auto i = static_cast<size_t>(first[static_cast<size_t>(J)]);
+        solved[static_cast<size_t>(J)] = Solve(patches[i], Requests[i].BoreholeRadius, DeltaTime, StepLength);
+    };
+    if (!RunSideBySide(m, Threads, solve, [&](int Done) { return Progress(n + Done, n + m); })) return false;
+
+    for (int j = 0; j < m; ++j)
+        FShared->Responses.emplace(keys[static_cast<size_t>(first[static_cast<size_t>(j)])],
+                                   std::move(solved[static_cast<size_t>(j)]));
+    FSolved += m;
+    // A probe without a patch is left to StepResponse, which answers it the
+    // same way.
+    for (int i = 0; i < n; ++i) {
+        const TWallRequest& r = Requests[static_cast<size_t>(i)];
+        const auto it = FShared->Responses.find(keys[static_cast<size_t>(i)]);
+        if (it != FShared->Responses.end())
+            FShared->Prepared[{r.Node, r.BoreholeRadius, DeltaTime, StepLength}] = &it->second;
+    }
+    return true;
 }
 
 TWallResponse TBoreholeWall::Solve(const TPatch& P, double BoreholeRadius, double DeltaTime,
@@ -471,14 +532,19 @@ double TBoreholeWall::NodeTimeConstant(int Node) const
     return conduction > 0 && storage > 0 ? storage / conduction : NaN;
 }
 
+double ProbeWallRadius(const TBHEDataWrapper& W)
+{
+    const double radius = W.BHE()->BoringRadius();
+    return std::isfinite(radius) && radius > 0 ? radius : DefaultBoreholeRadius;
+}
+
 TProbeWall ProbeWallResponse(const TBoreholeWall& Wall, const TBHEDataWrapper& W, double DeltaTime,
                              double StepLength)
 {
     TProbeWall result;
     const TBHE& probe = *W.BHE();
-    double radius = probe.BoringRadius();
-    if (!std::isfinite(radius) || !(radius > 0)) {
-        radius = DefaultBoreholeRadius;
+    const double radius = ProbeWallRadius(W);
+    if (radius != probe.BoringRadius()) {
         result.Note =
             Format(QStringLiteral("Sonde \"%s\": kein gültiger Bohrlochradius, mit %s m gerechnet."),
                    {probe.Name(), FloatToStr(DefaultBoreholeRadius)});

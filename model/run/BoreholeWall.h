@@ -37,6 +37,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,12 @@ struct TWallResponse {
     // K/W, b_i of the node's own answer, one for each time constant; empty
     // with Amplitudes.
     std::vector<double> NodeAmplitudes;
+};
+
+// A probe's node and the radius of its borehole, m.
+struct TWallRequest {
+    int Node = -1;
+    double BoreholeRadius = 0;
 };
 
 class TBoreholeWall
@@ -95,6 +102,14 @@ public:
     TWallResponse StepResponse(int Node, double BoreholeRadius, double DeltaTime, double StepLength) const;
     // How many step responses were solved, not taken from a probe before.
     int SolvedResponses() const { return FSolved; }
+    // Solves the step responses of a field's probes ahead, side by side on
+    // up to Threads threads (the results are the same for any number);
+    // StepResponse then takes them from here. Progress(done, total) is
+    // called on the calling thread now and then, at the start and at the
+    // end; false from it stops the solves: Prepare then returns false and
+    // keeps none of this call's.
+    bool Prepare(const std::vector<TWallRequest>& Requests, double DeltaTime, double StepLength, int Threads,
+                 const std::function<bool(int, int)>& Progress) const;
 
     // s: the time constant of the probe node's own storage against its
     // conduction (lumped), C_kk / K_kk over the elements round it; NaN for
@@ -122,6 +137,8 @@ private:
     // The patch's shape and ground seen from its centre, the same for two
     // patches that give the same response.
     std::vector<double> Shape(const TPatch& P) const;
+    std::vector<double> ResponseKey(const TPatch& P, double BoreholeRadius, double DeltaTime,
+                                    double StepLength) const;
     TWallResponse Solve(const TPatch& P, double BoreholeRadius, double DeltaTime, double StepLength) const;
 
     const TNumModel& FModel;
@@ -131,6 +148,10 @@ private:
     std::unique_ptr<TShared> FShared;
     mutable int FSolved = 0;
 };
+
+// The radius, m, a probe's wall is taken at: its own, or the default where
+// it has none (ProbeWallResponse notes that).
+double ProbeWallRadius(const TBHEDataWrapper& W);
 
 // Borehole radius, m, a probe runs with when it has none: that of the
 // built-in probe types. A type made in the type dialog carries no radius, and

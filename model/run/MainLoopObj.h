@@ -24,6 +24,7 @@
 class T2DTriangleTransient;
 class TBHE;
 class TBHEDataWrapper;
+class TBoreholeWall;
 class TGWGrid;
 class THeatpump;
 class TLoadObj;
@@ -148,6 +149,9 @@ public:
     int FieldMultiplier() const { return FFieldMultiplier; }
     // Raises EKPError below 1 and keeps the old value.
     void SetFieldMultiplier(int V);
+    // ms a run's start prepares its probes quietly before it shows how far
+    // it got and lets the window's events in (a test sets 0 to see it).
+    void SetPrepareQuietMs(int V) { FPrepareQuietMs = V; }
     bool UseGW() const { return FUseGW; }
     void SetUseGW(bool V) { FUseGW = V; }
     int AdvekCounter() const { return FAdvekCounter; }
@@ -202,6 +206,7 @@ private:
     // loads of an earlier run. Shows its progress when it takes long and
     // lets the window's events in; false when the run was stopped meanwhile.
     bool AssignWallResistances();
+    bool PrepareWalls(const TBoreholeWall& Wall, double DeltaTime, double StepLength);
     void CheckProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckYearProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckGroundwater() const;
@@ -403,4 +408,5 @@ private:
         int Left = 0;                     // solves still to damp
     };
     TDamping FDamping;
+    int FPrepareQuietMs = 500;
 };

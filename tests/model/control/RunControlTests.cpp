@@ -169,6 +169,68 @@ TEST_F(RunControl, StopEndsTheRunOnce)
     EXPECT_TRUE(Prompts.Errors.isEmpty());
 }
 
+// A start whose probes take long to prepare (forced here from the first
+// moment on) shows how far it got and lets the window's events in: a Stop
+// there ends the run before its first step, a Pause holds it before its
+// first step, from where it goes on to the same end as a run left alone.
+TEST_F(RunControl, ALongPreparationShowsProgressAndAnswersStopAndPause)
+{
+    const std::vector<double> reference = Reference();
+    const std::vector<double> initial = Temperatures();
+    const QString preparing = QStringLiteral("Die Sonden werden für die Simulation vorbereitet ...");
+    enum class TAct { Nothing, Stop, Pause };
+    for (const TAct act : {TAct::Nothing, TAct::Stop, TAct::Pause}) {
+        SCOPED_TRACE(static_cast<int>(act));
+        ASSERT_TRUE(Control.GenerateMesh(false));
+        Control.Model()->MainLoop()->SetPrepareQuietMs(0);
+        Finished = 0;
+        Display.Log.clear();
+        Display.Progress.clear();
+        Display.Begins = Display.Ends = 0;
+        int calls = 0;
+        Display.OnStep = [&](int) {
+            if (Engine().Stepping()) return;
+            ++calls;
+            if (act == TAct::Stop) Control.Stop();
+            if (act == TAct::Pause) {
+                EXPECT_TRUE(Control.Pause());
+            }
+        };
+        ASSERT_TRUE(Control.RunExecute(Settings()).Ok());
+        EXPECT_GE(calls, 1);
+        EXPECT_TRUE(Display.Log.contains(preparing));
+        ASSERT_FALSE(Display.Progress.empty());
+        EXPECT_EQ(Display.Progress.front().first, 0);
+        EXPECT_TRUE(Prompts.Errors.isEmpty());
+        switch (act) {
+        case TAct::Nothing:
+            EXPECT_EQ(Engine().NumTimeStep(), Steps);
+            EXPECT_EQ(Temperatures(), reference);
+            break;
+        case TAct::Stop:
+            EXPECT_EQ(calls, 1);
+            EXPECT_EQ(Engine().NumTimeStep(), 0);
+            EXPECT_EQ(Finished, 1);
+            EXPECT_EQ(Control.RunState(), TRunState::Idle);
+            EXPECT_EQ(Temperatures(), initial);
+            break;
+        case TAct::Pause:
+            EXPECT_EQ(Engine().NumTimeStep(), 0);
+            EXPECT_DOUBLE_EQ(Engine().CurrentTime(), 0);
+            EXPECT_EQ(Finished, 0);
+            EXPECT_EQ(Control.RunState(), TRunState::Paused);
+            EXPECT_EQ(Temperatures(), initial);
+            Display.OnStep = nullptr;
+            ASSERT_TRUE(Control.RunExecute(Settings()).Ok());
+            EXPECT_EQ(Engine().NumTimeStep(), Steps);
+            EXPECT_EQ(Temperatures(), reference);
+            break;
+        }
+        EXPECT_EQ(Display.Begins, Display.Ends);
+        EXPECT_FALSE(Control.IsRunActive());
+    }
+}
+
 TEST_F(RunControl, AnErrorInsideTheRunIsReportedOnceThenAFreshRunWorks)
 {
     for (bool domainError : {true, false}) {

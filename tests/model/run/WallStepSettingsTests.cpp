@@ -12,6 +12,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
+#include <utility>
+#include <vector>
 
 using namespace runtest;
 
@@ -188,6 +190,47 @@ TEST(WallStepSettings, ProbesWithTheSamePatchShareTheirResponse)
         EXPECT_EQ(a.Amplitudes, b.Amplitudes) << i;
     }
     EXPECT_EQ(shared.SolvedResponses(), 1);
+}
+
+// The generator's mesh of a field gives each probe a patch of its own: the
+// responses solved ahead side by side are the very ones each probe's own
+// solve gives, for any number of threads; a stop ends them with none kept.
+TEST(WallStepSettings, ResponsesSolvedAheadSideBySideAreEachProbesOwn)
+{
+    const std::vector<QPointF> probes{{0, 0}, {6, 0}, {0, 6}, {6, 6}, {12, 3}};
+    const auto mesh = GeneratedProbeMesh(probes, 1.0, DefaultGridInnerArea, Lambda, RhoC, Length);
+    std::vector<TWallRequest> requests;
+    for (const QPointF& p : probes) requests.push_back({mesh->FindNode(p.x(), p.y()), Radius});
+    for (const int threads : {1, 4}) {
+        SCOPED_TRACE(threads);
+        const TBoreholeWall ahead(*mesh);
+        std::vector<std::pair<int, int>> shown;
+        ASSERT_TRUE(ahead.Prepare(requests, Hour, Hour / 3, threads, [&](int Done, int Total) {
+            shown.emplace_back(Done, Total);
+            return true;
+        }));
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), std::make_pair(0, 10));
+        EXPECT_EQ(shown.back(), std::make_pair(10, 10));
+        for (size_t k = 1; k < shown.size(); ++k)
+            EXPECT_LE(double(shown[k - 1].first) / shown[k - 1].second, double(shown[k].first) / shown[k].second);
+        EXPECT_EQ(ahead.SolvedResponses(), 5);
+        for (const TWallRequest& r : requests) {
+            const TWallResponse a = ahead.StepResponse(r.Node, Radius, Hour, Hour / 3);
+            const TWallResponse b = TBoreholeWall(*mesh).StepResponse(r.Node, Radius, Hour, Hour / 3);
+            EXPECT_EQ(a.Steady, b.Steady);
+            EXPECT_EQ(a.Immediate, b.Immediate);
+            EXPECT_EQ(a.Amplitudes, b.Amplitudes);
+            EXPECT_EQ(a.NodeAmplitudes, b.NodeAmplitudes);
+            EXPECT_FALSE(a.Amplitudes.empty());
+        }
+        EXPECT_EQ(ahead.SolvedResponses(), 5);
+
+        const TBoreholeWall stopped(*mesh);
+        int calls = 0;
+        EXPECT_FALSE(stopped.Prepare(requests, Hour, Hour / 3, threads, [&](int, int) { return ++calls < 2; }));
+        EXPECT_EQ(stopped.SolvedResponses(), 0);
+    }
 }
 
 #endif
