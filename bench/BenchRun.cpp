@@ -12,6 +12,7 @@
 #include "model/probes/BHEObj.h"
 #include "model/run/BoreholeWall.h"
 #include "model/run/MainLoopObj.h"
+#include "model/run/SideBySide.h"
 #include "model/settings/ModelDefaults.h"
 
 #include "bench/BenchFields.h"
@@ -24,6 +25,7 @@
 #include <chrono>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -261,6 +263,45 @@ void BM_WallResponses(benchmark::State& State)
     }
 }
 
+// A run's start up to its first solve done (the probes' walls, the first
+// factorisation and solve) for a regular field of a new project's mesh and
+// steps (60 min, multiplier 3). Goal: 400 probes within a second.
+void BM_RunStart(benchmark::State& State)
+{
+    try {
+        TBenchField field(static_cast<int>(State.range(0)), 3, 1);
+        constexpr double DeltaTime = 3600, LoadStep = DeltaTime / 3;
+        field.Loop.TimeEngine().SetTimeStep(LoadStep);
+        field.Loop.TimeEngine().SetEndtime(DeltaTime);
+        field.Model.SetDeltaTime(DeltaTime);
+        double seconds = 0, cpu = 0;
+        for (auto _ : State) {
+            State.PauseTiming();
+            field.Reset();
+            field.Model.InvalidateFactorization();
+            State.ResumeTiming();
+            seconds += field.TimedRun(cpu);
+        }
+        State.counters["s/start"] = seconds / static_cast<double>(State.iterations());
+        State.counters["cpu_s/start"] = cpu / static_cast<double>(State.iterations());
+        State.counters["nodes"] = field.Model.NodeCount();
+        // The walls' share of it, solved the way the run's start does.
+        std::vector<TWallRequest> requests;
+        for (int i = 0; i < field.Data.Count(); ++i)
+            requests.push_back({field.Data.ItemAs<TBHEDataWrapper>(i)->NodeIndex(), DefaultBoreholeRadius});
+        const double cpu0 = TBenchField::ProcessCpuSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        const TBoreholeWall wall(field.Model);
+        wall.Prepare(requests, DeltaTime, LoadStep, SideBySideThreads(), [](int, int) { return true; });
+        State.counters["walls_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        State.counters["walls_cpu_s"] = TBenchField::ProcessCpuSeconds() - cpu0;
+        State.counters["shapes"] = wall.SolvedResponses();
+        State.counters["threads"] = SideBySideThreads();
+    } catch (const EKPError& E) {
+        State.SkipWithError(E.what());
+    }
+}
+
 }  // namespace
 
 // 400 probes: a factor large enough for the solve to share among threads.
@@ -274,3 +315,4 @@ BENCHMARK(BM_RunYear)
 BENCHMARK(BM_Run20Years)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run20YearsDefaultMultiplier)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallResponses)->Arg(25)->Arg(400)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunStart)->Arg(400)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -33,7 +33,7 @@ mkdir -p "$data" "$pictures"
 start=$(date +%s)
 # The cases are independent: one process each, side by side.
 pids=()
-cases=(decades single walls heatpump groundwater)
+cases=(decades single steps walls heatpump groundwater)
 for c in "${cases[@]}"; do
   "$build/tools/validation/kp_validation" "$data" "${quick[@]}" "$c" > "$data/log-$c.txt" 2>&1 &
   pids+=($!)
@@ -96,6 +96,37 @@ plot '$data/single.tsv' u 1:6 w l lw 3 lc rgb '#1f77b4' t 'default mesh, 1 m', \
      '' u 1:9 w l lw 3 lc rgb '#2ca02c' t 'default mesh, 5 m', \
      '' u 1:10 w l lw 3 lc rgb '#ff7f0e' t 'fine mesh, 5 m', \
      '' u 1:8 w l lw 1.5 dt 2 lc rgb 'gray30' t 'line source, 5 m'"
+
+# The wall at other step settings: the line source over each load step.
+plot steps_default "
+set title 'One probe, 30 W/m taken out: wall at the steps of a new project (solved every 60 min, loads every 20 min)'
+set xlabel 'time (hours)'
+set xrange [0:72]
+set xtics 6
+set ylabel 'temperature change of the wall (K)'
+plot '$data/steps_default.tsv' u 1:3 w l lw 3 lc rgb '#1f77b4' t 'program, default mesh (ring 1 m)', \
+     '' u 1:4 w l lw 3 lc rgb '#d62728' t 'program, fine mesh (ring 0.2 m)', \
+     '' u 1:2 w l lw 1.5 dt 2 lc rgb 'black' t 'infinite line source (mean over each 20 min)'"
+
+plot steps_daily "
+set title 'One probe, 30 W/m taken out: wall at one solve a day'
+set xlabel 'time (days)'
+set xrange [0:30]
+set xtics 2
+set ylabel 'temperature change of the wall (K)'
+plot '$data/steps_daily.tsv' u (\$1/24):3 w lp lw 3 pt 7 ps 0.7 lc rgb '#1f77b4' t 'program, default mesh (ring 1 m)', \
+     '' u (\$1/24):4 w lp lw 3 pt 7 ps 0.7 lc rgb '#d62728' t 'program, fine mesh (ring 0.2 m)', \
+     '' u (\$1/24):2 w lp lw 1.5 dt 2 pt 6 ps 0.9 lc rgb 'black' t 'infinite line source (mean over each day)'"
+
+plot steps_switch "
+set title 'One probe, 30 W/m taken out for 12 h, then off: wall at 60 min × 3'
+set xlabel 'time (hours)'
+set xrange [0:48]
+set xtics 6
+set ylabel 'temperature change of the wall (K)'
+plot '$data/steps_switch.tsv' u 1:3 w l lw 3 lc rgb '#1f77b4' t 'program, default mesh (ring 1 m)', \
+     '' u 1:4 w l lw 3 lc rgb '#d62728' t 'program, fine mesh (ring 0.2 m)', \
+     '' u 1:2 w l lw 1.5 dt 2 lc rgb 'black' t 'switched line sources (mean over each 20 min)'"
 
 plot walls "
 set title '3 × 3 probes, 30 W/m each: mean wall temperature in the first year'

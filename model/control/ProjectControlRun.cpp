@@ -93,11 +93,50 @@ TRunCheck TProjectControl::Start(const TRunSettings& Settings)
     return {};
 }
 
+namespace {
+
+// A paused run goes on with the steps it started with: its loads are taken
+// in steps of the engine's length, and the probes' walls answer with a
+// response fitted to its Δt and multiplier, whose history a new fit could
+// not take over. Another Δt or multiplier is refused rather than ignored.
+TRunCheck CheckPausedSteps(const TThermModel& M, const TRunSettings& Settings)
+{
+    const double deltaTime = M.FieldModel()->DeltaTime();
+    const int multiplier = M.MainLoop()->FieldMultiplier();
+    double minutes = 0;
+    if (!ParseRunNumber(Settings.DeltaTime, minutes))
+        return TRunCheck::Error(TRunField::DeltaTime,
+                                QStringLiteral("Bitte geben Sie einen gültigen Wert für den Zeitschritt an"));
+    const QString hint = QStringLiteral(" Zum Fortsetzen bitte wieder %1 eintragen; für andere Zeitschritte die "
+                                        "Simulation beenden und neu starten.");
+    if (std::abs(minutes * 60 - deltaTime) > 1e-9 * deltaTime) {
+        const QString was = FloatToStr(deltaTime / 60) + QStringLiteral(" min");
+        return TRunCheck::Error(TRunField::DeltaTime,
+                                QStringLiteral("Der Zeitschritt einer angehaltenen Simulation kann nicht geändert "
+                                               "werden (sie rechnet mit %1).")
+                                        .arg(was) +
+                                    hint.arg(was));
+    }
+    if (Settings.Multiplier != multiplier) {
+        const QString was = IntToStr(multiplier);
+        return TRunCheck::Error(TRunField::Multiplier,
+                                QStringLiteral("Der Multiplikator einer angehaltenen Simulation kann nicht "
+                                               "geändert werden (sie rechnet mit %1).")
+                                        .arg(was) +
+                                    hint.arg(was));
+    }
+    return {};
+}
+
+} // namespace
+
 TRunCheck TProjectControl::Continue(const TRunSettings& Settings)
 {
     if (FInRun) return AlreadyRunning();
     if (RunState() != TRunState::Paused)
         return TRunCheck::Error(TRunField::None, QStringLiteral("Es gibt keine angehaltene Simulation."));
+    const TRunCheck steps = CheckPausedSteps(*Model(), Settings);
+    if (!steps.Ok()) return steps;
     const TRunCheck check = CheckSaving(Settings);
     if (!check.Ok()) return check;
     Execute(false, Settings);

@@ -177,6 +177,12 @@ public:
     // One time step of DeltaTime (Crank–Nicolson). The factorisation of the
     // system is kept while the matrix stays the same.
     void Solve() override;
+    // The same time step as two implicit Euler steps of DeltaTime / 2 on the
+    // same factorisation: the system each step solves is such a half step,
+    // taken as the step's end instead of extrapolated from. First order, but
+    // it damps what Crank–Nicolson lets swing on a step long against the
+    // smallest elements' time constant, after a jump of the loads.
+    void SolveImplicitHalves();
     void Read(TStream& S) override;
     void Write(TStream& S) override;
     void GenerateGridFromTriangle(const QString& AFilename) override;

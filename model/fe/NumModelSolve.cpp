@@ -199,6 +199,31 @@ void T2DTriangleTransient::Solve()
     FLastSolveMethod = c.System.Method();
 }
 
+void T2DTriangleTransient::SolveImplicitHalves()
+{
+    if (FDeltaTime == 0) throw EKPError(QStringLiteral("Der Zeitschritt ist 0."));
+    const bool reuse = SystemUnchanged();
+    if (!reuse) AssembleSystem();
+    TSolveCache& c = *FCache;
+    FLastSolveUsedQGW = c.Gather();
+    // The second half starts from the first's end in the cache's FA, whose
+    // buffer the nodes read a pending result from: copied, not swapped, and
+    // put back should the second half fail.
+    const std::vector<double> start = c.FA;
+    c.Extrapolate(0, c.SolveMid(FLastSolveUsedQGW));
+    c.FA = c.NewF;
+    c.Gather();
+    try {
+        c.Extrapolate(0, c.SolveMid(FLastSolveUsedQGW));
+    } catch (...) {
+        c.FA = start;
+        throw;
+    }
+    c.WriteBack();
+    FLastReused = reuse;
+    FLastSolveMethod = c.System.Method();
+}
+
 void T2DTriangleTransient::ExtrapolateTemperatures()
 {
     for (int k = 0; k < NodeCount(); ++k) {

@@ -144,14 +144,19 @@ public:
     // terms a_i·exp(−τ/τ_i), the loads so far are carried as one sum per
     // term. Run-time only: the main loop sets the amplitudes from the mesh.
     double WallShift() const { return FWallShift; }
-    // Sets the amplitudes a_i (K/W) and forgets the loads so far.
-    void SetWallAmplitudes(std::vector<double> V);
+    // Sets the amplitudes a_i (K/W) and those of the node's own answer b_i
+    // (none: the node is taken as it stands between solves) and forgets the
+    // loads so far.
+    void SetWallAmplitudes(std::vector<double> V, std::vector<double> Node = {});
     // The load the probe gave its node in this step, W; 0 until it gives one.
     double StepLoad() const { return FStepLoad; }
     void SetStepLoad(double V) { FStepLoad = V; }
     // Ends a step whose load was StepLoad: each term's sum takes the load's
     // change and decays by Decay[i] = exp(−Δt/τ_i) over the step.
     void AdvanceWall(const std::vector<double>& Decay);
+    // The node has just been solved: from now on its answer to the loads so
+    // far is in its temperature, and only what comes after is carried.
+    void WallNodeSolved();
 
     // Least share of the probe's own resistance (fluid to wall) that stays
     // between the fluid and its node when the wall resistance is negative:
@@ -197,8 +202,13 @@ private:
     std::vector<double> FWallAmplitudes;
     // Σ ΔQ_k·exp(−(t − t_k)/τ_i) at the start of the coming step.
     std::vector<double> FWallHistory;
+    std::vector<double> FWallNodeAmplitudes;
+    // Σ ΔQ_k·(1 − exp(−(t − t_k)/τ_i)) at the coming step's start, and as the
+    // last solve left it.
+    std::vector<double> FWallRise, FWallSolvedRise;
     double FWallLoad = 0;  // the load of the step before
     double FWallShift = 0;
+    double FWallSolvedShift = 0;  // the same without the node's answer
     double FStepLoad = 0;
 };
 

@@ -191,12 +191,17 @@ double TBHEDataWrapper::NodeShare(double G) const
     return std::isnan(d) ? 1 : std::max(d, MinNodeShare);
 }
 
-void TBHEDataWrapper::SetWallAmplitudes(std::vector<double> V)
+void TBHEDataWrapper::SetWallAmplitudes(std::vector<double> V, std::vector<double> Node)
 {
     FWallAmplitudes = std::move(V);
+    FWallNodeAmplitudes = std::move(Node);
+    FWallNodeAmplitudes.resize(FWallNodeAmplitudes.empty() ? 0 : FWallAmplitudes.size(), 0);
     FWallHistory.assign(FWallAmplitudes.size(), 0);
+    FWallRise.assign(FWallAmplitudes.size(), 0);
+    FWallSolvedRise.assign(FWallAmplitudes.size(), 0);
     FWallLoad = 0;
     FWallShift = 0;
+    FWallSolvedShift = 0;
     FStepLoad = 0;
 }
 
@@ -206,15 +211,27 @@ void TBHEDataWrapper::AdvanceWall(const std::vector<double>& Decay)
     // the wall stands at node + K∞·Q − Σ a_i·S_i. S_i takes this step's
     // change, then decays to the next step's start; of its a_i·S_i there the
     // part Q·a_i belongs to the next step's own load (K(0) = K∞ − Σ a_i).
+    // Q − S_i is what the node's answer Σ b_i·(1 − exp(−τ/τ_i)) is made of:
+    // its growth since the last solve is what the node has not shown yet.
     const size_t n = std::min(FWallAmplitudes.size(), Decay.size());
-    double shift = 0;
+    const bool node = FWallNodeAmplitudes.size() == FWallAmplitudes.size();
+    double shift = 0, ahead = 0;
     for (size_t i = 0; i < n; ++i) {
         FWallHistory[i] = (FWallHistory[i] + FStepLoad - FWallLoad) * Decay[i];
-        shift += FWallAmplitudes[i] * (FStepLoad - FWallHistory[i]);
+        FWallRise[i] = FStepLoad - FWallHistory[i];
+        shift += FWallAmplitudes[i] * FWallRise[i];
+        if (node) ahead += FWallNodeAmplitudes[i] * (FWallRise[i] - FWallSolvedRise[i]);
     }
     FWallLoad = FStepLoad;
-    FWallShift = shift;
+    FWallSolvedShift = shift;
+    FWallShift = shift + ahead;
     FStepLoad = 0;
+}
+
+void TBHEDataWrapper::WallNodeSolved()
+{
+    FWallSolvedRise = FWallRise;
+    FWallShift = FWallSolvedShift;
 }
 
 void TBHEDataWrapper::Read(TStream& S) { FNodeIndex = S.ReadInt32(); }

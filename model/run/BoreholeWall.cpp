@@ -5,13 +5,16 @@
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
 #include "model/probes/BHEObj.h"
+#include "model/run/SideBySide.h"
 
 #include <Eigen/QR>
 #include <Eigen/SparseCholesky>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
@@ -59,7 +62,15 @@ struct TBoreholeWall::TPatch {
     double S = 0;
 };
 
-TBoreholeWall::TBoreholeWall(const TNumModel& Model) : FModel(Model)
+struct TBoreholeWall::TShared {
+    std::map<std::vector<double>, TWallResponse> Responses;
+    // Solved ahead, by node, borehole radius, Δt and step length.
+    std::map<std::tuple<int, double, double, double>, const TWallResponse*> Prepared;
+};
+
+TBoreholeWall::~TBoreholeWall() = default;
+
+TBoreholeWall::TBoreholeWall(const TNumModel& Model) : FModel(Model), FShared(std::make_unique<TShared>())
 {
     std::unordered_map<const TNode*, int> index;
     index.reserve(static_cast<size_t>(Model.NodeCount()));
@@ -204,6 +215,12 @@ bool TBoreholeWall::SteadyResponse(const TPatch& P, double& U) const
 bool TBoreholeWall::TransientResponse(const TPatch& P, double DeltaTime, std::vector<double>& Times,
                                       std::vector<double>& U) const
 {
+    // Where the run damps its first solves (a step long against the node's
+    // own time constant), the patch takes the run's own steps, damped the
+    // same way: the node's answer is then the run's, whose lag over the
+    // implicit half steps the wall takes back.
+    const double nodeTau = NodeTimeConstant(P.Nodes[static_cast<size_t>(P.Centre)]);
+    const bool damped = DeltaTime > nodeTau;
     // The run's step: (K + R/Δt)·x = R/Δt·F_a + q, F = F_a + (x − F_a)/(1 − θ),
     // R the storage matrix over (1 − θ), on the unknowns; the rim holds the
     // line source, x there its mean over the step. First with the run's own
@@ -228,7 +245,7 @@ bool TBoreholeWall::TransientResponse(const TPatch& P, double DeltaTime, std::ve
             g[b] = UnitLineSource(P.T, P.S, P.Radius[static_cast<size_t>(free + b)], Time);
         return g;
     };
-    const double first = DeltaTime / std::ceil(DeltaTime / MaxFirstStep);
+    const double first = damped ? DeltaTime : DeltaTime / std::ceil(DeltaTime / MaxFirstStep);
     const int ownSteps = std::clamp(static_cast<int>(std::ceil(2 * Day / first)), 24, 2000);
     Eigen::VectorXd f = Eigen::VectorXd::Zero(n);
     Eigen::SimplicialLDLT<TSparse> ldlt;
@@ -246,6 +263,22 @@ bool TBoreholeWall::TransientResponse(const TPatch& P, double DeltaTime, std::ve
             coupling = a.block(0, free, free, rim);
         }
         const Eigen::VectorXd g = rimAt(t + h);
+        if (damped && step < DampedSolves) {
+            // Two implicit Euler steps of h/2 on the same matrix.
+            for (const double end : {t + h / 2, t + h}) {
+                const Eigen::VectorXd gEnd = rimAt(end);
+                Eigen::VectorXd rhs = (r * f).head(free) / h - coupling * gEnd;
+                rhs[P.Centre] += 1;
+                const Eigen::VectorXd x = ldlt.solve(rhs);
+                if (ldlt.info() != Eigen::Success || !x.allFinite()) return false;
+                f.head(free) = x;
+                f.tail(rim) = gEnd;
+            }
+            t += h;
+            Times.push_back(t);
+            U.push_back(f[P.Centre]);
+            continue;
+        }
         const Eigen::VectorXd gMid = f.tail(rim) + (g - f.tail(rim)) * (1 - FETheta);
         Eigen::VectorXd rhs = (r * f).head(free) / h - coupling * gMid;
         rhs[P.Centre] += 1;
@@ -288,29 +321,168 @@ double TBoreholeWall::Resistance(int Node, double BoreholeRadius) const
     return std::isfinite(r) ? r : 0;
 }
 
+namespace {
+
+// Least squares of A·x = b; zeros where there is nothing to fit (no row or no
+// column: a step so long that one time constant is left).
+Eigen::VectorXd LeastSquares(const Eigen::MatrixXd& A, const Eigen::VectorXd& B)
+{
+    if (A.rows() == 0 || A.cols() == 0) return Eigen::VectorXd::Zero(A.cols());
+    return A.colPivHouseholderQr().solve(B);
+}
+
+// Ī(τ) − Ī(0) = Σ c_i·(1 − exp(−τ/τ_i)) over the times a run reads the wall
+// at: every load step over the first day's worth of steps, then ever
+// further apart up to the horizon, weighted by the stretch of ln τ each
+// stands for.
+Eigen::VectorXd LineSourceAmplitudes(double T, double S, double Radius, double Span,
+                                     const std::vector<double>& Tau, double Horizon)
+{
+    std::vector<double> at;
+    for (double t = Span; at.empty() || t <= Horizon; t = at.size() < 24 ? t + Span : t * 1.25) at.push_back(t);
+    const double i0 = InfiniteLineSourceMean(1, T, S, Radius, 0, Span);
+    const auto rows = static_cast<Eigen::Index>(at.size()), cols = static_cast<Eigen::Index>(Tau.size());
+    Eigen::MatrixXd a(rows, cols);
+    Eigen::VectorXd b(rows);
+    for (Eigen::Index s = 0; s < rows; ++s) {
+        const auto row = static_cast<size_t>(s);
+        const double earlier = row > 0 ? at[row - 1] : at[row] / 2;
+        const double w = std::sqrt(std::log(at[row] / earlier));
+        for (Eigen::Index i = 0; i < cols; ++i)
+            a(s, i) = w * (1 - std::exp(-at[row] / Tau[static_cast<size_t>(i)]));
+        b[s] = w * (InfiniteLineSourceMean(1, T, S, Radius, at[row], Span) - i0);
+    }
+    return LeastSquares(a, b);
+}
+
+// Rounded to a micrometre (or a millionth of a ground value): equal for the
+// patches of a regular field, whatever the last bits.
+double Key(double V, double Unit)
+{
+    return std::round(V / Unit);
+}
+
+} // namespace
+
+std::vector<double> TBoreholeWall::Shape(const TPatch& P) const
+{
+    const TNode* centre = FModel.GetNodes(P.Nodes[static_cast<size_t>(P.Centre)]);
+    std::vector<std::array<double, 9>> elements;
+    elements.reserve(P.Elements.size());
+    for (const int e : P.Elements) {
+        const TElement& element = *FModel.GetElement(e);
+        std::array<std::pair<double, double>, 3> corners;
+        for (int i = 0; i < 3; ++i) {
+            const TNode* n = FModel.GetNodes(FNodesOfElement[static_cast<size_t>(e)][static_cast<size_t>(i)]);
+            corners[static_cast<size_t>(i)] = {Key(n->X() - centre->X(), 1e-6), Key(n->Y() - centre->Y(), 1e-6)};
+        }
+        std::sort(corners.begin(), corners.end());
+        const bool transient = dynamic_cast<const TTransientTriangle*>(&element) != nullptr;
+        elements.push_back({corners[0].first, corners[0].second, corners[1].first, corners[1].second,
+                            corners[2].first, corners[2].second, Key(Transmissivity(element), 1e-6 * P.T),
+                            Key(element.Storage(), 1e-6 * P.S), transient ? 1.0 : 0.0});
+    }
+    std::sort(elements.begin(), elements.end());
+    std::vector<double> shape;
+    shape.reserve(elements.size() * 9 + 2);
+    for (const auto& e : elements) shape.insert(shape.end(), e.begin(), e.end());
+    shape.push_back(Key(P.T, 1e-9));
+    shape.push_back(Key(P.S, 1e-3));
+    return shape;
+}
+
+std::vector<double> TBoreholeWall::ResponseKey(const TPatch& P, double BoreholeRadius, double DeltaTime,
+                                               double StepLength) const
+{
+    std::vector<double> key = Shape(P);
+    key.insert(key.end(), {BoreholeRadius, DeltaTime, StepLength});
+    return key;
+}
+
 TWallResponse TBoreholeWall::StepResponse(int Node, double BoreholeRadius, double DeltaTime,
                                           double StepLength) const
 {
-    TWallResponse result;
+    const auto prepared = FShared->Prepared.find({Node, BoreholeRadius, DeltaTime, StepLength});
+    if (prepared != FShared->Prepared.end()) return *prepared->second;
     TPatch p;
+    if (!std::isfinite(BoreholeRadius) || !(BoreholeRadius > 0) || !Patch(Node, p)) return {};
+    std::vector<double> key = ResponseKey(p, BoreholeRadius, DeltaTime, StepLength);
+    const auto known = FShared->Responses.find(key);
+    if (known != FShared->Responses.end()) return known->second;
+    ++FSolved;
+    return FShared->Responses.emplace(std::move(key), Solve(p, BoreholeRadius, DeltaTime, StepLength))
+        .first->second;
+}
+
+bool TBoreholeWall::Prepare(const std::vector<TWallRequest>& Requests, double DeltaTime, double StepLength,
+                            int Threads, const std::function<bool(int, int)>& Progress) const
+{
+    // First each probe's patch and its key, then each key not solved yet
+    // once. Until the keys are known the solves are counted as one a probe,
+    // so that the share shown only grows.
+    const int n = static_cast<int>(Requests.size());
+    std::vector<TPatch> patches(Requests.size());
+    std::vector<std::vector<double>> keys(Requests.size());
+    auto patch = [&](int I) {
+        const TWallRequest& r = Requests[static_cast<size_t>(I)];
+        TPatch& p = patches[static_cast<size_t>(I)];
+        if (std::isfinite(r.BoreholeRadius) && r.BoreholeRadius > 0 && Patch(r.Node, p))
+            keys[static_cast<size_t>(I)] = ResponseKey(p, r.BoreholeRadius, DeltaTime, StepLength);
+        else
+            p = TPatch();
+    };
+    if (!RunSideBySide(n, Threads, patch, [&](int Done) { return Progress(Done, 2 * n); })) return false;
+
+    std::vector<int> first;
+    std::map<std::vector<double>, int> seen;
+    for (int i = 0; i < n; ++i) {
+        const std::vector<double>& key = keys[static_cast<size_t>(i)];
+        if (!key.empty() && !FShared->Responses.contains(key) && seen.emplace(key, i).second) first.push_back(i);
+    }
+    const int m = static_cast<int>(first.size());
+    std::vector<TWallResponse> solved(first.size());
+    auto solve = [&](int J) {
+        const auto i = static_cast<size_t>(first[static_cast<size_t>(J)]);
+        solved[static_cast<size_t>(J)] = Solve(patches[i], Requests[i].BoreholeRadius, DeltaTime, StepLength);
+    };
+    if (!RunSideBySide(m, Threads, solve, [&](int Done) { return Progress(n + Done, n + m); })) return false;
+
+    for (int j = 0; j < m; ++j)
+        FShared->Responses.emplace(keys[static_cast<size_t>(first[static_cast<size_t>(j)])],
+                                   std::move(solved[static_cast<size_t>(j)]));
+    FSolved += m;
+    // A probe without a patch is left to StepResponse, which answers it the
+    // same way.
+    for (int i = 0; i < n; ++i) {
+        const TWallRequest& r = Requests[static_cast<size_t>(i)];
+        const auto it = FShared->Responses.find(keys[static_cast<size_t>(i)]);
+        if (it != FShared->Responses.end())
+            FShared->Prepared[{r.Node, r.BoreholeRadius, DeltaTime, StepLength}] = &it->second;
+    }
+    return true;
+}
+
+TWallResponse TBoreholeWall::Solve(const TPatch& P, double BoreholeRadius, double DeltaTime,
+                                   double StepLength) const
+{
+    TWallResponse result;
     double U = 0;
-    if (!std::isfinite(BoreholeRadius) || !(BoreholeRadius > 0) || !Patch(Node, p) || !SteadyResponse(p, U))
-        return result;
-    const double steady = -std::log(BoreholeRadius) / (TwoPi * p.T) - U;
+    if (!SteadyResponse(P, U)) return result;
+    const double steady = -std::log(BoreholeRadius) / (TwoPi * P.T) - U;
     if (!std::isfinite(steady)) return result;
     result.Steady = result.Immediate = steady;
     std::vector<double> times, u;
-    if (!TransientResponse(p, DeltaTime, times, u)) return result;
+    if (!TransientResponse(P, DeltaTime, times, u)) return result;
     const double span = std::isfinite(StepLength) && StepLength > 0 ? StepLength : DeltaTime;
 
     // K at τ = 0 and from one step on (the run asks for nothing between),
     // each weighted by the stretch of ln τ it stands for: as much weight to
     // the first hours as to the years.
-    std::vector<double> at{0}, k{InfiniteLineSourceMean(1, p.T, p.S, BoreholeRadius, 0, span)}, weight{1};
+    std::vector<double> at{0}, k{InfiniteLineSourceMean(1, P.T, P.S, BoreholeRadius, 0, span)}, weight{1};
     for (size_t s = 0; s < times.size(); ++s) {
         if (times[s] < span * (1 - 1e-9)) continue;
         at.push_back(times[s]);
-        k.push_back(InfiniteLineSourceMean(1, p.T, p.S, BoreholeRadius, times[s], span) - u[s]);
+        k.push_back(InfiniteLineSourceMean(1, P.T, P.S, BoreholeRadius, times[s], span) - u[s]);
         const double earlier = s > 0 ? times[s - 1] : times[s] / 2;
         weight.push_back(std::log(times[s] / earlier));
     }
@@ -332,12 +504,38 @@ TWallResponse TBoreholeWall::StepResponse(int Node, double BoreholeRadius, doubl
             a(s, i) = w * (std::exp(-at[row] / tau[static_cast<size_t>(i + 1)]) - first);
         b[s] = w * (steady - sum * first - k[row]);
     }
-    const Eigen::VectorXd rest = a.colPivHouseholderQr().solve(b);
-    if (!rest.allFinite()) return result;
+    const Eigen::VectorXd rest = LeastSquares(a, b);
+    const Eigen::VectorXd line = LineSourceAmplitudes(P.T, P.S, BoreholeRadius, span, tau, ResponseHorizon);
+    if (!rest.allFinite() || !line.allFinite()) return result;
     result.Amplitudes.assign(1, sum - rest.sum());
     result.Amplitudes.insert(result.Amplitudes.end(), rest.begin(), rest.end());
     result.Immediate = k[0];
+    // u = Ī − K, so that between solves the wall is the line source's fit.
+    for (size_t i = 0; i < tau.size(); ++i)
+        result.NodeAmplitudes.push_back(line[static_cast<Eigen::Index>(i)] - result.Amplitudes[i]);
     return result;
+}
+
+double TBoreholeWall::NodeTimeConstant(int Node) const
+{
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    if (Node < 0 || Node >= FModel.NodeCount()) return NaN;
+    double storage = 0, conduction = 0;
+    for (const int e : FElementsOfNode[static_cast<size_t>(Node)]) {
+        const auto* element = dynamic_cast<const TTransientTriangle*>(FModel.GetElement(e));
+        if (!element) return NaN;
+        const std::vector<int>& nodes = FNodesOfElement[static_cast<size_t>(e)];
+        const auto i = std::find(nodes.begin(), nodes.end(), Node) - nodes.begin();
+        conduction += element->Mtx()(i, i);
+        storage += element->RMtx().row(i).sum() * (1 - FETheta);
+    }
+    return conduction > 0 && storage > 0 ? storage / conduction : NaN;
+}
+
+double ProbeWallRadius(const TBHEDataWrapper& W)
+{
+    const double radius = W.BHE()->BoringRadius();
+    return std::isfinite(radius) && radius > 0 ? radius : DefaultBoreholeRadius;
 }
 
 TProbeWall ProbeWallResponse(const TBoreholeWall& Wall, const TBHEDataWrapper& W, double DeltaTime,
@@ -345,9 +543,8 @@ TProbeWall ProbeWallResponse(const TBoreholeWall& Wall, const TBHEDataWrapper& W
 {
     TProbeWall result;
     const TBHE& probe = *W.BHE();
-    double radius = probe.BoringRadius();
-    if (!std::isfinite(radius) || !(radius > 0)) {
-        radius = DefaultBoreholeRadius;
+    const double radius = ProbeWallRadius(W);
+    if (radius != probe.BoringRadius()) {
         result.Note =
             Format(QStringLiteral("Sonde \"%s\": kein gültiger Bohrlochradius, mit %s m gerechnet."),
                    {probe.Name(), FloatToStr(DefaultBoreholeRadius)});

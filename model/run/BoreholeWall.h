@@ -27,9 +27,18 @@
 //   T_wall(t) = T_node(t) + Σ ΔQ_k · K(t − t_k).
 // K is fitted as K∞ − Σ a_i·exp(−τ/τ_i) with fixed time constants τ_i: the
 // sum is then carried from step to step, a few products per probe.
+//
+// Between two solves the node keeps its temperature while the loads go on.
+// There the wall takes the node's own answer u as well, fitted with the same
+// time constants as u(τ) = Σ b_i·(1 − exp(−τ/τ_i)), from the line source's
+// fit minus K's: T_wall(t) = T_node(t_s) + Σ ΔQ_k·(Ī_rb(t − t_k) − u(t_s − t_k)),
+// t_s the last solve, which is the line source itself wherever the node
+// followed the patch's solve.
 
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class TBHEDataWrapper;
@@ -44,6 +53,15 @@ struct TWallResponse {
     // K/W, one for each of the run's time constants; empty where the wall
     // is steady from the first step (no transient patch).
     std::vector<double> Amplitudes;
+    // K/W, b_i of the node's own answer, one for each time constant; empty
+    // with Amplitudes.
+    std::vector<double> NodeAmplitudes;
+};
+
+// A probe's node and the radius of its borehole, m.
+struct TWallRequest {
+    int Node = -1;
+    double BoreholeRadius = 0;
 };
 
 class TBoreholeWall
@@ -57,9 +75,14 @@ public:
     static constexpr double ResponseHorizon = 4 * 365 * 86400.0;
     // s: the longest step the node's answer is followed with at first.
     static constexpr double MaxFirstStep = 3600;
+    // The solves after a jump of a probe's load that a run takes as two
+    // implicit half steps each where its step is longer than the probe
+    // node's own time constant (NodeTimeConstant).
+    static constexpr int DampedSolves = 2;
 
     // Keeps a reference to the model; its mesh must not change meanwhile.
     explicit TBoreholeWall(const TNumModel& Model);
+    ~TBoreholeWall();
 
     // Radius, m, at which the line source has the node's temperature; NaN for
     // a node that is no inner node of the mesh or an index out of range.
@@ -74,8 +97,25 @@ public:
     // loads change every StepLength (s): Ī_rb is the mean over StepLength.
     // Only the steady part (Immediate = Steady, no amplitudes) where the
     // patch has no transient elements or its solve fails; all 0 where
-    // Resistance is.
+    // Resistance is. Probes whose patches have the same shape and ground
+    // (a regular field has a handful) share one solve.
     TWallResponse StepResponse(int Node, double BoreholeRadius, double DeltaTime, double StepLength) const;
+    // How many step responses were solved, not taken from a probe before.
+    int SolvedResponses() const { return FSolved; }
+    // Solves the step responses of a field's probes ahead, side by side on
+    // up to Threads threads (the results are the same for any number);
+    // StepResponse then takes them from here. Progress(done, total) is
+    // called on the calling thread now and then, at the start and at the
+    // end; false from it stops the solves: Prepare then returns false and
+    // keeps none of this call's.
+    bool Prepare(const std::vector<TWallRequest>& Requests, double DeltaTime, double StepLength, int Threads,
+                 const std::function<bool(int, int)>& Progress) const;
+
+    // s: the time constant of the probe node's own storage against its
+    // conduction (lumped), C_kk / K_kk over the elements round it; NaN for
+    // a node without transient elements round it. A Crank–Nicolson step
+    // much longer than this swings at the node.
+    double NodeTimeConstant(int Node) const;
 
     // The time constants τ_i (s) of a run whose loads change every
     // StepLength: from half a step on, three times the one before, up to
@@ -94,10 +134,24 @@ private:
     bool TransientResponse(const TPatch& P, double DeltaTime, std::vector<double>& Times,
                            std::vector<double>& U) const;
 
+    // The patch's shape and ground seen from its centre, the same for two
+    // patches that give the same response.
+    std::vector<double> Shape(const TPatch& P) const;
+    std::vector<double> ResponseKey(const TPatch& P, double BoreholeRadius, double DeltaTime,
+                                    double StepLength) const;
+    TWallResponse Solve(const TPatch& P, double BoreholeRadius, double DeltaTime, double StepLength) const;
+
     const TNumModel& FModel;
     std::vector<std::vector<int>> FElementsOfNode;
     std::vector<std::vector<int>> FNodesOfElement;
+    struct TShared;
+    std::unique_ptr<TShared> FShared;
+    mutable int FSolved = 0;
 };
+
+// The radius, m, a probe's wall is taken at: its own, or the default where
+// it has none (ProbeWallResponse notes that).
+double ProbeWallRadius(const TBHEDataWrapper& W);
 
 // Borehole radius, m, a probe runs with when it has none: that of the
 // built-in probe types. A type made in the type dialog carries no radius, and

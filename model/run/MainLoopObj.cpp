@@ -10,8 +10,14 @@
 #include "model/probes/BHEObj.h"
 #include "model/run/BoreholeWall.h"
 #include "model/run/RunTexts.h"
+#include "model/run/SideBySide.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 // ------------------------------------------------------------ TEnergyCounter
 
@@ -148,26 +154,56 @@ void TMainLoop::Write(TStream& S)
     FTimeEngine->Write(S);
 }
 
-void TMainLoop::AssignWallResistances()
+bool TMainLoop::AssignWallResistances()
 {
     const TBoreholeWall wall(*FFieldModel);
     const double dt = FFieldModel->DeltaTime(), step = FTimeEngine->TimeStep();
     FWallTimeConstants = TBoreholeWall::TimeConstants(step);
     FWallDecay.clear();
     FWallDecayStep = 0;
+    FDamping = TDamping();
+    FDamping.NodeTimeConstant = std::numeric_limits<double>::infinity();
+    if (!PrepareWalls(wall, dt, step)) return false;
+    TRunDisplay& display = ModelUI<TRunDisplay>();
     for (int i = 0; i < EntryCount(); ++i) {
         TBHEDataWrapper* w = Entry(i);
         TProbeWall probe = ProbeWallResponse(wall, *w, dt, step);
         w->SetWallResistance(probe.Response.Immediate);
-        w->SetWallAmplitudes(std::move(probe.Response.Amplitudes));
-        if (!probe.Note.isEmpty()) ModelUI<TRunDisplay>().AddLogLine(probe.Note);
+        w->SetWallAmplitudes(std::move(probe.Response.Amplitudes), std::move(probe.Response.NodeAmplitudes));
+        if (!probe.Note.isEmpty()) display.AddLogLine(probe.Note);
+        const double tau = wall.NodeTimeConstant(w->NodeIndex());
+        if (tau < FDamping.NodeTimeConstant) FDamping.NodeTimeConstant = tau;
     }
+    return true;
+}
+
+bool TMainLoop::PrepareWalls(const TBoreholeWall& Wall, double DeltaTime, double StepLength)
+{
+    // The responses are solved on every core while this thread shows how far
+    // they got, once they take longer than a moment, and lets the window's
+    // events in, where a Stop or a Pause arrives. A Pause holds the run
+    // before its first step.
+    std::vector<TWallRequest> requests;
+    requests.reserve(static_cast<size_t>(EntryCount()));
+    for (int i = 0; i < EntryCount(); ++i) requests.push_back({Entry(i)->NodeIndex(), ProbeWallRadius(*Entry(i))});
+    TRunDisplay& display = ModelUI<TRunDisplay>();
+    QElapsedTimer timer;
+    timer.start();
+    bool shown = false;
+    auto progress = [&](int Done, int Total) {
+        if (timer.elapsed() < FPrepareQuietMs) return true;
+        if (!shown) display.AddLogLine(QStringLiteral("Die Sonden werden für die Simulation vorbereitet ..."));
+        shown = true;
+        display.ShowProgress(Done, Total);
+        display.ProcessMessages();
+        return !FTimeEngine->Finished();
+    };
+    return Wall.Prepare(requests, DeltaTime, StepLength, SideBySideThreads(), progress);
 }
 
 void TMainLoop::Run()
 {
     CheckRunnable();
-    AssignWallResistances();
     TRunDisplay& display = ModelUI<TRunDisplay>();
     FEndHandled = false;
     FEndingOnError = false;
@@ -197,6 +233,15 @@ void TMainLoop::Run()
     const TLoadObj* own = OwnProfile();
     FCounterTable.SetHeader(CounterHeader(own ? own->LoadType() : ltConstant, names));
     display.BeginCounterUpdate();
+    // Running from here on: a Stop while the walls are prepared ends the
+    // run through the engine's end, which finds nothing to solve yet; a
+    // Pause meanwhile holds it before its first step, where Cont goes on.
+    FTimeEngine->Begin();
+    if (!AssignWallResistances()) return;
+    if (FTimeEngine->Aborted()) {
+        display.ShowProgress(0, std::max(FTimeEngine->TotalNumberOfTimeSteps(), 1));
+        return;
+    }
     FTimeEngine->Run();
 }
 

@@ -24,6 +24,7 @@
 class T2DTriangleTransient;
 class TBHE;
 class TBHEDataWrapper;
+class TBoreholeWall;
 class TGWGrid;
 class THeatpump;
 class TLoadObj;
@@ -152,6 +153,9 @@ public:
     int FieldMultiplier() const { return FFieldMultiplier; }
     // Raises EKPError below 1 and keeps the old value.
     void SetFieldMultiplier(int V);
+    // ms a run's start prepares its probes quietly before it shows how far
+    // it got and lets the window's events in (a test sets 0 to see it).
+    void SetPrepareQuietMs(int V) { FPrepareQuietMs = V; }
     bool UseGW() const { return FUseGW; }
     void SetUseGW(bool V) { FUseGW = V; }
     int AdvekCounter() const { return FAdvekCounter; }
@@ -203,8 +207,10 @@ private:
     void CheckMesh() const;
     void CheckProbes() const;
     // Each probe's wall response from the mesh around its node; forgets the
-    // loads of an earlier run.
-    void AssignWallResistances();
+    // loads of an earlier run. Shows its progress when it takes long and
+    // lets the window's events in; false when the run was stopped meanwhile.
+    bool AssignWallResistances();
+    bool PrepareWalls(const TBoreholeWall& Wall, double DeltaTime, double StepLength);
     void CheckProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckYearProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckGroundwater() const;
@@ -240,10 +246,14 @@ private:
     void AccumulateLoads();
     void AdvanceGroundwater();
     void SolveField();
+    // Whether the coming solve over Span seconds takes implicit half steps:
+    // the probes' loads jumped and the step is long against their nodes.
+    bool DampSolve(double Span);
     // Solves the steps taken since the last solve, at the end of a run.
     void SolvePendingSteps();
-    // One finite-element step over Span seconds (the steps since the last solve).
-    void SolveOver(double Span);
+    // One finite-element step over Span seconds (the steps since the last
+    // solve), Damped: as two implicit half steps.
+    void SolveOver(double Span, bool Damped);
     void CheckProbeLoads() const;
     void Estimate();
 
@@ -396,4 +406,15 @@ private:
     std::vector<double> FWallTimeConstants;
     std::vector<double> FWallDecay;
     double FWallDecayStep = 0;
+    // A Crank–Nicolson step much longer than a probe node's own time
+    // constant swings there after every jump of its load. Such a solve and
+    // the next take implicit half steps instead (same matrix), which damp
+    // the swing; on steps shorter than that the scheme stays as it is.
+    struct TDamping {
+        double NodeTimeConstant = 0;      // s, the shortest of the probes' nodes
+        std::vector<double> SolveLoads;   // by node index, of the last solve
+        int Left = 0;                     // solves still to damp
+    };
+    TDamping FDamping;
+    int FPrepareQuietMs = 500;
 };

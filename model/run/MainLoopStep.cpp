@@ -11,8 +11,10 @@
 #include "model/loads/LoadObject.h"
 #include "model/monitoring/MonitoringList.h"
 #include "model/probes/BHEObj.h"
+#include "model/run/BoreholeWall.h"
 #include "model/run/RunTexts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -288,6 +290,39 @@ void TMainLoop::AdvanceGroundwater()
     FGWlog.last() += TGWGrid::TransferLogText(transferred, dtSolve);
 }
 
+namespace {
+
+// The change of a node's load (against the larger of the two) that is a
+// jump. Two damped solves (four half steps) after it take the swing of the
+// stiffest terms down by far more than it grows back until the next jump.
+constexpr int DampedSolves = TBoreholeWall::DampedSolves;
+constexpr double JumpShare = 0.2;
+
+}  // namespace
+
+bool TMainLoop::DampSolve(double Span)
+{
+    // On a step shorter than the probe nodes' own time constant the scheme's
+    // stiffest terms round them decay without a swing worth damping; there
+    // the solve stays Crank–Nicolson from the first step on.
+    const bool stiff = Span > FDamping.NodeTimeConstant;
+    std::vector<double>& last = FDamping.SolveLoads;
+    if (last.size() != static_cast<size_t>(FFieldModel->NodeCount()))
+        last.assign(static_cast<size_t>(FFieldModel->NodeCount()), 0);
+    bool jump = false;
+    for (const TBHEDataWrapper* w : FStepEntries) {
+        if (!w) continue;
+        const auto k = static_cast<size_t>(w->NodeIndex());
+        const double q = FFieldModel->GetNodes(static_cast<int>(k))->StoredQ();
+        if (std::abs(q - last[k]) > JumpShare * std::max(std::abs(q), std::abs(last[k]))) jump = true;
+        last[k] = q;
+    }
+    if (jump) FDamping.Left = DampedSolves;
+    if (!stiff || FDamping.Left == 0) return false;
+    --FDamping.Left;
+    return true;
+}
+
 void TMainLoop::SolveField()
 {
     // The solve's time step spans the steps since the last solve: the probe
@@ -311,20 +346,23 @@ void TMainLoop::SolveField()
         CheckProbeLoads();
         // The model's solve changes no node unless every new temperature is
         // finite: no snapshot and no check pass here.
-        SolveOver(span);
+        SolveOver(span, DampSolve(span));
     } catch (...) {
         restoreLoads();
         throw;
     }
     restoreLoads();
+    for (TBHEDataWrapper* w : FStepEntries)
+        if (w) w->WallNodeSolved();
 }
 
-void TMainLoop::SolveOver(double Span)
+void TMainLoop::SolveOver(double Span, bool Damped)
 {
     T2DTriangleTransient& fe = *FFieldModel;
     const double dt = fe.DeltaTime();
+    auto solve = [&] { Damped ? fe.SolveImplicitHalves() : fe.Solve(); };
     if (std::abs(Span - dt) <= 1e-9 * dt) {
-        fe.Solve();
+        solve();
         return;
     }
     // A cut last step, or the steps left after the last solve of a run: the
@@ -344,7 +382,7 @@ void TMainLoop::SolveOver(double Span)
     };
     fe.SetDeltaTime(Span);
     try {
-        fe.Solve();
+        solve();
     } catch (...) {
         restore();
         throw;

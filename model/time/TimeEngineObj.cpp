@@ -104,12 +104,17 @@ void TTimeEngine::CheckTimeStep() const
 
 void TTimeEngine::Run()
 {
+    Begin();
+    Cont();
+}
+
+void TTimeEngine::Begin()
+{
     CheckTimeStep();
     FAborted = false;
     FCurrentTime = FStartTime;
     FNumTimeStep = 0;
     FFinished = false;
-    Cont();
 }
 
 void TTimeEngine::Cont()

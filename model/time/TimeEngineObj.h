@@ -39,6 +39,8 @@ public:
     virtual bool NextTimeStep();
     virtual int TotalNumberOfTimeSteps();
     virtual void Run();
+    // Run's start without its steps: the clock at the start, not finished.
+    void Begin();
     virtual void Cont();
     virtual void Stop();
     virtual std::uint8_t TimeLevel();

@@ -18,6 +18,9 @@ struct TOptions {
 // One probe: wall and field against the infinite line source, default and
 // fine mesh.
 void SingleProbe(const TOptions& O);
+// One probe's wall at a new project's steps (60 min × 3), at daily steps and
+// with the load switched off, default and fine mesh.
+void StepSettings(const TOptions& O);
 // 3 × 3 probes 6 m and 2 m apart for a year: walls against superposed line sources.
 void FieldWalls(const TOptions& O);
 // 3 × 3, 5 × 5 and 20 × 20 probes for decades against the finite line source.

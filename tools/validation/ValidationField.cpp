@@ -102,7 +102,7 @@ void TFieldRun::SetDailyHeating(double DailyKWh)
     p->AddPoint(1, 1, DailyKWh);
 }
 
-void TFieldRun::Run(double StepSeconds, double Days, const std::function<void(double)>& AfterStep)
+void TFieldRun::Run(double StepSeconds, double Days, const std::function<void(double)>& AfterStep, int Multiplier)
 {
     TThermModel& m = Model();
     TTimeEngine& e = m.MainLoop()->TimeEngine();
@@ -111,8 +111,8 @@ void TFieldRun::Run(double StepSeconds, double Days, const std::function<void(do
     e.SetCurrentTime(0);
     e.SetTimeStep(StepSeconds);
     e.SetEndtime(Days * 86400.0);
-    m.FieldModel()->SetDeltaTime(StepSeconds);
-    m.MainLoop()->SetFieldMultiplier(1);
+    m.FieldModel()->SetDeltaTime(StepSeconds * Multiplier);
+    m.MainLoop()->SetFieldMultiplier(Multiplier);
     m.MainLoop()->SetAdvekCounter(0);
     m.InitModel();
     TStepDisplay display(e, AfterStep);

@@ -45,9 +45,10 @@ public:
     // The heat pump serving DailyKWh of heating every day (year profile).
     void SetDailyHeating(double DailyKWh);
 
-    // Runs Days from 1 January 2021 in steps of StepSeconds; AfterStep gets the
-    // time since the start, s, after every step.
-    void Run(double StepSeconds, double Days, const std::function<void(double)>& AfterStep);
+    // Runs Days from 1 January 2021 in steps of StepSeconds, the ground
+    // solved every Multiplier-th; AfterStep gets the time since the start,
+    // s, after every step.
+    void Run(double StepSeconds, double Days, const std::function<void(double)>& AfterStep, int Multiplier = 1);
 
     // The wall temperature of probe I as the run gives it, °C.
     double Wall(int I) const;

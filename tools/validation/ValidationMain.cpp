@@ -1,6 +1,6 @@
 // kp_validation OUTDIR [--quick] [case …]: runs the model cases of the
 // validation page and writes their plot data and tables into OUTDIR.
-// Cases: single, walls, decades, heatpump, groundwater (all by default).
+// Cases: single, steps, walls, decades, heatpump, groundwater (all by default).
 
 #include "tools/validation/ValidationCases.h"
 
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     validation::TOptions options;
     options.Quick = args.removeAll(QStringLiteral("--quick")) > 0;
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: kp_validation OUTDIR [--quick] [single|walls|decades|heatpump|groundwater …]\n");
+        std::fprintf(stderr, "usage: kp_validation OUTDIR [--quick] [single|steps|walls|decades|heatpump|groundwater …]\n");
         return 2;
     }
     options.Dir = args.takeFirst();
@@ -49,10 +49,11 @@ int main(int argc, char** argv)
 #endif
 
     const std::map<QString, std::function<void(const validation::TOptions&)>> cases = {
-        {QStringLiteral("single"), validation::SingleProbe},     {QStringLiteral("walls"), validation::FieldWalls},
+        {QStringLiteral("single"), validation::SingleProbe},     {QStringLiteral("steps"), validation::StepSettings},
+        {QStringLiteral("walls"), validation::FieldWalls},
         {QStringLiteral("decades"), validation::FieldDecades},   {QStringLiteral("heatpump"), validation::Heatpump},
         {QStringLiteral("groundwater"), validation::Groundwater}};
-    const QStringList order = {QStringLiteral("single"), QStringLiteral("walls"), QStringLiteral("heatpump"),
+    const QStringList order = {QStringLiteral("single"), QStringLiteral("steps"), QStringLiteral("walls"), QStringLiteral("heatpump"),
                                QStringLiteral("groundwater"), QStringLiteral("decades")};
     const QStringList chosen = args.isEmpty() ? order : args;
     for (const QString& name : chosen) {

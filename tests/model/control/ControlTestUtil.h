@@ -44,6 +44,7 @@ public:
     TProjectControl* Control = nullptr;
     std::function<void(int Step)> OnStep;
     QStringList Log;
+    std::vector<std::pair<int, int>> Progress;  // (complete, total) as shown
     int Begins = 0;
     int Ends = 0;
 
@@ -53,6 +54,7 @@ public:
         return m ? m->MainLoop()->TimeEngine().NumTimeStep() : 0;
     }
     void AddLogLine(const QString& Line) override { Log << Line; }
+    void ShowProgress(int Complete, int Total) override { Progress.emplace_back(Complete, Total); }
     void BeginCounterUpdate() override { ++Begins; }
     void EndCounterUpdate(const TCounterTable&) override { ++Ends; }
     void ProcessMessages() override

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <new>
 #include <stdexcept>
+#include <tuple>
 
 using namespace controltest;
 
@@ -101,10 +102,28 @@ TEST_F(RunControl, PauseAtStepFiveThenContinueWithoutResetOrNesting)
     EXPECT_EQ(Display.Begins, Display.Ends);
     EXPECT_FALSE(Control.Pause());
 
-    // Continue: the Δt typed meanwhile is not taken, the clock goes on.
+    // Another Δt or multiplier typed meanwhile is refused with the one the
+    // run goes on with (its walls answer to the steps it started with), and
+    // nothing moves; with the run's own the clock goes on.
     Display.OnStep = nullptr;
     const int logged = Display.Log.size();
-    ASSERT_TRUE(Control.RunExecute(Settings(QStringLiteral("1"), QStringLiteral("30"))).Ok());
+    TRunSettings multiplied = Settings();
+    multiplied.Multiplier = 3;
+    for (const auto& [settings, field, begins] :
+         {std::tuple{Settings(QStringLiteral("1"), QStringLiteral("30")), TRunField::DeltaTime,
+                     QStringLiteral("Der Zeitschritt einer angehaltenen Simulation kann nicht geändert werden "
+                                    "(sie rechnet mit 60 min). Zum Fortsetzen bitte wieder 60 min eintragen")},
+          std::tuple{multiplied, TRunField::Multiplier,
+                     QStringLiteral("Der Multiplikator einer angehaltenen Simulation kann nicht geändert werden "
+                                    "(sie rechnet mit 1).")}}) {
+        const TRunCheck refused = Control.RunExecute(settings);
+        EXPECT_EQ(refused.Kind, TRunCheckKind::Error);
+        EXPECT_EQ(refused.Field, field);
+        EXPECT_TRUE(refused.Message.startsWith(begins)) << refused.Message.toStdString();
+        EXPECT_EQ(Engine().NumTimeStep(), 5);
+        EXPECT_EQ(Control.RunState(), TRunState::Paused);
+    }
+    ASSERT_TRUE(Control.RunExecute(Settings(QStringLiteral("1"), QStringLiteral("60"))).Ok());
     EXPECT_EQ(Starts, 1);
     EXPECT_EQ(Display.Log.size(), logged);
     EXPECT_EQ(Engine().NumTimeStep(), Steps);
@@ -148,6 +167,68 @@ TEST_F(RunControl, StopEndsTheRunOnce)
         EXPECT_EQ(Finished, 1);
     }
     EXPECT_TRUE(Prompts.Errors.isEmpty());
+}
+
+// A start whose probes take long to prepare (forced here from the first
+// moment on) shows how far it got and lets the window's events in: a Stop
+// there ends the run before its first step, a Pause holds it before its
+// first step, from where it goes on to the same end as a run left alone.
+TEST_F(RunControl, ALongPreparationShowsProgressAndAnswersStopAndPause)
+{
+    const std::vector<double> reference = Reference();
+    const std::vector<double> initial = Temperatures();
+    const QString preparing = QStringLiteral("Die Sonden werden für die Simulation vorbereitet ...");
+    enum class TAct { Nothing, Stop, Pause };
+    for (const TAct act : {TAct::Nothing, TAct::Stop, TAct::Pause}) {
+        SCOPED_TRACE(static_cast<int>(act));
+        ASSERT_TRUE(Control.GenerateMesh(false));
+        Control.Model()->MainLoop()->SetPrepareQuietMs(0);
+        Finished = 0;
+        Display.Log.clear();
+        Display.Progress.clear();
+        Display.Begins = Display.Ends = 0;
+        int calls = 0;
+        Display.OnStep = [&](int) {
+            if (Engine().Stepping()) return;
+            ++calls;
+            if (act == TAct::Stop) Control.Stop();
+            if (act == TAct::Pause) {
+                EXPECT_TRUE(Control.Pause());
+            }
+        };
+        ASSERT_TRUE(Control.RunExecute(Settings()).Ok());
+        EXPECT_GE(calls, 1);
+        EXPECT_TRUE(Display.Log.contains(preparing));
+        ASSERT_FALSE(Display.Progress.empty());
+        EXPECT_EQ(Display.Progress.front().first, 0);
+        EXPECT_TRUE(Prompts.Errors.isEmpty());
+        switch (act) {
+        case TAct::Nothing:
+            EXPECT_EQ(Engine().NumTimeStep(), Steps);
+            EXPECT_EQ(Temperatures(), reference);
+            break;
+        case TAct::Stop:
+            EXPECT_EQ(calls, 1);
+            EXPECT_EQ(Engine().NumTimeStep(), 0);
+            EXPECT_EQ(Finished, 1);
+            EXPECT_EQ(Control.RunState(), TRunState::Idle);
+            EXPECT_EQ(Temperatures(), initial);
+            break;
+        case TAct::Pause:
+            EXPECT_EQ(Engine().NumTimeStep(), 0);
+            EXPECT_DOUBLE_EQ(Engine().CurrentTime(), 0);
+            EXPECT_EQ(Finished, 0);
+            EXPECT_EQ(Control.RunState(), TRunState::Paused);
+            EXPECT_EQ(Temperatures(), initial);
+            Display.OnStep = nullptr;
+            ASSERT_TRUE(Control.RunExecute(Settings()).Ok());
+            EXPECT_EQ(Engine().NumTimeStep(), Steps);
+            EXPECT_EQ(Temperatures(), reference);
+            break;
+        }
+        EXPECT_EQ(Display.Begins, Display.Ends);
+        EXPECT_FALSE(Control.IsRunActive());
+    }
 }
 
 TEST_F(RunControl, AnErrorInsideTheRunIsReportedOnceThenAFreshRunWorks)

@@ -390,6 +390,89 @@ TEST(FESolve, StepOnAFanAgreesWithTheDenseThetaMethod)
     }
 }
 
+// Two implicit Euler steps of Δt/2, from the dense system of the fan by hand:
+// (K + L + C/(Δt/2))·x = C/(Δt/2)·F + loads, twice. They keep the heat
+// balance of the step (Q·Δt), and where the step is long against the small
+// elements round a sink they take its node down without the swing of the
+// Crank–Nicolson step (which overshoots there and comes back).
+TEST(FESolve, ImplicitHalfStepsAgreeWithTheDenseImplicitEuler)
+{
+    T2DTriangleTransient model;
+    constexpr int Spokes = 11;
+    AddNode(model, 0, 0);
+    for (int k = 0; k < Spokes; ++k) {
+        const double angle = 2 * std::numbers::pi * k / Spokes;
+        AddNode(model, 10 * std::cos(angle), 10 * std::sin(angle));
+    }
+    const TLayer layer{150, 0.05, 0.5, 2e8};
+    for (int k = 0; k < Spokes; ++k) AddTriangle(model, 0, 1 + k, 1 + (k + 1) % Spokes, layer);
+    const int n = model.NodeCount();
+    for (int k = 0; k < n; ++k) {
+        model.GetNodes(k)->SetF(8 + k);
+        model.GetNodes(k)->SetFA(8 + k);
+        model.GetNodes(k)->SetFN(5);
+    }
+    model.RefreshMtx();
+    model.GetNodes(2)->SetBorderCondition(bc2FixedFlow);
+    model.GetNodes(2)->SetQ(-500);
+    model.GetNodes(5)->SetBorderCondition(bc1FixedValue);
+    const double dt = 5 * 86400.0, half = dt / 2;
+    model.SetDeltaTime(dt);
+
+    Eigen::MatrixXd a = Eigen::MatrixXd::Zero(n, n), c = Eigen::MatrixXd::Zero(n, n);
+    Eigen::VectorXd loads = Eigen::VectorXd::Zero(n), f(n);
+    for (int k = 0; k < n; ++k) f[k] = model.GetNodes(k)->FA();
+    for (int e = 0; e < model.ElementCount(); ++e) {
+        const auto* t = static_cast<const TTransientTriangle*>(model.GetElement(e));
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 0; j < 3; ++j) {
+                const double storage = t->RMtx()(i, j) * (1 - FETheta);
+                c(t->NodeIndices(i), t->NodeIndices(j)) += storage;
+                a(t->NodeIndices(i), t->NodeIndices(j)) += t->Mtx()(i, j) + t->LeakyMtx()(i, j) + storage / half;
+            }
+            loads[t->NodeIndices(i)] += t->LoadVector()[i];
+        }
+    }
+    loads[2] += -500;
+    a.row(5).setZero();
+    a(5, 5) = 1;
+    for (int s = 0; s < 2; ++s) {
+        Eigen::VectorXd b = c * f / half + loads;
+        b[5] = 13;
+        f = a.fullPivLu().solve(b);
+    }
+    model.SolveImplicitHalves();
+    for (int k = 0; k < n; ++k) EXPECT_NEAR(model.GetNodes(k)->F(), f[k], 1e-9 * 20) << k;
+    EXPECT_EQ(model.GetNodes(5)->F(), 13);
+}
+
+TEST(FESolve, ImplicitHalfStepsKeepTheHeatBalanceAndDoNotSwing)
+{
+    // Cells of 0.5 m: two days are some eight times the sink node's own time
+    // constant (2.2e8 J/(m²·K) · 0.25 m² / (4 · 200 W/K) ≈ 0.8 d).
+    for (const bool damped : {false, true}) {
+        SCOPED_TRACE(damped ? "implicit halves" : "Crank-Nicolson");
+        T2DTriangleTransient model;
+        Prepare(model, 40, 40, 20, 20, TLayer{200, 0, 1e30, 2.2e8}, 0);
+        TNode* sink = model.GetNodes(20 * 41 + 20);
+        sink->SetBorderCondition(bc2FixedFlow);
+        sink->SetQ(-1000);
+        const double dt = 2 * 86400.0;
+        model.SetDeltaTime(dt);
+        std::vector<double> node;
+        for (int s = 0; s < 4; ++s) {
+            const double before = model.Quantity();
+            damped ? model.SolveImplicitHalves() : model.Solve();
+            EXPECT_NEAR(model.Quantity() - before, -1000 * dt, 1e-9 * 1000 * dt) << s;
+            node.push_back(sink->F());
+        }
+        // A sink only ever cools its node.
+        bool falling = true;
+        for (size_t s = 1; s < node.size(); ++s) falling &= node[s] < node[s - 1];
+        EXPECT_EQ(falling, damped);
+    }
+}
+
 // A step's result stays in the solve until a node is written; whatever comes
 // in between, every reader sees what writing every node at once would show.
 TEST(FESolve, StepResultReachesEveryReader)
