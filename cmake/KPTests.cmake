@@ -101,12 +101,20 @@ function(kp_discover_tests target)
   cmake_parse_arguments(A "" "PREFIX" "" ${ARGN})
   gtest_discover_tests(${target} TEST_PREFIX "${A_PREFIX}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS each)
-  kp_add_whole_test(${target})
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources cost)
+  kp_add_whole_test(${target} COST ${cost})
 endfunction()
 
-# The whole binary in one process. The longest start first, so that they do
+# The whole binary in one process. COST (the number of its sources, a rough
+# measure of how long it runs) lets the longest start first, so that they do
 # not end the run alone.
 function(kp_add_whole_test target)
+  cmake_parse_arguments(A "" "COST" "" ${ARGN})
+  if(NOT A_COST)
+    set(A_COST 1)
+  endif()
   add_test(NAME ${target} COMMAND ${target})
-  set_tests_properties(${target} PROPERTIES LABELS whole ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800)
+  set_tests_properties(${target} PROPERTIES LABELS whole ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800
+    COST ${A_COST})
 endfunction()
