@@ -161,8 +161,8 @@ TEST_F(Results, SavedFieldsStayInTheirFolderAndOnlyAWholeFieldIsShown)
     pick(other);
     EXPECT_TRUE(customUnchanged());
     const QString hints = w.ProbesCard()->MemoMsg->toPlainText();
-    EXPECT_TRUE(hints.contains(Format(QStringLiteral("Die Datei %s hat %d Zeilen, das Modell %d Knoten"),
-                                      {other, fe.NodeCount() + 1, fe.NodeCount()})))
+    EXPECT_TRUE(hints.contains(Format(QStringLiteral("Die Datei %s hat mehr Zeilen, als das Modell Knoten hat (%d)"),
+                                      {other, fe.NodeCount()})))
         << hints.toStdString();
     EXPECT_TRUE(std::isnan(shownBefore) ? std::isnan(r.ShownField.Seconds(m))
                                         : r.ShownField.Seconds(m) == shownBefore);
