@@ -70,7 +70,13 @@ protected:
         ClearSettingsStores();
         ResetProgramSettings();
     }
-    void TearDown() override { ResetProgramSettings(); }
+    void TearDown() override
+    {
+        ResetProgramSettings();
+        // The default folder lies in the test's own cache; a test that made it
+        // leaves none behind for the tests that read the settings untouched.
+        QDir(DefaultTempDir()).removeRecursively();
+    }
     QString Path(const QString& Name) const { return QDir(Dir.path()).filePath(Name); }
     QTemporaryDir Dir;
 };
