@@ -93,8 +93,28 @@ function(kp_add_test target)
 endfunction()
 
 # Lists the tests when CTest starts, not by running the binary during the build.
+# Each test is a CTest entry of its own (label "each", for ctest -R while
+# working), and the binary runs whole as one more entry (label "whole",
+# what scripts/test.sh runs): a test that leaves program-wide state behind
+# for the next one fails there.
 function(kp_discover_tests target)
   cmake_parse_arguments(A "" "PREFIX" "" ${ARGN})
   gtest_discover_tests(${target} TEST_PREFIX "${A_PREFIX}" DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS each)
+  get_target_property(sources ${target} SOURCES)
+  list(LENGTH sources cost)
+  kp_add_whole_test(${target} COST ${cost})
+endfunction()
+
+# The whole binary in one process. COST (the number of its sources, a rough
+# measure of how long it runs) lets the longest start first, so that they do
+# not end the run alone.
+function(kp_add_whole_test target)
+  cmake_parse_arguments(A "" "COST" "" ${ARGN})
+  if(NOT A_COST)
+    set(A_COST 1)
+  endif()
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES LABELS whole ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800
+    COST ${A_COST})
 endfunction()

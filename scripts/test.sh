@@ -17,4 +17,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 export QT_QPA_PLATFORM=offscreen
 # CTEST_PARALLEL_LEVEL, then the build's limit, decide how many tests run at once.
-ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$jobs}" --timeout 600
+# Every test binary runs whole, in one process (label "whole"), beside the
+# program and fuzz-corpus checks: a test that depends on what an earlier one
+# left behind fails here. The entries of one test each (label "each") are for
+# picking tests while working: ctest -R <name>.
+ctest --output-on-failure --parallel "${CTEST_PARALLEL_LEVEL:-$jobs}" --timeout 600 --label-exclude each

@@ -25,8 +25,10 @@ QString Native(const QString& FileName)
 
 [[noreturn]] void FailOpen(const QString& FileName, int Errno)
 {
-    throw EFileError(QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2.")
-                         .arg(Native(FileName), SystemErrorText(Errno, TFileAccess::Read)));
+    QString reason = Errno == ENOENT ? DanglingLinkText(FileName) : QString();
+    if (reason.isEmpty()) reason = SystemErrorText(Errno, TFileAccess::Read);
+    throw EFileError(
+        QStringLiteral("Die Datei \"%1\" kann nicht geöffnet werden: %2.").arg(Native(FileName), reason));
 }
 
 [[noreturn]] void FailRead(const QString& FileName, int Errno)
@@ -173,6 +175,74 @@ QByteArray ReadFileHead(const QString& FileName, const TFileKind& Kind, qint64 C
         file.ReadInto(data, Count);
         return data;
     });
+}
+
+class TFileLineReader::TFile : public TReadFd
+{
+public:
+    using TReadFd::TReadFd;
+};
+
+TFileLineReader::TFileLineReader(const QString& FileName, const TFileKind& Kind, qsizetype MaxLineBytes)
+    : FFile(std::make_unique<TFile>(FileName, Kind)), FFileName(FileName), FKind(Kind), FMaxLineBytes(MaxLineBytes)
+{
+    if (Kind.HeadBytes > 0) {
+        FFile->ReadInto(FBuffer, Kind.HeadBytes);
+        FRead = FBuffer.size();
+        FEnd = FRead < Kind.HeadBytes;
+        if (Kind.CheckHead) Kind.CheckHead(FBuffer);
+    }
+    if (FFile->Size() > Kind.MaxBytes) FailTooLarge(FileName, Kind, FFile->Size());
+}
+
+TFileLineReader::~TFileLineReader() = default;
+
+// One more block behind what is left of the buffer; FEnd once the file
+// gave less than a block.
+void TFileLineReader::Fill()
+{
+    constexpr qint64 Block = 64 * 1024;
+    // The buffer never grows beyond a line and a block: what was handed out
+    // goes first.
+    FBuffer.remove(0, FPos);
+    FPos = 0;
+    const qsizetype before = FBuffer.size();
+    GuardFileMemory(FFileName, [&] { FFile->ReadInto(FBuffer, Block); });
+    const qsizetype got = FBuffer.size() - before;
+    FRead += got;
+    if (FRead > FKind.MaxBytes) FailTooLarge(FFileName, FKind, FRead);
+    FEnd = got < Block;
+}
+
+bool TFileLineReader::Next(QByteArrayView& Line)
+{
+    qsizetype i = FPos; // the first byte not yet searched for a line end
+    for (;;) {
+        const char* data = FBuffer.constData();
+        const qsizetype n = FBuffer.size();
+        while (i < n && data[i] != '\n' && data[i] != '\r') ++i;
+        if (i - FPos > FMaxLineBytes)
+            throw EReadError(
+                QStringLiteral("Zeile %1 der Datei \"%2\" ist länger als %3 Zeichen; so ist keine %4 aufgebaut.")
+                    .arg(FLineNumber + 1)
+                    .arg(Native(FFileName))
+                    .arg(FMaxLineBytes)
+                    .arg(FKind.What));
+        // A "\r" last in the buffer may be the first half of "\r\n": it is
+        // taken as an end only together with the next block.
+        const bool ended = i < n && (data[i] == '\n' || i + 1 < n || FEnd);
+        if (ended || FEnd) {
+            if (!ended && i == FPos) return false; // nothing after the last end
+            Line = QByteArrayView(data + FPos, i - FPos);
+            ++FLineNumber;
+            FPos = i;
+            if (ended) FPos += data[i] == '\r' && i + 1 < n && data[i + 1] == '\n' ? 2 : 1;
+            return true;
+        }
+        const qsizetype searched = i - FPos;
+        Fill();
+        i = FPos + searched;
+    }
 }
 
 void CheckFileToRead(const QString& FileName, const TFileKind& Kind)

@@ -10,9 +10,11 @@
 // the program's own error: no loader leaves with std::bad_alloc.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -49,6 +51,42 @@ QByteArray ReadFileHead(const QString& FileName, const TFileKind& Kind, qint64 C
 // For readers that open the file themselves (picture and spreadsheet
 // libraries): the file exists, is a regular file and lies within the bound.
 void CheckFileToRead(const QString& FileName, const TFileKind& Kind);
+
+// A text file read line by line through a buffer of bounded size, with the
+// checks of ReadFileContent (a regular file, the kind's head check, its size
+// bound, also for a file that grows while it is read): memory stays at a
+// line and a block, however long the file. Lines end at "\n", "\r\n" or
+// "\r"; a last line without an end counts, nothing after the last end does.
+class TFileLineReader
+{
+public:
+    // EFileError as ReadFileContent raises it, and what CheckHead raises.
+    TFileLineReader(const QString& FileName, const TFileKind& Kind, qsizetype MaxLineBytes);
+    ~TFileLineReader();
+    TFileLineReader(const TFileLineReader&) = delete;
+    TFileLineReader& operator=(const TFileLineReader&) = delete;
+
+    // The next line, without its end, valid until the next call; false at
+    // the end of the file. EReadError for a line longer than MaxLineBytes,
+    // EFileError for a read that fails or a file grown beyond the bound.
+    bool Next(QByteArrayView& Line);
+    // The number of the line Next gave last, counted from 1.
+    qint64 LineNumber() const { return FLineNumber; }
+
+private:
+    void Fill();
+
+    class TFile;
+    std::unique_ptr<TFile> FFile;
+    QString FFileName;
+    TFileKind FKind;
+    qsizetype FMaxLineBytes;
+    QByteArray FBuffer;
+    qsizetype FPos = 0;
+    qint64 FRead = 0;
+    bool FEnd = false;
+    qint64 FLineNumber = 0;
+};
 
 // How many bytes the reading functions above have read on this thread since
 // it started: the bound a test can observe.

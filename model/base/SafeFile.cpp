@@ -12,6 +12,7 @@
 #include "model/base/SystemErrorText.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +51,20 @@ QString SystemReason(int Errno, const QFileDevice& File)
         QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(Native(FileName), Reason);
     if (Existed) text += QStringLiteral(". Die bisherige Datei bleibt unverändert.");
     throw EFileError(text);
+}
+
+// The temporary file is made beside the target: a folder that takes no new
+// file is the cause even where the target itself could be written, and the
+// message names it.
+[[noreturn]] void FailOpen(const QString& FileName, bool Existed, const QString& Reason)
+{
+    const QString folder = QFileInfo(FileName).absolutePath();
+    QString why = Reason;
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK, AT_EACCESS) != 0)
+        why = QStringLiteral("im Ordner \"%1\" kann keine Datei angelegt werden (%2)")
+                  .arg(Native(folder), SystemReason(errno));
+    if (Existed) FailWrite(FileName, true, why);
+    FailCreate(FileName, why);
 }
 
 // Every byte of Data to Fd; the errno of the failing write, 0 on success.
@@ -111,8 +126,7 @@ void WriteFileBytes(const QString& FileName, const QByteArray& Data)
     errno = 0;
     // Unbuffered: every byte is written below, where each failure is seen;
     // nothing is left for commit() to write unchecked.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        FailCreate(FileName, SystemReason(errno, file));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) FailOpen(FileName, existed, SystemReason(errno, file));
     const int fd = file.handle();
     if (fd < 0) FailCreate(FileName, SystemReason(EBADF));
     if (const int err = WriteAll(fd, Data)) FailWrite(FileName, existed, SystemReason(err));

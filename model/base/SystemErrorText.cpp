@@ -1,5 +1,8 @@
 #include "model/base/SystemErrorText.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <cerrno>
 #include <optional>
 
@@ -89,4 +92,19 @@ int ErrnoOfSystemText(const QString& Text)
         if (!s.startsWith(QStringLiteral("Unknown error")) && Text.endsWith(s)) return e;
     }
     return 0;
+}
+
+QString DanglingLinkTarget(const QString& FileName)
+{
+    const QFileInfo info(FileName);
+    if (!info.isSymLink() || info.exists()) return QString();
+    // The target as the link names it, made absolute against the link's folder.
+    return QDir::toNativeSeparators(QDir::cleanPath(QDir(info.absolutePath()).filePath(info.symLinkTarget())));
+}
+
+QString DanglingLinkText(const QString& FileName)
+{
+    const QString target = DanglingLinkTarget(FileName);
+    if (target.isEmpty()) return target;
+    return QStringLiteral("das Ziel \"%1\" der Verknüpfung ist nicht vorhanden").arg(target);
 }

@@ -23,3 +23,10 @@ QString FileDeviceErrorText(QFileDevice::FileError Error, TFileAccess Access);
 // English text of the failing call, not its number. 0 when the text names
 // no system error.
 int ErrnoOfSystemText(const QString& Text);
+
+// For a link whose target is missing (ENOENT on opening it): that target,
+// absolute and in native form; empty when FileName is no such link.
+QString DanglingLinkTarget(const QString& FileName);
+// The reason for such a link: "das Ziel „…“ der Verknüpfung ist nicht
+// vorhanden" with the quotes of the other file messages; empty likewise.
+QString DanglingLinkText(const QString& FileName);

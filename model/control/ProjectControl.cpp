@@ -3,12 +3,14 @@
 
 #include "model/control/ProjectControl.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "model/base/FileBounds.h"
 #include "model/base/FileRead.h"
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
+#include "model/base/SystemErrorText.h"
 #include "model/base/Versions.h"
 #include "model/control/RangeChecks.h"
 #include "model/fe/NumModel.h"
@@ -61,13 +63,23 @@ void TProjectControl::OpenProject(const QString& AFileName)
     }
 }
 
+QString TProjectControl::MissingFileText(const QString& AFileName)
+{
+    // A link is there, only its target is not: saying the file is missing
+    // would send the user looking for the wrong thing.
+    const QString target = DanglingLinkTarget(AFileName);
+    if (!target.isEmpty())
+        return QStringLiteral("Die Datei \"%1\" ist eine Verknüpfung, deren Ziel \"%2\" nicht vorhanden ist.")
+            .arg(QDir::toNativeSeparators(AFileName), target);
+    return Format(QStringLiteral("Die Datei %s ist nicht vorhanden."), {AFileName});
+}
+
 void TProjectControl::CheckProjectFile(const QString& AFileName)
 {
     // Only what is not there at all is "not there": a folder, a pipe or a
     // link to a device is named for what it is by the file reader.
     const QFileInfo info(AFileName);
-    if (!info.exists())
-        throw EFileError(Format(QStringLiteral("Die Datei %s ist nicht vorhanden."), {AFileName}));
+    if (!info.exists()) throw EFileError(MissingFileText(AFileName));
     if (info.suffix().compare(QStringLiteral("kpm"), Qt::CaseInsensitive) != 0)
         throw EKPError(Format(QStringLiteral("Die Datei %s ist keine Projektdatei (*.kpm)."), {AFileName}));
     CheckFileToRead(AFileName, TFileKind(QStringLiteral("Projektdatei"), MaxProjectFileBytes));

@@ -76,6 +76,9 @@ public:
     // before anything is read: a missing file, another extension, a folder,
     // a device or a pipe. Asked before unsaved work is offered for saving.
     static void CheckProjectFile(const QString& AFileName);
+    // "Die Datei %s ist nicht vorhanden.", or for a link whose target is
+    // missing, a message that names the link and its target.
+    static QString MissingFileText(const QString& AFileName);
     // Saves under FileName(); EKPError when there is none (use SaveProjectAs).
     void SaveProject();
     // Saves under AFileName, which becomes the file name only when the save

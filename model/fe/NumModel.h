@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+struct TFieldFileResult;
+
 
 // One contour line of a level traced through the triangles: its points
 // already passed through the conversion function, in order. A closed line
@@ -136,8 +138,10 @@ public:
     virtual void GenerateGridFromTriangle(const QString& AFilename);
     virtual bool GetFMinMax(double& fmin, double& fmax, bool DeltaT0, bool UseCustom) const;
     // Custom values from a node dump; False (nothing changed) unless the file
-    // has one readable line per node.
+    // has one readable line per node. Why tells what was wrong (field files
+    // are read line by line: a file with a line too many is refused there).
     virtual bool ReadFCustomFromFile(const QString& AFilename);
+    bool ReadFCustomFromFile(const QString& AFilename, TFieldFileResult& Why);
     virtual void SaveVectorField(QStringList* AStringlist) const;
 
     // Whether a solve may eliminate the fixed-value nodes and factorise the

@@ -5,6 +5,7 @@
 
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
+#include "model/fe/FieldFile.h"
 #include "model/meshfiles/Nodes.h"
 
 #include <algorithm>
@@ -236,15 +237,19 @@ bool T2DTriangleModel::GetFMinMax(double& fmin, double& fmax, bool DeltaT0, bool
 
 bool T2DTriangleModel::ReadFCustomFromFile(const QString& AFilename)
 {
-    const QStringList lines = Nodes::LoadLinesFromFile(AFilename, QStringLiteral("Feld-Datei"));
-    if (lines.size() != NodeCount()) return false;
-    // Every line is checked before any node takes a value.
-    std::vector<double> values(static_cast<size_t>(NodeCount()));
-    TNode scratch(Blank);
-    for (int k = 0; k < NodeCount(); ++k) {
-        if (!scratch.ReadFCustomFromTextLine(lines[k])) return false;
-        values[static_cast<size_t>(k)] = scratch.FCustom();
-    }
+    TFieldFileResult why;
+    return ReadFCustomFromFile(AFilename, why);
+}
+
+bool T2DTriangleModel::ReadFCustomFromFile(const QString& AFilename, TFieldFileResult& Why)
+{
+    // Every line is checked before any node takes a value: 8 bytes a node.
+    std::vector<double> values;
+    values.reserve(static_cast<size_t>(NodeCount()));
+    TFieldFileShape shape;
+    shape.Lines = NodeCount();
+    Why = ReadFieldFile(AFilename, shape, [&](const TFieldPoint& P) { values.push_back(P.T); });
+    if (Why.Fault != TFieldFileFault::None) return false;
     for (int k = 0; k < NodeCount(); ++k) GetNodes(k)->SetFCustom(values[static_cast<size_t>(k)]);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "model/base/NumberText.h"
 #include "model/base/Versions.h"
+#include "model/fe/FieldFile.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,12 +14,6 @@ namespace {
 std::atomic<std::uint64_t> GMatrixStamp{1};
 std::atomic<std::uint64_t> GNodeStepInputStamp{1};
 std::uint64_t GStepResultGeneration = 0;
-
-// Largest magnitude, in °C, a field file's value may have. Rock melts far
-// below it, so only a corrupt or foreign file exceeds it; its value would
-// give the legend and the automatic isotherm levels a range of no use (an
-// infinite one for nan, inf or 1e308).
-constexpr double MaxFieldTemperature = 1000;
 
 }  // namespace
 
@@ -137,14 +132,10 @@ QString TNode::GetTextLine() const
 
 bool TNode::ReadFCustomFromTextLine(const QString& ATestline)
 {
-    const QStringList fields = ATestline.split(QLatin1Char('\t'));
-    if (fields.size() < 3) return false;
-    double values[3];
-    for (int i = 0; i < 3; ++i)
-        if (!TryStrToFloatC(fields[i], values[i])) return false;
-    // The negated test also refuses nan.
-    if (!(std::fabs(values[2]) <= MaxFieldTemperature)) return false;
-    FFCustom = values[2];
+    // The bounds of every field-file reader apply.
+    TFieldPoint p;
+    if (!ParseFieldLine(ATestline.toUtf8(), p)) return false;
+    FFCustom = p.T;
     return true;
 }
 

@@ -80,14 +80,19 @@ bool TGWGrid::Generate(const TWorldRect& ThermRect)
     // A porosity, velocity or period of 0 gives no usable cell size; the
     // dialog accepts such numbers, so they are refused here.
     if (!std::isfinite(FGridSize) || FGridSize <= 0)
-        throw EKPError(QStringLiteral("Die Zellgröße des Grundwassergitters ist ungültig (%1 m). "
+        throw EKPError(QStringLiteral("Die Zellgröße des Grundwassergitters ist ungültig%1. "
                                       "Bitte Durchlässigkeit, Gradient, Porosität und Transportschritt prüfen.")
-                           .arg(FloatToStr(FGridSize)));
+                           .arg(std::isfinite(FGridSize) ? QStringLiteral(" (%1 m)").arg(FloatToStr(FGridSize))
+                                                         : QString()));
     const double x0 = std::min(ThermRect.left, ThermRect.right), x1 = std::max(ThermRect.left, ThermRect.right);
     const double y0 = std::min(ThermRect.top, ThermRect.bottom), y1 = std::max(ThermRect.top, ThermRect.bottom);
     if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
         throw EKPError(QStringLiteral("Das Modellgebiet für das Grundwassergitter ist ungültig."));
     const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, w = x1 - x0, h = y1 - y0;
+    // A direction that is no number would turn every size below into NaN.
+    if (!std::isfinite(FDirection))
+        throw EKPError(QStringLiteral("Die Richtung der Grundwasserströmung ist keine Zahl. Bitte geben Sie im "
+                                      "Fenster „Grundwasser“ unter „Richtung °“ einen Winkel von 0 bis 360 an."));
     const double cs = std::cos(FDirection), sn = std::sin(FDirection);
     const double bw = w * std::abs(cs) + h * std::abs(sn);
     const double bh = w * std::abs(sn) + h * std::abs(cs);

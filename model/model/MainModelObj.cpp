@@ -24,8 +24,8 @@ constexpr TDummyProbe DummyProbes[] = {
 
 TThermModel::TThermModel()
 {
-    // The defaults below come from the settings, which are read on first use.
-    ProgramSettings();
+    // The defaults below are the settings' globals as they stand: a model
+    // never reads or resets the program's settings (start-up reads them).
     FBHEs = std::make_unique<TMVObjectList>(true);
     FBHEDataList = std::make_unique<TMVObjectList>(true);
     FParamsets = std::make_unique<TMVObjectList>(true);

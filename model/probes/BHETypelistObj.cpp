@@ -28,14 +28,18 @@ TBHETypelist::TBHETypelist(TBlank) : TMVObjectList(Blank) {}
 
 void TBHETypelist::CreateDummy()
 {
+    // Each has a plan symbol of its own: a type without one cannot be
+    // confirmed in the type dialog, so the built-in ones could not be edited.
     struct TBuiltIn {
         const char* Name;
         TTubeType Tube;
+        int Symbol;
     };
-    for (const TBuiltIn& b : {TBuiltIn{"STD 2U", ttDoubleU}, TBuiltIn{"STD 1U", ttSingleU}}) {
+    for (const TBuiltIn& b : {TBuiltIn{"STD 2U", ttDoubleU, 0}, TBuiltIn{"STD 1U", ttSingleU, 1}}) {
         auto t = std::make_unique<TBHE>();
         t->SetName(QString::fromUtf8(b.Name));
         t->SetTubeType(b.Tube);
+        t->SetImageIndex(b.Symbol);
         t->SetCasingLength(100);
         t->SetBoringRadius(0.075);
         t->SetCasingRadius(0.0125);

@@ -63,8 +63,14 @@ std::unique_ptr<TProgramSettings>& Instance()
     return p;
 }
 
+// Whether the globals hold more than their static values: the defaults that
+// depend on the environment are set once, and never again behind the back of
+// whoever changed a global since.
+bool DefaultsSet = false;
+
 void SetBuiltInDefaults()
 {
+    DefaultsSet = true;
     ResetModelDefaults();
     BHESize = 4.0f;
     NodeSize = 4.0f;
@@ -325,7 +331,7 @@ TProgramSettings& ProgramSettings()
 {
     auto& p = Instance();
     if (!p) {
-        SetBuiltInDefaults();
+        if (!DefaultsSet) SetBuiltInDefaults();
         p = std::make_unique<TProgramSettings>(RegistryBasePath);
     }
     return *p;

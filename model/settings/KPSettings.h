@@ -87,7 +87,10 @@ private:
     QString fRegPath;
 };
 
-// The one settings object, made (and the settings read) on first use.
+// The one settings object, made (and the stored settings read over the
+// globals as they stand) on first use. The built-in defaults are set then
+// only when nothing has set them yet: making the object never undoes what
+// was set since the last reset.
 TProgramSettings& ProgramSettings();
 // Start-up: built-in defaults, then the stored settings.
 void InitProgramSettings();

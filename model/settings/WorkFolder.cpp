@@ -30,14 +30,35 @@ const QString WhatToChange = QStringLiteral(
                          .arg(Native(Folder), Why, WhatToChange));
 }
 
-// A group only the user belongs to (Debian's user private groups): its write
-// right lets no one else in.
-bool IsPrivateGroup(gid_t Gid)
+// A group no other account can be in: none has it as its primary group and
+// its member list names no one else. Debian's user private groups are such
+// groups; a group like "users" that is every account's primary group is not,
+// although its member list is empty.
+bool GroupHoldsOnlyUser(gid_t Gid)
 {
-    const struct passwd* user = ::getpwuid(::geteuid());
-    if (!user || user->pw_gid != Gid) return false;
+    const uid_t self = ::geteuid();
+    const struct passwd* user = ::getpwuid(self);
+    if (!user) return false;
+    const QByteArray name(user->pw_name);
     const struct group* g = ::getgrgid(Gid);
-    return g && (!g->gr_mem || !g->gr_mem[0]);
+    if (!g) return false;
+    for (char** member = g->gr_mem; member && *member; ++member)
+        if (name != *member) return false;
+    bool alone = true;
+    ::setpwent();
+    while (const struct passwd* p = ::getpwent())
+        if (p->pw_gid == Gid && p->pw_uid != self) {
+            alone = false;
+            break;
+        }
+    ::endpwent();
+    return alone;
+}
+
+QString GroupName(gid_t Gid)
+{
+    const struct group* g = ::getgrgid(Gid);
+    return g ? QString::fromLocal8Bit(g->gr_name) : QString::number(Gid);
 }
 
 void CheckOwnFolder(const QString& Folder)
@@ -50,15 +71,17 @@ void CheckOwnFolder(const QString& Folder)
     // A link is only as good as whoever placed it.
     if (S_ISLNK(st.st_mode)) {
         if (st.st_uid != ::geteuid())
-            Refuse(Folder, QStringLiteral("ist eine Verknüpfung, die einem anderen Benutzer gehört"));
+            Refuse(Folder, QStringLiteral("ist eine Verknüpfung, die einem anderen Benutzer gehört,"));
         if (::stat(path.constData(), &st) != 0)
             Refuse(Folder,
                    QStringLiteral("verweist auf nichts Zugängliches (%1)").arg(SystemErrorText(errno, TFileAccess::Read)));
     }
     if (!S_ISDIR(st.st_mode)) Refuse(Folder, QStringLiteral("ist kein Ordner"));
     if (st.st_uid != ::geteuid()) Refuse(Folder, QStringLiteral("gehört einem anderen Benutzer"));
-    if ((st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && !IsPrivateGroup(st.st_gid)))
-        Refuse(Folder, QStringLiteral("kann auch von anderen Benutzern beschrieben werden"));
+    if (st.st_mode & S_IWOTH) Refuse(Folder, QStringLiteral("kann auch von anderen Benutzern beschrieben werden"));
+    if ((st.st_mode & S_IWGRP) && !GroupHoldsOnlyUser(st.st_gid))
+        Refuse(Folder, QStringLiteral("kann auch von anderen Benutzern der Gruppe \"%1\" beschrieben werden")
+                           .arg(GroupName(st.st_gid)));
 }
 
 } // namespace

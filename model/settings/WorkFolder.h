@@ -19,7 +19,7 @@ QString SharedWorkFolder();
 
 // Folder, made (mode 0700) when missing, once it is known to be the user's
 // own: owned by the effective user and writable by no one else (the group
-// only when it is the user's private group). EFileError naming the folder
+// only when no other account can be in it). EFileError naming the folder
 // and what to change otherwise.
 QString MakeWorkFolder(const QString& Folder);
 

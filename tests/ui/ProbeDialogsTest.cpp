@@ -12,6 +12,7 @@
 #include "model/base/ModelUI.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/probes/BHEDialogsUI.h"
 #include "ui/probes/BHEEditTypeDlg.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -241,6 +243,48 @@ TEST_F(ProbeDialogs, TypeDialogRoundTripsThroughTheProbeType)
     EXPECT_EQ(type.ImageIndex(), 4);
     EXPECT_EQ(ScriptedPrompter().Messages(),
               QStringList{QStringLiteral("„Länge [m]“ muss zwischen 1 und 5000 liegen.")});
+}
+
+// The built-in types carry a symbol, so one is confirmed unchanged; a new
+// type opens with its empty length unmarked and is still refused without one.
+TEST_F(ProbeDialogs, TypeDialogTakesABuiltInTypeAsItIsAndOpensANewOneUnmarked)
+{
+    TBHEDialogsUI hooks;
+    TModelUIScope<TBHEDialogs> scope(&hooks);
+    TBHETypelist builtIn;
+    builtIn.CreateDummy();
+    for (int i = 0; i < builtIn.Count(); ++i) {
+        TBHE& type = *builtIn.Items(i);
+        SCOPED_TRACE(type.Name().toStdString());
+        ScriptedPrompter().QueueDialog([](QDialog& d) {
+            auto& dlg = dynamic_cast<TDlgBHEType&>(d);
+            dlg.show();
+            dlg.FrameOKCancel1->BtnOK->click();
+            return dlg.result();
+        });
+        EXPECT_TRUE(type.EditType());
+        EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty()) << ScriptedPrompter().Messages().join('|').toStdString();
+    }
+    EXPECT_NE(builtIn.Items(0)->ImageIndex(), builtIn.Items(1)->ImageIndex());
+
+    TBHE fresh;
+    ASSERT_TRUE(std::isnan(fresh.CasingLength()));
+    ScriptedPrompter().QueueDialog([](QDialog& d) {
+        auto& dlg = dynamic_cast<TDlgBHEType&>(d);
+        EXPECT_TRUE(dlg.EdtLength->text().isEmpty());
+        EXPECT_FALSE(NumberEditMarked(dlg.EdtLength));
+        dlg.EdtLength->setText(QStringLiteral("x"));
+        EXPECT_TRUE(NumberEditMarked(dlg.EdtLength));
+        dlg.EdtLength->clear();
+        dlg.EdtName->setText(QStringLiteral("Neu"));
+        dlg.ComboSymbol->setCurrentIndex(3);
+        dlg.show();
+        dlg.FrameOKCancel1->BtnOK->click();
+        EXPECT_TRUE(dlg.isVisible());
+        return QDialog::Rejected;
+    });
+    EXPECT_FALSE(fresh.EditType());
+    EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{QStringLiteral("Die Sondenlänge ist keine Zahl")});
 }
 
 TEST_F(ProbeDialogs, LayoutPictureSizeFollowsTheDpi)

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
+#include "model/base/ModelUI.h"
 #include "model/control/ProjectControl.h"
 #include "model/fe/ParameterSet.h"
 #include "model/model/MainModelObj.h"
@@ -21,6 +22,7 @@
 #include "model/probes/BHEDialogs.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"
+#include "ui/probes/BHEDialogsUI.h"
 #include "ui/probes/BHEEditTypeDlg.h"
 #include "ui/probes/BHEFieldCreateDlg.h"
 #include "ui/probes/BHEsOverview.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include "Screenshot.h"
+#include "ScriptedPrompter.h"
 
 TEST(Screenshots, ProbeDialogs)
 {
@@ -72,6 +75,31 @@ TEST(Screenshots, ProbeDialogs)
     field.SetLoadProfiles({QStringLiteral("Wohnhaus"), QStringLiteral("Bürogebäude")}, 0);
     field.EdtPrefix->setText(QStringLiteral("EWS"));
     SaveScreenshot(field, QStringLiteral("probe_field_dialog.png"));
+}
+
+// The type dialog as a type's edit opens it: a built-in type with its own
+// symbol, and a new type whose still empty length is not marked yet.
+TEST(Screenshots, ProbeTypeDialogOpenedForEditing)
+{
+    SkipWithoutScreenshotDir();
+    TBHEDialogsUI hooks;
+    hooks.SetSymbols(DefaultProbeSymbols());
+    TModelUIScope<TBHEDialogs> scope(&hooks);
+    ScriptedPrompter().Reset();
+    const auto shoot = [](const QString& Name) {
+        ScriptedPrompter().QueueDialog([Name](QDialog& d) {
+            SaveScreenshot(d, Name);
+            return int(QDialog::Rejected);
+        });
+    };
+    TBHETypelist types;
+    types.CreateDummy();
+    shoot(QStringLiteral("probe_type_dialog_builtin.png"));
+    EXPECT_FALSE(types.Items(0)->EditType());
+    TBHE fresh;
+    shoot(QStringLiteral("probe_type_dialog_new.png"));
+    EXPECT_FALSE(fresh.EditType());
+    ScriptedPrompter().Reset();
 }
 
 TEST(Screenshots, ProbeOverviewAndFluidTable)

@@ -217,7 +217,9 @@ TEST_F(ProjectCommands, WhatIsNoFileIsNamedForWhatItIsBeforeAnythingIsAsked)
         {"pipe.kpm", "ist keine gewöhnliche Datei"},
         {"null.kpm", "ist keine gewöhnliche Datei"},
         {"fehlt.kpm", "ist nicht vorhanden."},
+        {"verwaist.kpm", "ist eine Verknüpfung, deren Ziel \"%1\" nicht vorhanden ist."},
     };
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("weg.kpm")), Path(QStringLiteral("verwaist.kpm"))));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.File);
         ScriptedPrompter().Reset();
@@ -225,9 +227,10 @@ TEST_F(ProjectCommands, WhatIsNoFileIsNamedForWhatItIsBeforeAnythingIsAsked)
         ASSERT_EQ(ScriptedPrompter().Asked().size(), 1u);
         EXPECT_EQ(ScriptedPrompter().Asked()[0].Kind, TScriptedPrompter::TKind::Error);
         const QString shown = ScriptedPrompter().Messages().value(0);
-        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.Says))) << shown.toStdString();
-        EXPECT_FALSE(shown.contains(QStringLiteral("nicht vorhanden")) &&
-                     QString::fromUtf8(c.File) != QStringLiteral("fehlt.kpm"))
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.Says).arg(QDir::toNativeSeparators(Path(QStringLiteral("weg.kpm"))))))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("nicht vorhanden")) && !QString::fromUtf8(c.File).startsWith(u'f') &&
+                     !QString::fromUtf8(c.File).startsWith(u'v'))
             << shown.toStdString();
         EXPECT_EQ(w.Project()->Name(), QStringLiteral("Anlage A"));
         EXPECT_TRUE(w.IsChanged());

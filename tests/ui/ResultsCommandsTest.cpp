@@ -80,7 +80,9 @@ TEST_F(Results, IsothermSourceIsReadWholeOrNotAtAll)
         {"0\t0\t7\r\nx\ty\tz\r\n2\t0\t9\r\n", "Zeile 2 der Datei f.txt ist fehlerhaft."},
         {"0\t0\t7\r\n1\t0\t8\r\n2\t0\tnan\r\n", "Zeile 3 der Datei f.txt ist fehlerhaft."},
         {"0\t0\t7\r\n1\t0\t1e308\r\n2\t0\t9\r\n", "Zeile 2 der Datei f.txt ist fehlerhaft."},
-        {"0\t0\t7\n1\t0\t8\n2\t0\t9\n3\t0\t10\n", "Die Datei f.txt hat 4 Zeilen, das Modell 3 Knoten"},
+        {"0\t0\t7\n1\t0\t8\n2\t0\t9\n3\t0\t10\n", "Die Datei f.txt hat mehr Zeilen, als das Modell Knoten hat (3)"},
+        {"\n\n\n\n\n\n", "Die Datei f.txt hat mehr Zeilen, als das Modell Knoten hat (3)"},
+        {"\n\n\n", "Zeile 1 der Datei f.txt ist fehlerhaft."},
         {"0\t0\t7\n1\t0\t8\n", "Die Datei f.txt hat 2 Zeilen, das Modell 3 Knoten"},
     };
     for (const auto& c : refused) {
@@ -159,8 +161,8 @@ TEST_F(Results, SavedFieldsStayInTheirFolderAndOnlyAWholeFieldIsShown)
     pick(other);
     EXPECT_TRUE(customUnchanged());
     const QString hints = w.ProbesCard()->MemoMsg->toPlainText();
-    EXPECT_TRUE(hints.contains(Format(QStringLiteral("Die Datei %s hat %d Zeilen, das Modell %d Knoten"),
-                                      {other, fe.NodeCount() + 1, fe.NodeCount()})))
+    EXPECT_TRUE(hints.contains(Format(QStringLiteral("Die Datei %s hat mehr Zeilen, als das Modell Knoten hat (%d)"),
+                                      {other, fe.NodeCount()})))
         << hints.toStdString();
     EXPECT_TRUE(std::isnan(shownBefore) ? std::isnan(r.ShownField.Seconds(m))
                                         : r.ShownField.Seconds(m) == shownBefore);

@@ -131,6 +131,21 @@ TEST(SurfaceForm, LoadFileReadsDotDecimalsInGermanAndStopsAtABadLine)
         EXPECT_TRUE(e.Message().contains(QStringLiteral("enthält keine drei Zahlen"))) << e.Message().toStdString();
     }
     EXPECT_EQ(f.ChartSurface->Points().size(), 2u);
+    // The bounds of the model's reader hold here too: no temperature beyond
+    // 1000 °C, no value that is not finite.
+    for (const char* bad : {"0\t0\t1\n1\t0\t5000\n2\t0\t3\n", "0\t0\t1\ninf\t0\t2\n2\t0\t3\n"}) {
+        SCOPED_TRACE(bad);
+        WriteFile(dir.filePath(QStringLiteral("c.txt")), bad);
+        try {
+            f.LoadFile(QStringLiteral("c.txt"));
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& e) {
+            EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Zeile 2 der Datei"))) << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("Temperatur von -1000 bis 1000 °C")))
+                << e.Message().toStdString();
+        }
+        EXPECT_EQ(f.ChartSurface->Points().size(), 1u);
+    }
     f.LoadFile(QStringLiteral("missing.txt"));  // nothing happens
-    EXPECT_EQ(f.ChartSurface->Points().size(), 2u);
+    EXPECT_EQ(f.ChartSurface->Points().size(), 1u);
 }

@@ -42,7 +42,7 @@ bool TProjectCommands::OpenProject(const QString& AFileName)
 {
     const QFileInfo info(AFileName);
     if (!info.exists()) {
-        Prompter().ShowError(Format(QStringLiteral("Die Datei %s ist nicht vorhanden."), {AFileName}));
+        Prompter().ShowError(TProjectControl::MissingFileText(AFileName));
         return false;
     }
     if (info.suffix().compare(QStringLiteral("kpm"), Qt::CaseInsensitive) != 0) return false;

@@ -20,9 +20,9 @@
 
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
+#include "model/fe/FieldFile.h"
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
-#include "model/meshfiles/Nodes.h"
 #include "model/model/MainModelObj.h"
 #include "model/monitoring/MonitoringList.h"
 #include "model/run/CounterTable.h"
@@ -274,22 +274,24 @@ bool TResultCommands::ReadIsothermSource(T2DTriangleModel& Model, const QString&
 {
     // The model's reader takes a file only as a whole, so isotherms are never
     // drawn from values of two fields or of another mesh.
-    if (Model.ReadFCustomFromFile(Path)) return true;
+    TFieldFileResult why;
+    if (Model.ReadFCustomFromFile(Path, why)) return true;
     const QString name = QFileInfo(Path).fileName();
-    const QStringList lines = Nodes::LoadLinesFromFile(Path);
-    if (lines.size() != Model.NodeCount()) {
-        Message =
-            Format(QStringLiteral("Die Datei %s hat %d Zeilen, das Modell %d Knoten; sie gehört nicht zu "
-                                  "diesem FE-Netz. Die Isothermen bleiben unverändert."),
-                   {name, int(lines.size()), Model.NodeCount()});
-        return false;
+    switch (why.Fault) {
+    case TFieldFileFault::TooManyLines:
+        Message = Format(QStringLiteral("Die Datei %s hat mehr Zeilen, als das Modell Knoten hat (%d); sie gehört "
+                                        "nicht zu diesem FE-Netz. Die Isothermen bleiben unverändert."),
+                         {name, Model.NodeCount()});
+        break;
+    case TFieldFileFault::TooFewLines:
+        Message = Format(QStringLiteral("Die Datei %s hat %d Zeilen, das Modell %d Knoten; sie gehört nicht zu "
+                                        "diesem FE-Netz. Die Isothermen bleiben unverändert."),
+                         {name, int(why.Lines), Model.NodeCount()});
+        break;
+    default:
+        Message = Format(QStringLiteral("Zeile %d der Datei %s ist fehlerhaft. Die Isothermen bleiben unverändert."),
+                         {int(why.BadLine), name});
     }
-    TNode scratch(Blank);
-    int bad = 0;
-    while (bad < lines.size() && scratch.ReadFCustomFromTextLine(lines[bad])) ++bad;
-    Message =
-        Format(QStringLiteral("Zeile %d der Datei %s ist fehlerhaft. Die Isothermen bleiben unverändert."),
-               {bad + 1, name});
     return false;
 }
 

@@ -84,7 +84,11 @@ TDlgBHEType::TDlgBHEType(QWidget* Parent, int Dpi)
     EdtRB = AddEdit(form2, QStringLiteral("EdtRB"), QStringLiteral("RB [m·K/W]"), QStringLiteral("typ. Bereich 0,05-0,2"));
     EdtLength = AddEdit(form2, QStringLiteral("EdtLength"), QStringLiteral("Länge [m]"), QString());
     WatchNumberField(RBField());
-    WatchNumberField(LengthField());
+    // A new type has no length yet: the empty edit is not marked as a
+    // fault before anything was typed; OK still asks for a number.
+    TNumberField watchedLength = LengthField();
+    watchedLength.EmptyAllowed = true;
+    WatchNumberField(watchedLength);
     layout->addWidget(bottom, 1);
 
     FrameOKCancel1 = new TFrameOKCancel(this);

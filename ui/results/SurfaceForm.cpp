@@ -13,10 +13,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "model/base/FileBounds.h"
-#include "model/base/FileRead.h"
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
+#include "model/fe/FieldFile.h"
 #include "model/run/RunDisplay.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
@@ -25,22 +24,6 @@
 #include "ui/results/SurfaceView.h"
 
 #include <algorithm>
-
-namespace {
-
-// x, y and T of one dump line; false unless it holds three numbers.
-bool ParseLine(QStringView Line, TSurfacePoint& P)
-{
-    const QList<QStringView> fields = Line.split(u'\t');
-    double x = 0, y = 0, t = 0;
-    if (fields.size() < 3 || !TryStrToFloatC(fields[0], x) || !TryStrToFloatC(fields[1], y) ||
-        !TryStrToFloatC(fields[2], t))
-        return false;
-    P = {x, t, y};
-    return true;
-}
-
-} // namespace
 
 TSurfaceForm::TSurfaceForm(QWidget* Parent) : QWidget(Parent, Qt::Window)
 {
@@ -136,23 +119,25 @@ void TSurfaceForm::FitFileList()
 
 void TSurfaceForm::ReadFieldFile(const QString& APath, std::vector<TSurfacePoint>& Points)
 {
-    const QByteArray bytes =
-        ReadFileContent(APath, TextFileKind(APath, QStringLiteral("Feld-Datei"), MaxMeshTextFileBytes));
-    GuardFileMemory(APath, [&] {
-        const QString text = QString::fromUtf8(bytes);
-        const QList<QStringView> lines = QStringView(text).split(u'\n');
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QStringView line = lines[i].trimmed();
-            if (line.isEmpty()) continue;
-            TSurfacePoint p;
-            if (!ParseLine(line, p))
-                throw EConvertError(
-                    QStringLiteral("Zeile %1 der Datei \"%2\" enthält keine drei Zahlen: \"%3\"")
-                        .arg(i + 1)
-                        .arg(QDir::toNativeSeparators(APath), line.left(80).toString()));
-            Points.push_back(p);
-        }
-    });
+    TFieldFileShape shape;
+    shape.SkipEmptyLines = true;
+    const TFieldFileResult r =
+        ::ReadFieldFile(APath, shape, [&](const TFieldPoint& P) { Points.push_back({P.X, P.T, P.Y}); });
+    const QString name = QDir::toNativeSeparators(APath);
+    if (r.Fault == TFieldFileFault::TooManyLines) {
+        Points.clear();
+        throw EReadError(QStringLiteral("Die Datei \"%1\" hat mehr als %2 Zeilen; so viele Knoten hat kein FE-Netz. "
+                                        "Sie wird nicht angezeigt.")
+                             .arg(name)
+                             .arg(MaxFieldFileLines));
+    }
+    if (r.Fault == TFieldFileFault::BadLine)
+        throw EConvertError(QStringLiteral("Zeile %1 der Datei \"%2\" enthält keine drei Zahlen (x, y und eine "
+                                           "Temperatur von -%3 bis %3 °C): \"%4\"")
+                                .arg(r.BadLine)
+                                .arg(name)
+                                .arg(MaxFieldTemperature)
+                                .arg(r.BadText));
 }
 
 void TSurfaceForm::LoadFile(const QString& AFilename)

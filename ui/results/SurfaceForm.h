@@ -27,10 +27,13 @@ public:
     // month groups, sorted by name; other files are left out.
     void PopulateFilelist(const QString& ADir, const QString& ABase);
     // Shows BaseDirectory/AFilename; a missing file does nothing. A line that
-    // does not hold three numbers stops reading (EConvertError naming the
-    // line); the points before it are shown.
+    // does not hold three numbers within the field files' bounds stops
+    // reading (EConvertError naming the line); the points before it are
+    // shown. A file with more lines than any mesh has nodes shows nothing
+    // (EReadError).
     void LoadFile(const QString& AFilename);
-    // Reads a node dump; Points holds what was read up to an error.
+    // Reads a node dump with the model's field-file reader, empty lines
+    // passed over; Points holds what was read up to an error.
     static void ReadFieldFile(const QString& APath, std::vector<TSurfacePoint>& Points);
 
     // No list and no surface: the folder and fields were the closed project's.

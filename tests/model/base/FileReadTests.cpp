@@ -42,6 +42,14 @@ protected:
         return name;
     }
 
+    // A link whose target "weg.kpm" is not there.
+    QString DanglingLink() const
+    {
+        const QString name = Path("verwaist.kpm");
+        EXPECT_TRUE(QFile::link(Path("weg.kpm"), name));
+        return name;
+    }
+
     // The message of the EKPError that Read raises, and the bytes it read.
     std::pair<QString, qint64> Refusal(const std::function<void()>& Read)
     {
@@ -91,12 +99,14 @@ TEST_F(FileRead, RefusesWhatIsNoRegularFileWithinTheBound)
         {"FIFO", Fifo(), "ist keine gewöhnliche Datei"},
         {"folder", Dir.path(), "ist ein Ordner und keine Testdatei"},
         {"missing", Path("fehlt.kpm"), "kann nicht geöffnet werden: die Datei ist nicht vorhanden"},
+        {"link to nothing", DanglingLink(), "kann nicht geöffnet werden: das Ziel \"%1\" der Verknüpfung ist nicht vorhanden"},
     };
     const TFileKind kind(QStringLiteral("Testdatei"), 64 * 1024 * 1024);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
         const auto [message, read] = Refusal([&] { ReadFileContent(c.File, kind); });
-        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Says))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Says).arg(QDir::toNativeSeparators(Path("weg.kpm")))))
+            << message.toStdString();
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(c.File))) << message.toStdString();
         EXPECT_EQ(read, 0);
         // The same checks for readers that open the file themselves.

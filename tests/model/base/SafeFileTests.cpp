@@ -8,12 +8,15 @@
 #include <QTemporaryDir>
 
 #include "SmallDisk.h"
+#include "tests/OtherAccount.h"
 #include "model/base/KPError.h"
 #include "model/base/MVStreamList.h"
 #include "model/base/SafeFile.h"
 #include "model/base/SystemErrorText.h"
 
 #include <cerrno>
+#include <optional>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +51,16 @@ void ExpectNamesFileAndReason(const QString& Message, const QString& File)
     EXPECT_TRUE(Message.contains(QDir::toNativeSeparators(File))) << Message.toStdString();
     EXPECT_FALSE(Message.contains(QStringLiteral("Unknown error"))) << Message.toStdString();
     EXPECT_FALSE(Message.trimmed().endsWith(QLatin1Char(':'))) << Message.toStdString();
+}
+
+// The old file stays, and the folder that took no temporary file is the
+// cause.
+void ExpectFolderIsTheCause(const QString& Message, const QString& File)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(File).absolutePath());
+    EXPECT_TRUE(Message.contains(QStringLiteral("im Ordner \"%1\" kann keine Datei angelegt werden").arg(folder)))
+        << Message.toStdString();
+    EXPECT_TRUE(Message.endsWith(QStringLiteral("Die bisherige Datei bleibt unverändert."))) << Message.toStdString();
 }
 
 TEST(SafeFile, WritesAndReplaces)
@@ -214,6 +227,38 @@ TEST(SafeFile, AReadOnlyDiskSaysSoInGerman)
     const QString message = FailureOf([&] { WriteFileBytes(name, "neu"); });
     EXPECT_TRUE(message.contains(QStringLiteral("der Datenträger ist schreibgeschützt"))) << message.toStdString();
     ExpectNamesFileAndReason(message, name);
+    ExpectFolderIsTheCause(message, name);
+    EXPECT_EQ(FileBytes(name), QByteArray("alt"));
+}
+
+// A folder the user may not write into: the file itself could be written,
+// but the temporary file beside it cannot be made.
+TEST(SafeFile, AFolderThatTakesNoNewFileIsNamedAsTheCause)
+{
+    QTemporaryDir dir(AccountTestFolderTemplate());
+    const std::optional<TAccount> other = FindAccount([](const TAccount&) { return true; });
+    if (::geteuid() == 0 && !other) GTEST_SKIP() << "no ordinary account to act as";
+    const QString folder = dir.filePath(QStringLiteral("nurlesen"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString name = QDir(folder).filePath(QStringLiteral("projekt.kpm"));
+    WriteFileBytes(name, "alt");
+    if (other) {
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), other->Uid, other->Gid), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), other->Uid, other->Gid), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(name).constData(), other->Uid, other->Gid), 0);
+    }
+    ASSERT_TRUE(QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QString message;
+    {
+        std::optional<TActAs> as;
+        if (other) as.emplace(*other);
+        ASSERT_TRUE(!as || as->Ok());
+        message = FailureOf([&] { WriteFileBytes(name, "neu"); });
+    }
+    QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ExpectNamesFileAndReason(message, name);
+    EXPECT_TRUE(message.contains(QStringLiteral("keine Berechtigung zum Schreiben"))) << message.toStdString();
+    ExpectFolderIsTheCause(message, name);
     EXPECT_EQ(FileBytes(name), QByteArray("alt"));
 }
 

@@ -131,7 +131,7 @@ TEST_F(ProjectCommands, OpenTakesTheFileOrLeavesEverythingAsItWas)
         {"ordner.kpm", "ist ein Ordner und keine Projektdatei"},
         {"pipe.kpm", "ist keine gewöhnliche Datei"},
         {"null.kpm", "ist keine gewöhnliche Datei"},
-        {"verwaist.kpm", "ist nicht vorhanden."},
+        {"verwaist.kpm", "ist eine Verknüpfung, deren Ziel \"%1\" nicht vorhanden ist."},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.File);
@@ -148,7 +148,8 @@ TEST_F(ProjectCommands, OpenTakesTheFileOrLeavesEverythingAsItWas)
             EXPECT_FALSE(Control.IsChanged());
             EXPECT_EQ(freed, 1);
         } else {
-            ExpectError([&] { Control.OpenProject(file); }, QString::fromUtf8(c.Error));
+            ExpectError([&] { Control.OpenProject(file); },
+                        QString::fromUtf8(c.Error).arg(QDir::toNativeSeparators(WorkFile("weg.kpm"))));
             EXPECT_EQ(Control.Project(), before);
             EXPECT_EQ(Control.Project()->Name(), QStringLiteral("Offen"));
             EXPECT_EQ(Control.FileName(), beforeName);

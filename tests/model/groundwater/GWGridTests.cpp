@@ -127,30 +127,42 @@ TEST_F(GWGridTest, GenerateWithoutModelLeavesNoCells)
     EXPECT_FALSE(Grid.GenerateOverMesh(10));
 }
 
-// Parameters the dialog accepts but no grid can be made of.
+// Parameters the dialog accepts but no grid can be made of: each is named.
 TEST_F(GWGridTest, UnusableParametersAreRefused)
 {
     const struct {
         const char* Name;
-        double Porosity, KF, TimeForGrid;
+        double Porosity, KF, TimeForGrid, Direction;
         TWorldRect Rect;
-    } cases[] = {{"porosity 0", 0, 0.001, 8640000, {0, 0, 200, 100}},
-                 {"kf 0", 0.15, 0, 8640000, {0, 0, 200, 100}},
-                 {"period NaN", 0.15, 0.001, NAN, {0, 0, 200, 100}},
-                 {"negative", 0.15, -0.001, 8640000, {0, 0, 200, 100}},
-                 {"too many cells", 0.15, 0.001, 1, {0, 0, 200, 100}},
-                 {"rectangle", 0.15, 0.001, 8640000, {0, 0, INFINITY, 100}}};
+        const char* Says;
+    } cases[] = {
+        {"porosity 0", 0, 0.001, 8640000, 30 * Deg, {0, 0, 200, 100}, "Zellgröße des Grundwassergitters ist ungültig"},
+        {"kf 0", 0.15, 0, 8640000, 30 * Deg, {0, 0, 200, 100}, "Zellgröße des Grundwassergitters ist ungültig"},
+        {"period NaN", 0.15, 0.001, NAN, 30 * Deg, {0, 0, 200, 100}, "Zellgröße des Grundwassergitters ist ungültig"},
+        {"negative", 0.15, -0.001, 8640000, 30 * Deg, {0, 0, 200, 100}, "Zellgröße des Grundwassergitters ist ungültig"},
+        {"too many cells", 0.15, 0.001, 1, 30 * Deg, {0, 0, 200, 100}, "zu viele Zellen"},
+        {"rectangle", 0.15, 0.001, 8640000, 30 * Deg, {0, 0, INFINITY, 100}, "Modellgebiet"},
+        {"direction NaN", 0.15, 0.001, 8640000, NAN, {0, 0, 200, 100}, "Richtung der Grundwasserströmung ist keine Zahl"},
+        {"direction infinite", 0.15, 0.001, 8640000, INFINITY, {0, 0, 200, 100}, "Richtung der Grundwasserströmung"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(Grid.Generate(TWorldRect{0, 0, 200, 100}));
         Grid.SetPorosity(c.Porosity);
         Grid.SetKF(c.KF);
         Grid.SetTimeForGrid(c.TimeForGrid);
-        EXPECT_THROW(Grid.Generate(c.Rect), EKPError) << c.Name;
+        Grid.SetDirection(c.Direction);
+        try {
+            Grid.Generate(c.Rect);
+            ADD_FAILURE() << c.Name << ": no error";
+        } catch (const EKPError& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.Says))) << c.Name << ": " << e.Message().toStdString();
+            EXPECT_FALSE(e.Message().contains(QStringLiteral("NAN"), Qt::CaseInsensitive)) << c.Name;
+        }
         EXPECT_EQ(Grid.Count(), 0) << c.Name;
         EXPECT_EQ(Grid.NumRows() * Grid.NumCols(), 0) << c.Name;
         Grid.SetPorosity(0.15);
         Grid.SetKF(0.001);
         Grid.SetTimeForGrid(8640000);
+        Grid.SetDirection(30 * Deg);
     }
 }
 

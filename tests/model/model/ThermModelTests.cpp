@@ -63,6 +63,24 @@ TEST_F(ThermModelTest, CreateTakesDefaultsAndWiresTheParts)
     EXPECT_EQ(loop.Fluid(), flEE33);
 }
 
+// A model made after the settings were reset (a test, a second window)
+// takes the globals as they stand and never puts them back to the built-in
+// defaults: the list paths and defaults set in between stay.
+TEST_F(ThermModelTest, CreateLeavesTheProgramSettingsAlone)
+{
+    ResetProgramSettings();
+    BHETypesFile = QStringLiteral("/daten/typen.xml");
+    HeatpumpsFile = QStringLiteral("/daten/wp.kph");
+    DefaultLambda = 3.1;
+    TThermModel m;
+    EXPECT_EQ(BHETypesFile, "/daten/typen.xml");
+    EXPECT_EQ(HeatpumpsFile, "/daten/wp.kph");
+    EXPECT_DOUBLE_EQ(m.DefLambda(), 3.1);
+    ProgramSettings();
+    EXPECT_EQ(BHETypesFile, "/daten/typen.xml");
+    EXPECT_DOUBLE_EQ(DefaultLambda, 3.1);
+}
+
 TEST_F(ThermModelTest, AddBHEAppendsAProbeAndNothingElse)
 {
     TThermModel m;

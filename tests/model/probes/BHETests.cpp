@@ -405,7 +405,7 @@ TEST(BHEEditType, FillsAndReadsBack)
         EXPECT_EQ(fake.ShownType.Name, QStringLiteral("STD 2U"));
         EXPECT_EQ(fake.ShownType.RB, QStringLiteral("0,1"));
         EXPECT_EQ(fake.ShownType.Length, QStringLiteral("100"));
-        EXPECT_EQ(fake.ShownType.ImageIndex, -1);
+        EXPECT_EQ(fake.ShownType.ImageIndex, Template2U().ImageIndex());
         EXPECT_EQ(fake.ShownType.TubeType, std::optional<TTubeType>(ttDoubleU));
         EXPECT_EQ(t.Name(), QStringLiteral("Typ X"));
         EXPECT_EQ(t.RB(), 0.12);
@@ -428,7 +428,7 @@ TEST(BHEEditType, BadRBChangesNothing)
     TBHE t = Template2U();
     EXPECT_THROW(t.EditType(), EConvertError);
     EXPECT_EQ(t.Name(), QStringLiteral("STD 2U"));
-    EXPECT_EQ(t.ImageIndex(), -1);
+    EXPECT_EQ(t.ImageIndex(), Template2U().ImageIndex());
     EXPECT_EQ(t.TubeType(), ttDoubleU);
     EXPECT_EQ(t.RB(), 0.1);
 }

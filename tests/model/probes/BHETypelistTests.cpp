@@ -48,7 +48,7 @@ TEST(BHETypelist, BuiltInTypes)
         EXPECT_EQ(t->TubeX(), 0.035);
         EXPECT_EQ(t->TubeY(), 0.025);
         EXPECT_EQ(t->RB(), 0.1);
-        EXPECT_EQ(t->ImageIndex(), -1);
+        EXPECT_EQ(t->ImageIndex(), i);  // a symbol of its own, so the type dialog takes it as it is
         EXPECT_TRUE(std::isnan(t->FillConduc()));
         EXPECT_TRUE(std::isnan(t->X()));
         EXPECT_TRUE(t->IsType(*t));

@@ -4,6 +4,7 @@
 // followed when the program writes there.
 
 #include "SettingsTestHelpers.h"
+#include "tests/OtherAccount.h"
 
 #include "model/base/KPError.h"
 #include "model/base/SafeFile.h"
@@ -17,7 +18,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,6 +30,13 @@ namespace {
 // "another user" is any uid but geteuid()).
 constexpr uid_t OtherUid = 54321;
 constexpr gid_t OtherGid = 54321;
+
+// The primary group of an ordinary account: "nogroup" on Debian.
+gid_t NobodysGroup()
+{
+    const std::optional<TAccount> a = FindAccount([](const TAccount& A) { return A.Gid != 0; });
+    return a ? a->Gid : OtherGid;
+}
 
 QString Refusal(const std::function<void()>& Call)
 {
@@ -60,7 +70,13 @@ protected:
         ClearSettingsStores();
         ResetProgramSettings();
     }
-    void TearDown() override { ResetProgramSettings(); }
+    void TearDown() override
+    {
+        ResetProgramSettings();
+        // The default folder lies in the test's own cache; a test that made it
+        // leaves none behind for the tests that read the settings untouched.
+        QDir(DefaultTempDir()).removeRecursively();
+    }
     QString Path(const QString& Name) const { return QDir(Dir.path()).filePath(Name); }
     QTemporaryDir Dir;
 };
@@ -134,7 +150,21 @@ TEST_F(WorkFolder, AFolderOthersOwnOrMayWriteIsRefusedWithWhatToChange)
              EXPECT_EQ(::chown(QFile::encodeName(f).constData(), ::geteuid(), OtherGid), 0);
              return f;
          },
-         "kann auch von anderen Benutzern beschrieben werden"},
+         "kann auch von anderen Benutzern der Gruppe \"54321\" beschrieben werden"},
+        {"writable for the group that is another account's primary group", true,
+         [&](const QString& N) {
+             const QString f = dir(N, 0770);
+             EXPECT_EQ(::chown(QFile::encodeName(f).constData(), ::geteuid(), NobodysGroup()), 0);
+             return f;
+         },
+         "kann auch von anderen Benutzern der Gruppe"},
+        {"writable for root's own group, which no one else is in", true,
+         [&](const QString& N) {
+             const QString f = dir(N, 0770);
+             EXPECT_EQ(::chown(QFile::encodeName(f).constData(), 0, 0), 0);
+             return f;
+         },
+         ""},
         {"another user's link to an own folder", true,
          [&](const QString& N) {
              const QString target = dir(N + QStringLiteral("-ziel"), 0700);
@@ -142,7 +172,7 @@ TEST_F(WorkFolder, AFolderOthersOwnOrMayWriteIsRefusedWithWhatToChange)
              EXPECT_EQ(::lchown(QFile::encodeName(Path(N)).constData(), OtherUid, OtherGid), 0);
              return Path(N);
          },
-         "ist eine Verknüpfung, die einem anderen Benutzer gehört"},
+         "ist eine Verknüpfung, die einem anderen Benutzer gehört, und wird nicht benutzt"},
         {"own link to an own folder", false,
          [&](const QString& N) {
              const QString target = dir(N + QStringLiteral("-ziel"), 0700);
@@ -166,6 +196,37 @@ TEST_F(WorkFolder, AFolderOthersOwnOrMayWriteIsRefusedWithWhatToChange)
         EXPECT_TRUE(message.contains(QStringLiteral("„Temp-Verzeichnis“ einen eigenen Arbeitsordner")))
             << message.toStdString();
     }
+}
+
+// On a system where every account's primary group is one group ("users",
+// with an empty member list), a folder writable for that group is open to
+// every other account: each of them can plant files under the fixed names.
+TEST_F(WorkFolder, AFolderWritableForAPrimaryGroupOthersShareIsRefused)
+{
+    // An account whose primary group is another account's primary group too.
+    const std::vector<TAccount> all = Accounts();
+    const auto shared = [&](const TAccount& P) {
+        return std::any_of(all.begin(), all.end(), [&](const TAccount& Q) { return Q.Uid != P.Uid && Q.Gid == P.Gid; });
+    };
+    const std::optional<TAccount> user = ::geteuid() == 0 ? FindAccount(shared) : std::nullopt;
+    if (!user) GTEST_SKIP() << "needs root and two accounts of one primary group";
+    QTemporaryDir dir(AccountTestFolderTemplate());
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("gruppe"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    for (const QString& f : {dir.path(), folder})
+        ASSERT_EQ(::chown(QFile::encodeName(f).constData(), user->Uid, user->Gid), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0770), 0);
+    QString message;
+    {
+        TActAs as(*user);
+        ASSERT_TRUE(as.Ok());
+        message = Refusal([&] { MakeWorkFolder(folder); });
+    }
+    EXPECT_TRUE(message.contains(QStringLiteral("kann auch von anderen Benutzern der Gruppe"))) << message.toStdString();
+    // The same folder without the group's write right is the user's own.
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0750), 0);
+    TActAs as(*user);
+    EXPECT_EQ(Refusal([&] { MakeWorkFolder(folder); }), QString());
 }
 
 // The safe-file helper writes through a link, as a user's linked project file
