@@ -32,19 +32,7 @@ public:
     bool MakeHeatpumpProject()
     {
         if (!MakeMeshedProject(2, ltYearProfile, QStringLiteral("2"))) return false;
-        TThermModel& m = *Window().Control().Model();
-        for (int i = 0; i < 2; ++i) m.BHE(i)->SetCasingLength(300);
-        m.SetFluid(flPE25);
-        m.SetFluxFluid(2 / 3600.0);
-        m.SetInitalFluidTemperature(10);
-        THeatpump& hp = *m.HeatPump();
-        const std::pair<TCharline*, double> lines[] = {
-            {hp.HeatPower(), 15}, {hp.COP(), 4}, {hp.CoolPower(), 20}, {hp.CoolCOP(), 3}};
-        for (const auto& [line, value] : lines) {
-            line->SetIsStatic(true);
-            line->SetB(value);
-        }
-        Card().RzDateTimeEditStart->setDate(QDate(2027, 1, 1));
+        UseFixedHeatpump();
         return true;
     }
 

@@ -13,9 +13,11 @@
 #include <QLineEdit>
 
 #include "MainWindowFixture.h"
+#include "model/loads/HeatpumpObj.h"
 #include "model/loads/LoadObject.h"
 #include "model/model/MainModelObj.h"
 #include "model/run/MainLoopObj.h"
+#include "ui/common/DateEdit.h"
 #include "ui/mainwindow/MainRunDisplay.h"
 #include "ui/mainwindow/RunControl.h"
 #include "ui/mainwindow/SimulationCard.h"
@@ -73,6 +75,26 @@ public:
         card.EditDuration->setText(Days);
         card.EdtDeltaTime->setText(QStringLiteral("60"));
         return true;
+    }
+
+    // Both probes 300 m of PE 25 % at 2 m³/h from 10 °C, served by a heat
+    // pump of 15 kW heating at COP 4 and 20 kW cooling at COP 3 whatever the
+    // temperature, from 1 January 2027.
+    void UseFixedHeatpump()
+    {
+        TThermModel& m = *Window().Control().Model();
+        for (int i = 0; i < 2; ++i) m.BHE(i)->SetCasingLength(300);
+        m.SetFluid(flPE25);
+        m.SetFluxFluid(2 / 3600.0);
+        m.SetInitalFluidTemperature(10);
+        THeatpump& hp = *m.HeatPump();
+        const std::pair<TCharline*, double> lines[] = {
+            {hp.HeatPower(), 15}, {hp.COP(), 4}, {hp.CoolPower(), 20}, {hp.CoolCOP(), 3}};
+        for (const auto& [line, value] : lines) {
+            line->SetIsStatic(true);
+            line->SetB(value);
+        }
+        Card().RzDateTimeEditStart->setDate(QDate(2027, 1, 1));
     }
 
     TSimulationCard& Card() { return *Window().SimulationCard(); }

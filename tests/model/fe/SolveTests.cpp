@@ -31,6 +31,29 @@ std::vector<double> Temperatures(const TNumModel& Model)
     return f;
 }
 
+// Eleven triangles round a centre node, 10 m out, each node at its own
+// temperature; node 2 draws 500 W, node 5 is held at its value.
+void MakeFan(T2DTriangleTransient& Model)
+{
+    constexpr int Spokes = 11;
+    AddNode(Model, 0, 0);
+    for (int k = 0; k < Spokes; ++k) {
+        const double angle = 2 * std::numbers::pi * k / Spokes;
+        AddNode(Model, 10 * std::cos(angle), 10 * std::sin(angle));
+    }
+    const TLayer layer{150, 0.05, 0.5, 2e8};
+    for (int k = 0; k < Spokes; ++k) AddTriangle(Model, 0, 1 + k, 1 + (k + 1) % Spokes, layer);
+    for (int k = 0; k < Model.NodeCount(); ++k) {
+        Model.GetNodes(k)->SetF(8 + k);
+        Model.GetNodes(k)->SetFA(8 + k);
+        Model.GetNodes(k)->SetFN(5);
+    }
+    Model.RefreshMtx();
+    Model.GetNodes(2)->SetBorderCondition(bc2FixedFlow);
+    Model.GetNodes(2)->SetQ(-500);
+    Model.GetNodes(5)->SetBorderCondition(bc1FixedValue);
+}
+
 }  // namespace
 
 TEST(FESolve, OneTriangleFixedAt10)
@@ -339,24 +362,8 @@ TEST(FESolve, StepOnAFanAgreesWithTheDenseThetaMethod)
     for (const bool symmetric : {true, false}) {
         SCOPED_TRACE(symmetric ? "symmetric" : "general");
         T2DTriangleTransient model;
-        constexpr int Spokes = 11;
-        AddNode(model, 0, 0);
-        for (int k = 0; k < Spokes; ++k) {
-            const double angle = 2 * std::numbers::pi * k / Spokes;
-            AddNode(model, 10 * std::cos(angle), 10 * std::sin(angle));
-        }
-        const TLayer layer{150, 0.05, 0.5, 2e8};
-        for (int k = 0; k < Spokes; ++k) AddTriangle(model, 0, 1 + k, 1 + (k + 1) % Spokes, layer);
+        MakeFan(model);
         const int n = model.NodeCount();
-        for (int k = 0; k < n; ++k) {
-            model.GetNodes(k)->SetF(8 + k);
-            model.GetNodes(k)->SetFA(8 + k);
-            model.GetNodes(k)->SetFN(5);
-        }
-        model.RefreshMtx();
-        model.GetNodes(2)->SetBorderCondition(bc2FixedFlow);
-        model.GetNodes(2)->SetQ(-500);
-        model.GetNodes(5)->SetBorderCondition(bc1FixedValue);
         model.SetAllowSymmetricSolve(symmetric);
         const double dt = 3600;
         model.SetDeltaTime(dt);
@@ -398,24 +405,8 @@ TEST(FESolve, StepOnAFanAgreesWithTheDenseThetaMethod)
 TEST(FESolve, ImplicitHalfStepsAgreeWithTheDenseImplicitEuler)
 {
     T2DTriangleTransient model;
-    constexpr int Spokes = 11;
-    AddNode(model, 0, 0);
-    for (int k = 0; k < Spokes; ++k) {
-        const double angle = 2 * std::numbers::pi * k / Spokes;
-        AddNode(model, 10 * std::cos(angle), 10 * std::sin(angle));
-    }
-    const TLayer layer{150, 0.05, 0.5, 2e8};
-    for (int k = 0; k < Spokes; ++k) AddTriangle(model, 0, 1 + k, 1 + (k + 1) % Spokes, layer);
+    MakeFan(model);
     const int n = model.NodeCount();
-    for (int k = 0; k < n; ++k) {
-        model.GetNodes(k)->SetF(8 + k);
-        model.GetNodes(k)->SetFA(8 + k);
-        model.GetNodes(k)->SetFN(5);
-    }
-    model.RefreshMtx();
-    model.GetNodes(2)->SetBorderCondition(bc2FixedFlow);
-    model.GetNodes(2)->SetQ(-500);
-    model.GetNodes(5)->SetBorderCondition(bc1FixedValue);
     const double dt = 5 * 86400.0, half = dt / 2;
     model.SetDeltaTime(dt);
 
