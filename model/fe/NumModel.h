@@ -203,6 +203,15 @@ public:
     void SetAllowSymmetricSolve(bool V) override;
     // Forgets the kept factorisation; the next step factorises afresh.
     void InvalidateFactorization();
+    // Runs Work, which may take seconds on a large mesh, and returns when it
+    // has ended, passing its exception on. Work reads the mesh and writes
+    // nothing another thread reads, so a runner may give it a thread of its
+    // own and let this one work meanwhile, as long as nothing changes the
+    // mesh, the nodes' values or the model's settings until it returns.
+    using TWorkRunner = std::function<void(const std::function<void()>& Work)>;
+    // Assembles and factorises the system of the next step now, unless the
+    // kept factorisation still holds: the bulk of it inside Runner.
+    void PrepareSystem(const TWorkRunner& Runner);
     // True when the last Solve reused the kept factorisation.
     bool LastSolveReusedFactorization() const { return FLastReused; }
     // True when a node carried a groundwater load into the last Solve: a

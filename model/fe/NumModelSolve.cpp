@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -144,9 +145,17 @@ void T2DTriangleTransient::FlushResults() const
 
 void T2DTriangleTransient::AssembleSystem()
 {
+    PrepareSystem([](const std::function<void()>& Work) { Work(); });
+}
+
+void T2DTriangleTransient::PrepareSystem(const TWorkRunner& Runner)
+{
+    if (SystemUnchanged()) return;
     TSolveCache& c = *FCache;
-    // The last step's vectors are kept in the order that is about to change.
+    // The last step's vectors are kept in the order that is about to change,
+    // and no node reads the cache while the work below rebuilds it.
     FlushResults();
+    WritePendingStepResult();
     c.Valid = false;
     CheckSystem();
     const int n = NodeCount();
@@ -159,25 +168,32 @@ void T2DTriangleTransient::AssembleSystem()
                 QStringLiteral("Das Element %1 ist kein Element des instationären Modells.").arg(e + 1));
     }
     const std::uint64_t stamp = FEMatrixStamp();
-    const double scale = 1 / FDeltaTime;
-    TSparseMtx A;
-    for (const TTransientTriangle* element : elements) {
-        const TMtx& K = element->Mtx();
-        const TMtx& L = element->LeakyMtx();
-        const Eigen::Matrix3d Rs = element->RMtx() * scale;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 3; ++j)
-                A.SetValue(element->NodeIndices(i), element->NodeIndices(j), K(i, j) + L(i, j) + Rs(i, j));
-    }
-    AddTransferRows(A, nodes);
-    FinishMatrix(A, n);
-    const std::vector<char> fixed = FixedFlags(nodes);
-    c.System.SetAllowSymmetric(AllowSymmetricSolve());
-    c.System.Factorize(A, fixed);
-    c.Order(nodes, fixed);
-    c.AssembleRhsTerms(elements, scale);
+    const double deltaTime = FDeltaTime;
+    const bool symmetric = AllowSymmetricSolve();
+    // Reads the mesh and writes only the cache: it may run on another thread
+    // while this one lets the window work, where nothing changes the mesh.
+    Runner([&] {
+        const double scale = 1 / deltaTime;
+        TSparseMtx A;
+        for (const TTransientTriangle* element : elements) {
+            const TMtx& K = element->Mtx();
+            const TMtx& L = element->LeakyMtx();
+            const Eigen::Matrix3d Rs = element->RMtx() * scale;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    A.SetValue(element->NodeIndices(i), element->NodeIndices(j), K(i, j) + L(i, j) + Rs(i, j));
+        }
+        AddTransferRows(A, nodes);
+        FinishMatrix(A, n);
+        const std::vector<char> fixed = FixedFlags(nodes);
+        c.System.SetAllowSymmetric(symmetric);
+        c.System.Factorize(A, fixed);
+        c.Order(nodes, fixed);
+        c.AssembleRhsTerms(elements, scale);
+    });
+    c.Bind();
     c.Stamp = stamp;
-    c.DeltaTime = FDeltaTime;
+    c.DeltaTime = deltaTime;
     c.NodeList = FNodesList.get();
     c.NodeRevision = FNodesList->Revision();
     c.ElementList = FElementsList.get();

@@ -21,10 +21,6 @@ T2DTriangleTransient::TSolveCache::~TSolveCache()
 void T2DTriangleTransient::TSolveCache::Order(const std::vector<TNode*>& ByIndex,
                                               const std::vector<char>& FixedByIndex)
 {
-    // The rows are about to change, and a node bound here from now on no
-    // longer reads another result it may be pending in.
-    WritePendingStepResult();
-    Generation = NewStepResultGeneration();
     const size_t n = ByIndex.size();
     NodeOf.clear();
     if (Symmetric()) {
@@ -42,7 +38,6 @@ void T2DTriangleTransient::TSolveCache::Order(const std::vector<TNode*>& ByIndex
         const size_t k = static_cast<size_t>(NodeOf[i]);
         RowOf[k] = static_cast<int>(i);
         Nodes[i] = ByIndex[k];
-        Nodes[i]->BindStepResult(this, static_cast<std::uint32_t>(i));
         Fixed[i] = FixedByIndex[k];
         if (Nodes[i]->BorderCondition() == bc0None) continue;
         BoundaryRows.push_back(static_cast<int>(i));
@@ -59,6 +54,15 @@ void T2DTriangleTransient::TSolveCache::Order(const std::vector<TNode*>& ByIndex
     Mid.resize(rows);
     NewMid.resize(rows);
     ResultsPending = false;
+}
+
+void T2DTriangleTransient::TSolveCache::Bind()
+{
+    // A node bound here from now on no longer reads another result it may
+    // be pending in.
+    WritePendingStepResult();
+    Generation = NewStepResultGeneration();
+    for (size_t i = 0; i < Nodes.size(); ++i) Nodes[i]->BindStepResult(this, static_cast<std::uint32_t>(i));
 }
 
 void T2DTriangleTransient::TSolveCache::AssembleRhsTerms(

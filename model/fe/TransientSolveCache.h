@@ -77,7 +77,11 @@ struct T2DTriangleTransient::TSolveCache final : TStepResult {
 
     bool Symmetric() const { return System.Method() == TSolveMethod::Symmetric; }
     // Fixes the row order from the factorised system and sizes the buffers.
+    // Touches no node, so that it may run beside the window's thread; no
+    // result of this cache may be pending meanwhile (FA is resized).
     void Order(const std::vector<TNode*>& ByIndex, const std::vector<char>& FixedByIndex);
+    // Binds the nodes to their rows: on the thread that reads the nodes.
+    void Bind();
     void AssembleRhsTerms(const std::vector<const TTransientTriangle*>& Elements, double Scale);
     void PackStorage(const TSparseMtx& StorageT);
     // Reads FA and QGW (when a node's changed) and the boundary values; true

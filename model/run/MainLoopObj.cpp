@@ -15,8 +15,11 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <limits>
+#include <system_error>
 #include <vector>
 
 // ------------------------------------------------------------ TEnergyCounter
@@ -163,7 +166,7 @@ bool TMainLoop::AssignWallResistances()
     FWallDecayStep = 0;
     FDamping = TDamping();
     FDamping.NodeTimeConstant = std::numeric_limits<double>::infinity();
-    if (!PrepareWalls(wall, dt, step)) return false;
+    if (!PrepareStart(wall, dt, step)) return false;
     TRunDisplay& display = ModelUI<TRunDisplay>();
     for (int i = 0; i < EntryCount(); ++i) {
         TBHEDataWrapper* w = Entry(i);
@@ -177,28 +180,67 @@ bool TMainLoop::AssignWallResistances()
     return true;
 }
 
-bool TMainLoop::PrepareWalls(const TBoreholeWall& Wall, double DeltaTime, double StepLength)
+bool TMainLoop::PrepareStart(const TBoreholeWall& Wall, double DeltaTime, double StepLength)
 {
-    // The responses are solved on every core while this thread shows how far
-    // they got, once they take longer than a moment, and lets the window's
-    // events in, where a Stop or a Pause arrives. A Pause holds the run
-    // before its first step.
+    // The probes' responses are solved on every core and the field's system
+    // is factorised on a thread of its own beside them, while this thread
+    // shows how far they got, once they take longer than a moment, and lets
+    // the window's events in, where a Stop or a Pause arrives. A Stop ends
+    // the responses at once; the factorisation cannot be broken off and is
+    // waited for, the window still answering. A Pause holds the run before
+    // its first step.
     std::vector<TWallRequest> requests;
     requests.reserve(static_cast<size_t>(EntryCount()));
     for (int i = 0; i < EntryCount(); ++i) requests.push_back({Entry(i)->NodeIndex(), ProbeWallRadius(*Entry(i))});
     TRunDisplay& display = ModelUI<TRunDisplay>();
+    // The field weighs as much as all the walls.
+    const int walls = std::max(static_cast<int>(requests.size()), 1), total = 2 * walls;
+    int wallsDone = 0;
+    bool fieldDone = false;
     QElapsedTimer timer;
     timer.start();
     bool shown = false;
-    auto progress = [&](int Done, int Total) {
+    auto answer = [&] {
         if (timer.elapsed() < FPrepareQuietMs) return true;
         if (!shown) display.AddLogLine(QStringLiteral("Die Sonden werden für die Simulation vorbereitet ..."));
         shown = true;
-        display.ShowProgress(Done, Total);
+        display.ShowProgress(wallsDone + (fieldDone ? walls : 0), total);
         display.ProcessMessages();
         return !FTimeEngine->Finished();
     };
-    return Wall.Prepare(requests, DeltaTime, StepLength, SideBySideThreads(), progress);
+    auto solveWalls = [&] {
+        return Wall.Prepare(requests, DeltaTime, StepLength, SideBySideThreads(), [&](int Done, int Total) {
+            wallsDone = Total > 0 ? static_cast<int>(static_cast<long long>(Done) * walls / Total) : walls;
+            return answer();
+        });
+    };
+    bool prepared = false, factorising = false;
+    FFieldModel->PrepareSystem([&](const std::function<void()>& Work) {
+        factorising = true;
+        std::future<void> field;
+        try {
+            field = std::async(std::launch::async, Work);
+        } catch (const std::system_error&) {
+            // No thread to be had: one after the other on this one.
+            Work();
+            fieldDone = true;
+            prepared = solveWalls();
+            return;
+        }
+        prepared = solveWalls();
+        do {
+            answer();
+        } while (field.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready);
+        field.get();
+        fieldDone = true;
+    });
+    // A kept factorisation: only the walls.
+    if (!factorising) {
+        fieldDone = true;
+        prepared = solveWalls();
+    }
+    if (prepared) answer();
+    return prepared && !FTimeEngine->Finished();
 }
 
 void TMainLoop::Run()

@@ -206,11 +206,12 @@ private:
     // Checks of CheckRunnable.
     void CheckMesh() const;
     void CheckProbes() const;
-    // Each probe's wall response from the mesh around its node; forgets the
-    // loads of an earlier run. Shows its progress when it takes long and
-    // lets the window's events in; false when the run was stopped meanwhile.
+    // Each probe's wall response from the mesh around its node, and the
+    // field's factorised system; forgets the loads of an earlier run. Shows
+    // its progress when it takes long and lets the window's events in; false
+    // when the run was stopped meanwhile.
     bool AssignWallResistances();
-    bool PrepareWalls(const TBoreholeWall& Wall, double DeltaTime, double StepLength);
+    bool PrepareStart(const TBoreholeWall& Wall, double DeltaTime, double StepLength);
     void CheckProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckYearProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckGroundwater() const;

@@ -32,7 +32,9 @@ bool RunSideBySide(int Count, int Threads, const std::function<void(int)>& Task,
     std::atomic<bool> halt{false};
     std::mutex m;
     std::condition_variable changed;
-    int done = 0;
+    // Changed under the lock; atomic as well, because the waits' clock-based
+    // form is not seen holding the lock by every thread checker.
+    std::atomic<int> done{0};
     std::exception_ptr error;
     auto work = [&] {
         for (;;) {

@@ -5,13 +5,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QSpinBox>
 
 #include "RunTestSupport.h"
+#include "Screenshot.h"
 #include "model/base/KPError.h"
 #include "model/control/ModelUISet.h"
 #include "model/probes/BHEObj.h"
@@ -296,6 +300,47 @@ TEST_F(RunPage, StopEndsOnceAndLeavesTheProgramIdle)
         EXPECT_TRUE(Run().ModelRun->isEnabled());
         EXPECT_FALSE(Run().ModelStop->isEnabled());
         c.OnSimulationFinished = old;
+    }
+}
+
+// A start that prepares long enough to show its progress (forced here from
+// the first moment on) shows the bar and the log line, and a Stop clicked
+// meanwhile ends the run before its first step; a Pause holds it there and
+// Run goes on to the end.
+TEST_F(RunPage, StopOrPauseWhileTheStartPrepares)
+{
+    REQUIRE_MESH(3);
+    for (const bool pause : {false, true}) {
+        SCOPED_TRACE(pause);
+        TProjectControl& c = Window().Control();
+        c.Model()->MainLoop()->SetPrepareQuietMs(0);
+        bool barShown = false, headersFit = true;
+        QString log;
+        AtStep(0, [&] {
+            barShown = Card().RzProgressBarRun->isVisible();
+            // The run's own header, each column wide enough for its text.
+            const QHeaderView* h = Card().GridCounter->horizontalHeader();
+            for (int col = 0; col < h->count(); ++col)
+                headersFit = headersFit && h->sectionSize(col) >= h->sectionSizeHint(col);
+            log = Card().MemoLog->toPlainText();
+            if (!pause && !ScreenshotDir().isEmpty())
+                SaveScreenshot(Window().grab().toImage(), QStringLiteral("run_preparing.png"));
+            (pause ? Card().BtnPause : Card().BtnStop)->click();
+        });
+        Card().BtnRun->click();
+        EXPECT_TRUE(barShown);
+        EXPECT_TRUE(headersFit);
+        EXPECT_TRUE(log.contains(QStringLiteral("Die Sonden werden für die Simulation vorbereitet ...")));
+        EXPECT_EQ(Step(), 0);
+        if (pause) {
+            EXPECT_EQ(c.RunState(), TRunState::Paused);
+            Card().BtnRun->click();
+            EXPECT_EQ(Step(), 48);
+        }
+        EXPECT_EQ(c.RunState(), TRunState::Idle);
+        EXPECT_EQ(Run().RunDisplay().CounterUpdateDepth(), 0);
+        EXPECT_TRUE(Run().ModelRun->isEnabled());
+        EXPECT_FALSE(Run().ModelStop->isEnabled());
     }
 }
 

@@ -57,6 +57,17 @@ void TMainRunDisplay::AddLogLine(const QString& Line)
 void TMainRunDisplay::BeginCounterUpdate()
 {
     ++FCounterDepth;
+    // A fresh run's header was set just now: its columns fit it from the
+    // start, not only once the run has ended.
+    FGrid.Flush();
+    FitCounterColumns();
+}
+
+void TMainRunDisplay::FitCounterColumns()
+{
+    FCard.GridCounter->resizeColumnsToContents();
+    QHeaderView* h = FCard.GridCounter->horizontalHeader();
+    for (int c = 0; c < FGrid.columnCount(); ++c) h->resizeSection(c, h->sectionSize(c) + 4);
 }
 
 void TMainRunDisplay::CounterRowChanged(const TCounterTable& Table, int Row)
@@ -70,9 +81,7 @@ void TMainRunDisplay::EndCounterUpdate(const TCounterTable& Table)
     if (FCounterDepth > 0) --FCounterDepth;
     if (FGrid.Table() != &Table) FGrid.SetTable(&Table, FGrid.rowCount());
     FGrid.Flush();
-    FCard.GridCounter->resizeColumnsToContents();
-    QHeaderView* h = FCard.GridCounter->horizontalHeader();
-    for (int c = 0; c < FGrid.columnCount(); ++c) h->resizeSection(c, h->sectionSize(c) + 4);
+    FitCounterColumns();
 }
 
 void TMainRunDisplay::ShowSurface(const std::vector<TSurfacePoint>& Points)

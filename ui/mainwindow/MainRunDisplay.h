@@ -59,6 +59,8 @@ public:
     void ProcessMessages() override;
 
 private:
+    // Every column as wide as its header and its cells.
+    void FitCounterColumns();
     TSimulationCard& FCard;
     TCounterGridModel& FGrid;
     QElapsedTimer FRefreshClock;

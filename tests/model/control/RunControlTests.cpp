@@ -169,46 +169,64 @@ TEST_F(RunControl, StopEndsTheRunOnce)
     EXPECT_TRUE(Prompts.Errors.isEmpty());
 }
 
-// A start whose probes take long to prepare (forced here from the first
-// moment on) shows how far it got and lets the window's events in: a Stop
-// there ends the run before its first step, a Pause holds it before its
+// A start whose probes and field take long to prepare (forced here from the
+// first moment on) shows how far it got and lets the window's events in: a
+// Stop there ends the run before its first step, a Pause holds it before its
 // first step, from where it goes on to the same end as a run left alone.
+// Both while the walls are solved (the first event) and while the field's
+// factorisation is still awaited after them (the first event whose progress
+// shows the walls done).
 TEST_F(RunControl, ALongPreparationShowsProgressAndAnswersStopAndPause)
 {
     const std::vector<double> reference = Reference();
     const std::vector<double> initial = Temperatures();
     const QString preparing = QStringLiteral("Die Sonden werden für die Simulation vorbereitet ...");
     enum class TAct { Nothing, Stop, Pause };
-    for (const TAct act : {TAct::Nothing, TAct::Stop, TAct::Pause}) {
-        SCOPED_TRACE(static_cast<int>(act));
+    enum class TWhen { Walls, Field };
+    for (const auto& [act, when] : {std::pair{TAct::Nothing, TWhen::Walls}, std::pair{TAct::Stop, TWhen::Walls},
+                                    std::pair{TAct::Pause, TWhen::Walls}, std::pair{TAct::Stop, TWhen::Field},
+                                    std::pair{TAct::Pause, TWhen::Field}}) {
+        SCOPED_TRACE(static_cast<int>(act) * 10 + static_cast<int>(when));
         ASSERT_TRUE(Control.GenerateMesh(false));
         Control.Model()->MainLoop()->SetPrepareQuietMs(0);
         Finished = 0;
         Display.Log.clear();
         Display.Progress.clear();
         Display.Begins = Display.Ends = 0;
-        int calls = 0;
-        Display.OnStep = [&](int) {
-            if (Engine().Stepping()) return;
+        int calls = 0, acted = 0, firstSolveReused = -1;
+        Display.OnStep = [&](int Step) {
+            if (Engine().Stepping()) {
+                if (Step == 1) firstSolveReused = Control.Model()->FieldModel()->LastSolveReusedFactorization();
+                return;
+            }
             ++calls;
+            ASSERT_FALSE(Display.Progress.empty());
+            const auto [done, total] = Display.Progress.back();
+            const bool wallsDone = 2 * done >= total;
+            if (acted > 0 || (when == TWhen::Field) != wallsDone) return;
+            ++acted;
             if (act == TAct::Stop) Control.Stop();
             if (act == TAct::Pause) {
                 EXPECT_TRUE(Control.Pause());
             }
         };
         ASSERT_TRUE(Control.RunExecute(Settings()).Ok());
-        EXPECT_GE(calls, 1);
+        EXPECT_GE(calls, 2);
+        EXPECT_EQ(acted, 1);
         EXPECT_TRUE(Display.Log.contains(preparing));
         ASSERT_FALSE(Display.Progress.empty());
         EXPECT_EQ(Display.Progress.front().first, 0);
         EXPECT_TRUE(Prompts.Errors.isEmpty());
         switch (act) {
         case TAct::Nothing:
+            EXPECT_EQ(Display.Progress.back().first, Display.Progress.back().second);
             EXPECT_EQ(Engine().NumTimeStep(), Steps);
             EXPECT_EQ(Temperatures(), reference);
+            // The field was factorised beside the walls: the first solve
+            // found it ready.
+            EXPECT_EQ(firstSolveReused, 1);
             break;
         case TAct::Stop:
-            EXPECT_EQ(calls, 1);
             EXPECT_EQ(Engine().NumTimeStep(), 0);
             EXPECT_EQ(Finished, 1);
             EXPECT_EQ(Control.RunState(), TRunState::Idle);

@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <numbers>
+#include <thread>
 
 namespace {
 
@@ -261,6 +264,58 @@ TEST(FESolve, KeptFactorisationEqualsFreshOne)
         EXPECT_FALSE(fresh.LastSolveReusedFactorization());
         EXPECT_EQ(Temperatures(kept), Temperatures(fresh));
     }
+}
+
+// The run's start factorises the field on a thread of its own while the
+// window's thread goes on: the step that follows finds the factorisation
+// ready and solves what a fresh one solves; the last step's pending result
+// reaches the nodes unchanged; a failing factorisation is reported on the
+// calling thread and leaves nothing kept.
+TEST(FESolve, SystemPreparedOnAnotherThread)
+{
+    std::thread::id workedOn;
+    const T2DTriangleTransient::TWorkRunner onThread = [&](const std::function<void()>& Work) {
+        std::exception_ptr error;
+        std::thread t([&] {
+            workedOn = std::this_thread::get_id();
+            try {
+                Work();
+            } catch (...) {
+                error = std::current_exception();
+            }
+        });
+        t.join();
+        if (error) std::rethrow_exception(error);
+    };
+    T2DTriangleTransient prepared, fresh;
+    StepWithAProbe(prepared);
+    StepWithAProbe(fresh);
+    prepared.SetDeltaTime(600);
+    fresh.SetDeltaTime(600);
+    const std::vector<double> before = Temperatures(prepared);
+    prepared.PrepareSystem(onThread);
+    EXPECT_NE(workedOn, std::this_thread::get_id());
+    EXPECT_EQ(Temperatures(prepared), before);
+    EXPECT_EQ(prepared.Temperature(), fresh.Temperature());
+    prepared.Solve();
+    fresh.Solve();
+    EXPECT_TRUE(prepared.LastSolveReusedFactorization());
+    EXPECT_FALSE(fresh.LastSolveReusedFactorization());
+    EXPECT_EQ(Temperatures(prepared), Temperatures(fresh));
+
+    // Kept: nothing to do, the runner is not called.
+    workedOn = {};
+    prepared.PrepareSystem(onThread);
+    EXPECT_EQ(workedOn, std::thread::id());
+
+    prepared.InitElementParams(0, 0, INFINITY, 0, 1);
+    try {
+        prepared.PrepareSystem(onThread);
+        ADD_FAILURE() << "factorised";
+    } catch (const EKPError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("singulär"))) << e.what();
+    }
+    EXPECT_THROW(prepared.Solve(), EKPError);
 }
 
 TEST(FESolve, NewMeshIsFactorisedAfresh)
