@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include "model/base/ModelUI.h"
 #include "model/control/ProjectControl.h"
@@ -30,6 +32,7 @@
 #include "ui/results/ResultWindows.h"
 
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <memory>
@@ -105,6 +108,64 @@ void BM_RunYearHeadless(benchmark::State& State)
     for (auto _ : State) c.Start(YearSettings());
 }
 
+// A new project's run start from the run page's Run (60 min, multiplier 3)
+// up to its first solved step, for a square field of P probes: s/first_step
+// is the wall time until then, max_unanswered_s the longest time the window
+// did not handle its events (a Stop or a Pause meanwhile waits that long).
+// Goals: 400 probes within a second; the window answers within about a
+// second whatever the field.
+void BM_RunStartDisplayed(benchmark::State& State)
+{
+    QTemporaryDir temp;
+    TempDir = temp.path();
+    WarnOnEmptyAutosave = false;
+    TFormLoad w;
+    w.resize(1200, 800);
+    w.show();
+    if (!MakeField(w.Control(), int(State.range(0)))) {
+        State.SkipWithError("no mesh generator");
+        return;
+    }
+    w.BindProjectToView();
+    w.SetActiveCard(mcMonitoring);
+    TSimulationCard& card = *w.SimulationCard();
+    card.EditDuration->setText(QStringLiteral("1"));
+    card.EdtDeltaTime->setText(QStringLiteral("60"));
+    card.SpinEditTimeMulti->setValue(3);
+    QApplication::processEvents();
+    const TTimeEngine& engine = w.Control().Model()->MainLoop()->TimeEngine();
+    QElapsedTimer clock;
+    qint64 last = 0, longest = 0, first = -1;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.elapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+        if (first < 0 && engine.NumTimeStep() >= 3) {
+            first = now;
+            w.Control().Stop();
+        }
+    });
+    double toFirst = 0, unanswered = 0;
+    for (auto _ : State) {
+        w.Control().Model()->FieldModel()->InvalidateFactorization();
+        last = longest = 0;
+        first = -1;
+        tick.start();
+        clock.start();
+        w.RunControl()->ModelRunExecute();
+        tick.stop();
+        longest = std::max(longest, clock.elapsed() - last);
+        toFirst += double(first >= 0 ? first : clock.elapsed()) / 1000;
+        unanswered += double(longest) / 1000;
+    }
+    State.counters["s/first_step"] = toFirst / double(State.iterations());
+    State.counters["max_unanswered_s"] = unanswered / double(State.iterations());
+    State.counters["nodes"] = w.Control().Model()->FieldModel()->NodeCount();
+    w.Control().SetIsChanged(false);
+}
+
 } // namespace
 
 // CPU is the whole process's: helper threads of the solve and of the window
@@ -114,6 +175,13 @@ BENCHMARK(BM_RunYearDisplayed)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3)
     ->MeasureProcessCPUTime();
+BENCHMARK(BM_RunStartDisplayed)
+    ->Arg(400)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(BM_RunYearHeadless)->Arg(25)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)

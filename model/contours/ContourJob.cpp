@@ -112,6 +112,8 @@ std::unique_ptr<TMVContourMap> MakeContourLines(const TContourSnapshot& Snapshot
     auto lines = std::make_unique<TMVContourMap>();
     CopyLevelSettings(*Snapshot.Map, *lines);
     lines->SetConvertFunction(Snapshot.Map->ConvertFunction());
+    // The copy is traced, never solved: a run going on keeps its system.
+    const TUnsolvedMeshScope unsolved;
     T2DTriangleModel mesh;
     BuildMesh(Snapshot, mesh);
     ComputeContourLines(*lines, mesh, Snapshot.Settings, Cancel);

@@ -14,6 +14,7 @@ namespace {
 std::atomic<std::uint64_t> GMatrixStamp{1};
 std::atomic<std::uint64_t> GNodeStepInputStamp{1};
 std::uint64_t GStepResultGeneration = 0;
+thread_local int GUnsolvedMeshScopes = 0;
 
 }  // namespace
 
@@ -34,8 +35,19 @@ std::uint64_t FEMatrixStamp()
     return GMatrixStamp.load(std::memory_order_relaxed);
 }
 
+TUnsolvedMeshScope::TUnsolvedMeshScope()
+{
+    ++GUnsolvedMeshScopes;
+}
+
+TUnsolvedMeshScope::~TUnsolvedMeshScope()
+{
+    --GUnsolvedMeshScopes;
+}
+
 void TouchFEMatrix()
 {
+    if (GUnsolvedMeshScopes > 0) return;
     GMatrixStamp.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -46,6 +58,7 @@ std::uint64_t NodeStepInputStamp()
 
 void TouchNodeStepInput()
 {
+    if (GUnsolvedMeshScopes > 0) return;
     GNodeStepInputStamp.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -26,6 +26,19 @@ void TouchFEMatrix();
 std::uint64_t NodeStepInputStamp();
 void TouchNodeStepInput();
 
+// While one lives, what this thread does to elements and nodes bumps neither
+// stamp: for a mesh built only to be read (a copy the contour lines are
+// traced on, on a thread of their own), which no solve keeps a system of.
+// Without it such a copy, made or freed while a run goes on, would make the
+// run factorise its field afresh at its next step.
+class TUnsolvedMeshScope {
+public:
+    TUnsolvedMeshScope();
+    ~TUnsolvedMeshScope();
+    TUnsolvedMeshScope(const TUnsolvedMeshScope&) = delete;
+    TUnsolvedMeshScope& operator=(const TUnsolvedMeshScope&) = delete;
+};
+
 // A transient step leaves its result in an array of its own instead of
 // writing every node, which lie scattered in memory: a node the step solved
 // reads its F and FA from that array while the result is pending. Whatever

@@ -1,11 +1,14 @@
 #include "ContourTestUtils.h"
 
+#include "model/contours/ContourJob.h"
 #include "model/contours/ContourRefresh.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -251,6 +254,41 @@ TEST_F(ContourRefresh, OwnGridSampledFromTheMesh)
     RefreshContourLines(Map, Model, settings);
     EXPECT_EQ(Map.Z().size(), 0);
     EXPECT_EQ(Map.TheLines.Count(), 0);
+}
+
+
+
+// The window traces contour lines on a copy of the field, on a thread of its
+// own, while a run goes on: making and freeing the copy must not make the
+// run factorise its field afresh at the next step (seconds on a large
+// field), while a change of the field itself still does.
+TEST(ContourCopy, TracingACopyKeepsTheRunsFactorisation)
+{
+    T2DTriangleTransient field;
+    BuildRectMesh(field, 4, 4, 4, 4);
+    field.InitNodeParams(10, 10);
+    for (int k = 0; k < field.NodeCount(); ++k) field.GetNodes(k)->SetFCustom(field.GetNodes(k)->X());
+    field.GetNodes(12)->SetBorderCondition(bc2FixedFlow);
+    field.GetNodes(12)->SetQ(-50);
+    field.Solve();
+    TMVContourMap map;
+    map.SetZAutoDist(false);
+    map.SetZDist(0.5);
+    map.SetConvertFunction([](QPointF p) { return p; });
+    TContourRefreshSettings settings;
+    settings.Method = lcFe;
+    settings.ShowDelta = false;
+    const TContourSnapshot snapshot = TakeContourSnapshot(map, field, settings);
+    std::unique_ptr<TMVContourMap> lines;
+    std::thread([&] { lines = MakeContourLines(snapshot); }).join();
+    ASSERT_NE(lines, nullptr);
+    EXPECT_GT(lines->TheLines.Count(), 0);
+    field.Solve();
+    EXPECT_TRUE(field.LastSolveReusedFactorization());
+
+    field.GetNodes(3)->SetBorderCondition(bc1FixedValue);
+    field.Solve();
+    EXPECT_FALSE(field.LastSolveReusedFactorization());
 }
 
 }  // namespace
