@@ -315,9 +315,12 @@ TEST_F(RunPage, StopOrPauseWhileTheStartPrepares)
         TProjectControl& c = Window().Control();
         c.Model()->MainLoop()->SetPrepareQuietMs(0);
         bool barShown = false, headersFit = true;
-        QString log;
+        QString log, date;
+        // As a former run left it.
+        Card().LblCurrentDate->setText(QStringLiteral("00:00:00 01.01.2028"));
         AtStep(0, [&] {
             barShown = Card().RzProgressBarRun->isVisible();
+            date = Card().LblCurrentDate->text();
             // The run's own header, each column wide enough for its text.
             const QHeaderView* h = Card().GridCounter->horizontalHeader();
             for (int col = 0; col < h->count(); ++col)
@@ -330,6 +333,7 @@ TEST_F(RunPage, StopOrPauseWhileTheStartPrepares)
         Card().BtnRun->click();
         EXPECT_TRUE(barShown);
         EXPECT_TRUE(headersFit);
+        EXPECT_EQ(date, QString());
         EXPECT_TRUE(log.contains(QStringLiteral("Die Sonden werden für die Simulation vorbereitet ...")));
         EXPECT_EQ(Step(), 0);
         if (pause) {

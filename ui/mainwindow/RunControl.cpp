@@ -249,6 +249,8 @@ void TRunControl::RunStarting()
     card.LblCalcDuration->clear();
     card.RzProgressBarRun->setValue(0);
     card.RzProgressBarRun->show();
+    // The former run's last date would read as this run's until its first step.
+    card.LblCurrentDate->clear();
     card.LblCurrentDate->show();
     SetupCounterGrid();
     if (TThermModel* m = FWindow.Control().Model()) FGrid->SetTable(&m->MainLoop()->CounterTable(), DurationRows());
