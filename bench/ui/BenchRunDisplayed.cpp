@@ -66,24 +66,33 @@ TRunSettings YearSettings()
     return s;
 }
 
+// The main window on its run page with a field of Probes probes, Days of
+// hourly solves and the multiplier; false (the benchmark skipped) without
+// the mesh generator.
+bool ShowRunPage(benchmark::State& State, TFormLoad& W, int Probes, const QString& Days, int Multiplier)
+{
+    WarnOnEmptyAutosave = false;
+    W.resize(1200, 800);
+    W.show();
+    if (!MakeField(W.Control(), Probes)) {
+        State.SkipWithError("no mesh generator");
+        return false;
+    }
+    W.BindProjectToView();
+    W.SetActiveCard(mcMonitoring);
+    TSimulationCard& card = *W.SimulationCard();
+    card.EditDuration->setText(Days);
+    card.EdtDeltaTime->setText(QStringLiteral("60"));
+    card.SpinEditTimeMulti->setValue(Multiplier);
+    return true;
+}
+
 void BM_RunYearDisplayed(benchmark::State& State)
 {
     QTemporaryDir temp;
     TempDir = temp.path();
-    WarnOnEmptyAutosave = false;
     TFormLoad w;
-    w.resize(1200, 800);
-    w.show();
-    if (!MakeField(w.Control(), int(State.range(0)))) {
-        State.SkipWithError("no mesh generator");
-        return;
-    }
-    w.BindProjectToView();
-    w.SetActiveCard(mcMonitoring);
-    TSimulationCard& card = *w.SimulationCard();
-    card.EditDuration->setText(QStringLiteral("365"));
-    card.EdtDeltaTime->setText(QStringLiteral("60"));
-    card.SpinEditTimeMulti->setValue(1);
+    if (!ShowRunPage(State, w, int(State.range(0)), QStringLiteral("365"), 1)) return;
     w.RunControl()->ResultWindows().FormConceptAndValues()->show();
     QApplication::processEvents();
     std::int64_t steps = 0;
@@ -118,20 +127,8 @@ void BM_RunStartDisplayed(benchmark::State& State)
 {
     QTemporaryDir temp;
     TempDir = temp.path();
-    WarnOnEmptyAutosave = false;
     TFormLoad w;
-    w.resize(1200, 800);
-    w.show();
-    if (!MakeField(w.Control(), int(State.range(0)))) {
-        State.SkipWithError("no mesh generator");
-        return;
-    }
-    w.BindProjectToView();
-    w.SetActiveCard(mcMonitoring);
-    TSimulationCard& card = *w.SimulationCard();
-    card.EditDuration->setText(QStringLiteral("1"));
-    card.EdtDeltaTime->setText(QStringLiteral("60"));
-    card.SpinEditTimeMulti->setValue(3);
+    if (!ShowRunPage(State, w, int(State.range(0)), QStringLiteral("1"), 3)) return;
     QApplication::processEvents();
     const TTimeEngine& engine = w.Control().Model()->MainLoop()->TimeEngine();
     QElapsedTimer clock;
