@@ -15,6 +15,11 @@
 #include "ui/results/SurfaceView.h"
 #include "tests/TestFiles.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 TEST(SurfaceProjection, CentreStaysHeightRisesZoomScalesAndResetRestores)
 {
     TSurfaceProjection p;
@@ -72,6 +77,65 @@ TEST(Delaunay, SquareGivesTwoTrianglesAndDegenerateInputNone)
     }
     EXPECT_EQ(grid.size(), 32u);
     EXPECT_NEAR(area, 16, 1e-9);
+}
+
+// Scattered points in no order, some on one vertical line (the sweep meets
+// them together), checked against the definition: no point inside any
+// triangle's circumcircle, and the triangles cover the convex hull.
+TEST(Delaunay, ScatteredPointsGiveEmptyCirclesCoveringTheHull)
+{
+    std::vector<double> xs, ys;
+    std::uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) / double(1u << 24);
+    };
+    for (int i = 0; i < 1500; ++i) {
+        xs.push_back(i % 50 == 0 ? 30.0 : 100 * next());
+        ys.push_back(60 * next());
+    }
+    const auto tris = DelaunayTriangulate(xs, ys);
+    double area = 0;
+    for (const TTriangle& t : tris) {
+        const double ax = xs[t[0]], ay = ys[t[0]], bx = xs[t[1]], by = ys[t[1]], cx = xs[t[2]], cy = ys[t[2]];
+        const double a = ((bx - ax) * (cy - ay) - (by - ay) * (cx - ax)) / 2;
+        ASSERT_GT(a, 0);
+        area += a;
+        const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+        const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+        const double ux = (a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d;
+        const double uy = (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d;
+        const double r2 = (ax - ux) * (ax - ux) + (ay - uy) * (ay - uy);
+        for (std::size_t k = 0; k < xs.size(); ++k)
+            ASSERT_GE((xs[k] - ux) * (xs[k] - ux) + (ys[k] - uy) * (ys[k] - uy), r2 * (1 - 1e-9)) << k;
+    }
+    // The hull by the monotone chain.
+    std::vector<std::pair<double, double>> p;
+    for (std::size_t k = 0; k < xs.size(); ++k) p.emplace_back(xs[k], ys[k]);
+    std::sort(p.begin(), p.end());
+    auto cross = [](auto o, auto a, auto b) {
+        return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+    };
+    std::vector<std::pair<double, double>> hull;
+    for (int pass = 0; pass < 2; ++pass) {
+        const std::size_t base = hull.size();
+        for (const auto& q : p) {
+            while (hull.size() >= base + 2 && cross(hull[hull.size() - 2], hull.back(), q) <= 0) hull.pop_back();
+            hull.push_back(q);
+        }
+        hull.pop_back();
+        std::reverse(p.begin(), p.end());
+    }
+    double hullArea = 0;
+    for (std::size_t k = 0; k < hull.size(); ++k) {
+        const auto& a = hull[k];
+        const auto& b = hull[(k + 1) % hull.size()];
+        hullArea += (a.first * b.second - b.first * a.second) / 2;
+    }
+    // No overlap; a few slivers along the hull may be left out (the far
+    // triangle the points are inserted in is finite).
+    EXPECT_LE(area, hullArea * (1 + 1e-12));
+    EXPECT_GT(area, hullArea * (1 - 1e-4));
 }
 
 TEST(SurfaceView, UsesTheMeshWhenThePointsAreItsNodesElseTriangulates)

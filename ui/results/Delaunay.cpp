@@ -46,6 +46,12 @@ public:
             const double dx = px - t.Cx, dy = py - t.Cy;
             if (dx * dx + dy * dy < t.R2 * (1 + 1e-12))
                 bad.push_back(t);
+            else if (dx > 0 && dx * dx >= t.R2 * (1 + 1e-12))
+                // The points come in order of x: no later one lies in a
+                // circle the sweep has passed. Set aside, the search stays
+                // near the sweep, and a field of 100 000 nodes takes a
+                // moment instead of half a minute.
+                FDone.push_back(t);
             else
                 FTris[kept++] = t;
         }
@@ -63,6 +69,8 @@ public:
 
     std::vector<double> FX, FY;
     std::vector<TTri> FTris;
+    // Triangles no later point can change.
+    std::vector<TTri> FDone;
 };
 
 } // namespace
@@ -114,9 +122,10 @@ std::vector<TTriangle> DelaunayTriangulate(const std::vector<double>& Xs, const 
     b.MakeTri(m, m + 1, m + 2, super);
     b.FTris.push_back(super);
     for (int i = 0; i < m; ++i) b.Insert(i);
+    b.FDone.insert(b.FDone.end(), b.FTris.begin(), b.FTris.end());
 
     std::vector<TTriangle> result;
-    for (const TTri& t : b.FTris) {
+    for (const TTri& t : b.FDone) {
         if (t.A >= m || t.B >= m || t.C >= m) continue;
         const double area = Cross(b.FX[t.A], b.FY[t.A], b.FX[t.B], b.FY[t.B], b.FX[t.C], b.FY[t.C]);
         if (area <= extent * extent * 1e-14) continue;
