@@ -309,6 +309,15 @@ private:
     TLoadObj* FLoadProfile = nullptr;
     // The profile the run reports on; null: FLoadProfile.
     TLoadObj* FRunProfile = nullptr;
+    // The mesh the surface was last given: lists by identity and revision.
+    struct TSurfaceMeshStamp {
+        const void* Nodes = nullptr;
+        std::uint64_t NodeRevision = 0;
+        const void* Elements = nullptr;
+        std::uint64_t ElementRevision = 0;
+        bool operator==(const TSurfaceMeshStamp&) const = default;
+    };
+    TSurfaceMeshStamp FSurfaceMesh;
     TMVObjectList* FLoadProfils = nullptr;
     THeatpump* FHeatPump = nullptr;
     TMVObjectList* FBHEDataList = nullptr;

@@ -9,6 +9,7 @@
 #include "model/base/DateTime.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -108,6 +109,17 @@ public:
     // The 3-D temperature surface; the points are only built when asked for.
     virtual bool HasSurfaceChart() { return false; }
     virtual void ShowSurface(const std::vector<TSurfacePoint>& Points) { (void)Points; }
+    // The mesh whose nodes, in order, the points of ShowSurface are, with
+    // its triangles as node indices: given before the points whenever the
+    // mesh changed, so that the surface draws the mesh instead of
+    // triangulating a hundred thousand points anew.
+    using TSurfaceTriangle = std::array<int, 3>;
+    virtual void ShowSurfaceMesh(const std::vector<TSurfacePoint>& Nodes,
+                                 const std::vector<TSurfaceTriangle>& Triangles)
+    {
+        (void)Nodes;
+        (void)Triangles;
+    }
 
     // The gauge window. Its values are only computed while it is visible.
     virtual bool IsGaugeWindowVisible() { return false; }

@@ -25,6 +25,7 @@
 #include "ui/mainwindow/MainRunDisplay.h"
 #include "ui/mainwindow/ProbeCommands.h"
 #include "ui/probes/BHEsOverview.h"
+#include "ui/results/SurfaceView.h"
 
 using RunPage = RunFixture;
 
@@ -345,6 +346,33 @@ TEST_F(RunPage, StopOrPauseWhileTheStartPrepares)
         EXPECT_EQ(Run().RunDisplay().CounterUpdateDepth(), 0);
         EXPECT_TRUE(Run().ModelRun->isEnabled());
         EXPECT_FALSE(Run().ModelStop->isEnabled());
+    }
+}
+
+// The run page's surface draws the mesh's own triangles, also after the
+// ground was meshed anew, instead of triangulating the nodes (which takes
+// long on a fine mesh and leaves slivers out along the border).
+TEST_F(RunPage, TheSurfaceDrawsTheMesh)
+{
+    REQUIRE_MESH(3);
+    TProjectControl& c = Window().Control();
+    for (const bool finer : {false, true}) {
+        SCOPED_TRACE(finer);
+        if (finer) {
+            c.Model()->BHE(2)->SetX(c.Model()->BHE(2)->X() + 1);
+            const QString old = TriangleLocation;
+            TriangleLocation = TestGenerator();
+            ASSERT_TRUE(c.GenerateMesh(false));
+            TriangleLocation = old;
+        }
+        Card().BtnRun->click();
+        ASSERT_EQ(Step(), 48);
+        const TSurfaceView& surface = *Card().ChartSurface;
+        EXPECT_TRUE(surface.UsesMesh());
+        EXPECT_EQ(static_cast<int>(surface.Triangles().size()), c.Model()->FieldModel()->ElementCount());
+        EXPECT_EQ(static_cast<int>(surface.Points().size()), c.Model()->FieldModel()->NodeCount());
+        if (finer && !ScreenshotDir().isEmpty())
+            SaveScreenshot(Window().grab().toImage(), QStringLiteral("run_surface_mesh.png"));
     }
 }
 

@@ -84,6 +84,15 @@ void TMainRunDisplay::EndCounterUpdate(const TCounterTable& Table)
     FitCounterColumns();
 }
 
+void TMainRunDisplay::ShowSurfaceMesh(const std::vector<TSurfacePoint>& Nodes,
+                                      const std::vector<TSurfaceTriangle>& Triangles)
+{
+    std::vector<QPointF> plan;
+    plan.reserve(Nodes.size());
+    for (const TSurfacePoint& p : Nodes) plan.emplace_back(p.X, p.Z);
+    FCard.ChartSurface->SetMesh(plan, Triangles);
+}
+
 void TMainRunDisplay::ShowSurface(const std::vector<TSurfacePoint>& Points)
 {
     FCard.ChartSurface->SetPoints(Points);

@@ -52,6 +52,7 @@ public:
     void EndCounterUpdate(const TCounterTable& Table) override;
     bool HasSurfaceChart() override { return true; }
     void ShowSurface(const std::vector<TSurfacePoint>& Points) override;
+    void ShowSurfaceMesh(const std::vector<TSurfacePoint>& Nodes, const std::vector<TSurfaceTriangle>& Triangles) override;
     bool IsGaugeWindowVisible() override;
     void ShowGauges(const TGaugeValues& Values) override;
     bool IsDashboardVisible() override;
