@@ -12,6 +12,7 @@
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
 #include "model/base/SafeFile.h"
+#include "model/fe/MeshTriangles.h"
 #include "model/fe/NumModel.h"
 #include "model/loads/LoadObject.h"
 #include "model/probes/BHEObj.h"
@@ -176,20 +177,7 @@ void TMainLoop::UpdateSurface()
     const TSurfaceMeshStamp stamp{&FFieldModel->NodesList(), FFieldModel->NodesList().Revision(),
                                   &FFieldModel->ElementsList(), FFieldModel->ElementsList().Revision()};
     if (stamp != FSurfaceMesh) {
-        std::vector<TRunDisplay::TSurfaceTriangle> triangles;
-        triangles.reserve(static_cast<size_t>(FFieldModel->ElementCount()));
-        const int n = FFieldModel->NodeCount();
-        for (int e = 0; e < FFieldModel->ElementCount(); ++e) {
-            const TElement* element = FFieldModel->GetElement(e);
-            if (!element || element->NodeCount() != 3) continue;
-            TRunDisplay::TSurfaceTriangle t{};
-            bool inside = true;
-            for (int i = 0; i < 3; ++i) {
-                t[static_cast<size_t>(i)] = element->NodeIndices(i);
-                inside = inside && t[static_cast<size_t>(i)] >= 0 && t[static_cast<size_t>(i)] < n;
-            }
-            if (inside) triangles.push_back(t);
-        }
+        const std::vector<TRunDisplay::TSurfaceTriangle> triangles = MeshTriangles(*FFieldModel);
         display.ShowSurfaceMesh(points, triangles);
         FSurfaceMesh = stamp;
     }

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QTableView>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,6 +27,8 @@
 #include "ui/mainwindow/ProbeCommands.h"
 #include "ui/probes/BHEsOverview.h"
 #include "ui/results/SurfaceView.h"
+#include "ui/results/ResultWindows.h"
+#include "ui/results/SurfaceForm.h"
 
 using RunPage = RunFixture;
 
@@ -374,6 +377,31 @@ TEST_F(RunPage, TheSurfaceDrawsTheMesh)
         if (finer && !ScreenshotDir().isEmpty())
             SaveScreenshot(Window().grab().toImage(), QStringLiteral("run_surface_mesh.png"));
     }
+}
+
+// A saved field of the current mesh opened in "Temperaturfeld" is drawn with
+// the mesh's triangles, not triangulated anew.
+TEST_F(RunPage, ASavedFieldIsDrawnWithTheMeshsTriangles)
+{
+    REQUIRE_MESH(3);
+    TProjectControl& c = Window().Control();
+    const QString dir = Path(QStringLiteral("felder"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    SetFolder(dir);
+    c.SetDataFilePrefix(QStringLiteral("feld"));
+    Card().BtnRun->click();
+    c.Model()->MainLoop()->SaveNodes(QDir(dir).filePath(QStringLiteral("feld")));
+    Window().Actions()->emperaturfelder1->trigger();
+    TSurfaceForm& form = *Run().ResultWindows().SurfaceForm();
+    QTreeWidgetItem* saved = nullptr;
+    for (int g = 0; g < form.LVDataFiles->topLevelItemCount() && !saved; ++g)
+        if (form.LVDataFiles->topLevelItem(g)->childCount() > 0) saved = form.LVDataFiles->topLevelItem(g)->child(0);
+    ASSERT_NE(saved, nullptr);
+    form.LVDataFiles->setCurrentItem(saved);
+    ASSERT_EQ(static_cast<int>(form.ChartSurface->Points().size()), c.Model()->FieldModel()->NodeCount());
+    EXPECT_TRUE(form.ChartSurface->UsesMesh());
+    EXPECT_EQ(static_cast<int>(form.ChartSurface->Triangles().size()), c.Model()->FieldModel()->ElementCount());
+    form.close();
 }
 
 TEST_F(RunPage, ProjectCommandsAreRefusedWhileRunning)

@@ -148,6 +148,12 @@ TEST(SurfaceView, UsesTheMeshWhenThePointsAreItsNodesElseTriangulates)
     v.SetPoints({{0, 10, 0}, {2, 11, 0}, {2, 12, 2}, {0, 13, 2}});
     EXPECT_FALSE(v.UsesMesh());
     EXPECT_EQ(v.Triangles().size(), 2u);
+    // A mesh given while points are shown: they stay, drawn with its
+    // triangles when they are its nodes.
+    v.SetMesh({{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{0, 1, 2}});
+    EXPECT_EQ(v.Points().size(), 4u);
+    EXPECT_TRUE(v.UsesMesh());
+    EXPECT_EQ(v.Triangles().size(), 1u);
     EXPECT_EQ(TSurfaceView::PaletteColor(0, 0, 10), TSurfaceView::PaletteColor(0.1, 0, 10));
     EXPECT_NE(TSurfaceView::PaletteColor(0, 0, 10), TSurfaceView::PaletteColor(10, 0, 10));
 }

@@ -21,6 +21,7 @@
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
 #include "model/fe/FieldFile.h"
+#include "model/fe/MeshTriangles.h"
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
 #include "model/model/MainModelObj.h"
@@ -353,16 +354,22 @@ void TResultCommands::emperaturfelder1Click()
 {
     TSurfaceForm* s = FRun.ResultWindows().SurfaceForm();
     if (!s) return;
-    if (const TThermModel* m = FWindow.Control().Model()) s->PopulateFilelist(m->DataFileDir(), m->DataFilePrefix());
+    if (const TThermModel* m = FWindow.Control().Model()) {
+        s->PopulateFilelist(m->DataFileDir(), m->DataFilePrefix());
+        // The saved fields are, as a rule, the nodes of the current mesh:
+        // drawn with its triangles instead of triangulating them anew.
+        const TNumModel& fe = *m->FieldModel();
+        std::vector<QPointF> nodes;
+        nodes.reserve(static_cast<size_t>(fe.NodeCount()));
+        for (int k = 0; k < fe.NodeCount(); ++k) nodes.emplace_back(fe.GetNodes(k)->X(), fe.GetNodes(k)->Y());
+        s->ChartSurface->SetMesh(nodes, MeshTriangles(fe));
+    }
     BringForward(*s);
 }
 
 void TResultCommands::BtnDisplayDataDirClick()
 {
-    TSurfaceForm* s = FRun.ResultWindows().SurfaceForm();
-    if (!s) return;
-    if (const TThermModel* m = FWindow.Control().Model()) s->PopulateFilelist(m->DataFileDir(), m->DataFilePrefix());
-    BringForward(*s);
+    emperaturfelder1Click();
 }
 
 // ---- plan host: the rest is the window's

@@ -36,11 +36,15 @@ void TSurfaceView::SetMesh(const std::vector<QPointF>& Nodes, const std::vector<
     const int n = static_cast<int>(Nodes.size());
     for (const TTriangle& t : Triangles)
         if (std::all_of(t.begin(), t.end(), [n](int i) { return i >= 0 && i < n; })) FMeshTriangles.push_back(t);
-    // The next points decide again which triangles fit them.
-    FPoints.clear();
+    // The points shown decide again which triangles fit them.
+    std::vector<TSurfacePoint> shown;
+    shown.swap(FPoints);
     FTriangles.clear();
     FUsesMesh = false;
-    update();
+    if (shown.empty())
+        update();
+    else
+        SetPoints(shown);
 }
 
 void TSurfaceView::Clear()

@@ -30,7 +30,8 @@ public:
 
     // The mesh whose nodes the points usually are: node coordinates and
     // counter-clockwise triangles of node indices. Triangles that name a node
-    // outside the list are ignored.
+    // outside the list are ignored. The points shown stay, drawn with the
+    // mesh's triangles when they are its nodes.
     void SetMesh(const std::vector<QPointF>& Nodes, const std::vector<TTriangle>& Triangles);
     void SetPoints(const std::vector<TSurfacePoint>& Points);
     void Clear();
