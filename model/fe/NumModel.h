@@ -227,7 +227,10 @@ protected:
 
 private:
     bool SystemUnchanged() const;
-    void AssembleSystem();
+    // What every step does first: the system factorised (here, unless the
+    // kept one holds) and the nodes' values gathered; true when the kept
+    // factorisation was reused.
+    bool BeginStep();
 
     double FDeltaTime = 3600;
     // The kept system and what it was built from.

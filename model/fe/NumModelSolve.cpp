@@ -143,11 +143,6 @@ void T2DTriangleTransient::FlushResults() const
     FCache->Flush(FLoadVector, FTemperature);
 }
 
-void T2DTriangleTransient::AssembleSystem()
-{
-    PrepareSystem([](const std::function<void()>& Work) { Work(); });
-}
-
 void T2DTriangleTransient::PrepareSystem(const TWorkRunner& Runner)
 {
     if (SystemUnchanged()) return;
@@ -201,13 +196,19 @@ void T2DTriangleTransient::PrepareSystem(const TWorkRunner& Runner)
     c.Valid = true;
 }
 
-void T2DTriangleTransient::Solve()
+bool T2DTriangleTransient::BeginStep()
 {
     if (FDeltaTime == 0) throw EKPError(QStringLiteral("Der Zeitschritt ist 0."));
     const bool reuse = SystemUnchanged();
-    if (!reuse) AssembleSystem();
+    if (!reuse) PrepareSystem([](const std::function<void()>& Work) { Work(); });
+    FLastSolveUsedQGW = FCache->Gather();
+    return reuse;
+}
+
+void T2DTriangleTransient::Solve()
+{
+    const bool reuse = BeginStep();
     TSolveCache& c = *FCache;
-    FLastSolveUsedQGW = c.Gather();
     // The end-of-step values, all checked before the first node changes.
     c.Extrapolate(FETheta, c.SolveMid(FLastSolveUsedQGW));
     c.WriteBack();
@@ -217,11 +218,8 @@ void T2DTriangleTransient::Solve()
 
 void T2DTriangleTransient::SolveImplicitHalves()
 {
-    if (FDeltaTime == 0) throw EKPError(QStringLiteral("Der Zeitschritt ist 0."));
-    const bool reuse = SystemUnchanged();
-    if (!reuse) AssembleSystem();
+    const bool reuse = BeginStep();
     TSolveCache& c = *FCache;
-    FLastSolveUsedQGW = c.Gather();
     // The second half starts from the first's end in the cache's FA, whose
     // buffer the nodes read a pending result from: copied, not swapped, and
     // put back should the second half fail.
