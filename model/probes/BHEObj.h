@@ -3,7 +3,9 @@
 #include "model/probes/boreholeObj.h"
 
 #include <QStringList>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 class TCustomCanvas;
@@ -137,26 +139,44 @@ public:
     double WallResistance() const { return FWallResistance; }
     void SetWallResistance(double V) { FWallResistance = V; }
 
-    // What the loads of earlier steps still add to the wall beyond the node
-    // and the current step's load, K: the wall of a step is
-    // node + WallShift + WallResistance·Q, Q the step's load (W into the
-    // ground). Where the ground between node and wall answers a load with
-    // terms a_i·exp(−τ/τ_i), the loads so far are carried as one sum per
-    // term. Run-time only: the main loop sets the amplitudes from the mesh.
+    // What the loads so far add to the wall beyond the node and the current
+    // step's load, K: the wall of a step is node + WallShift +
+    // WallResistance·Q, Q the step's load (W into the ground). The line
+    // source at the wall over the loads, less the node's own answer to the
+    // means its solves took, each carried as one sum per time constant.
+    // Run-time only: the main loop sets the amplitudes from the mesh.
     double WallShift() const { return FWallShift; }
-    // Sets the amplitudes a_i (K/W) and those of the node's own answer b_i
-    // (none: the node is taken as it stands between solves) and forgets the
-    // loads so far.
+    // Sets the weights c_i (K/W) of the line source at the wall and b_i of
+    // the node's own answer (none: the node is taken as it stands) and
+    // forgets the loads so far.
     void SetWallAmplitudes(std::vector<double> V, std::vector<double> Node = {});
     // The load the probe gave its node in this step, W; 0 until it gives one.
     double StepLoad() const { return FStepLoad; }
     void SetStepLoad(double V) { FStepLoad = V; }
-    // Ends a step whose load was StepLoad: each term's sum takes the load's
-    // change and decays by Decay[i] = exp(−Δt/τ_i) over the step.
-    void AdvanceWall(const std::vector<double>& Decay);
-    // The node has just been solved: from now on its answer to the loads so
-    // far is in its temperature, and only what comes after is carried.
-    void WallNodeSolved();
+    // Ends a step of Step seconds whose load was StepLoad: each term's sum
+    // takes the load's change and decays by Decay[i] = exp(−Step/τ_i).
+    void AdvanceWall(const std::vector<double>& Decay, double Step);
+    // The node has just been solved with the mean of the loads since the
+    // last solve, over a span whose decay is SolveDecay[i]: from now on the
+    // wall takes the node's answer to that mean.
+    void WallNodeSolved(const std::vector<double>& SolveDecay);
+    // The wall resistance for this step's load where the load runs only
+    // Span of the step (a heat pump meeting the day's demand): the probe
+    // then runs at its power for that time, and the wall answers that time.
+    // Until the step ends; NaN: the whole step's.
+    void SetRunningWallResistance(double V) { FRunningWallResistance = V; }
+    // The resistance the step's load meets: the running one where set.
+    double StepWallResistance() const
+    {
+        return std::isnan(FRunningWallResistance) ? FWallResistance : FRunningWallResistance;
+    }
+    // The line source's ground and load step the wall was fitted with (see
+    // the main loop's wall), for a load that runs part of a step.
+    struct TWallLine {
+        double Transmissivity = 0, Storage = 0, Radius = 0, StepLength = 0;
+    };
+    const TWallLine& WallLine() const { return FWallLine; }
+    void SetWallLine(const TWallLine& V) { FWallLine = V; }
 
     // Least share of the probe's own resistance (fluid to wall) that stays
     // between the fluid and its node when the wall resistance is negative:
@@ -203,12 +223,18 @@ private:
     // Σ ΔQ_k·exp(−(t − t_k)/τ_i) at the start of the coming step.
     std::vector<double> FWallHistory;
     std::vector<double> FWallNodeAmplitudes;
-    // Σ ΔQ_k·(1 − exp(−(t − t_k)/τ_i)) at the coming step's start, and as the
-    // last solve left it.
-    std::vector<double> FWallRise, FWallSolvedRise;
+    // The same over the changes of the solves' mean loads, at the last solve.
+    std::vector<double> FWallSolveHistory;
     double FWallLoad = 0;  // the load of the step before
+    double FWallLineShift = 0;
+    double FWallNodeAnswer = 0;
     double FWallShift = 0;
-    double FWallSolvedShift = 0;  // the same without the node's answer
+    // The mean load of the last solve, and the loads since, W·s and s.
+    double FWallSolveLoad = 0;
+    double FWallSolveIntegral = 0;
+    double FWallSolveTime = 0;
+    double FRunningWallResistance = std::numeric_limits<double>::quiet_NaN();
+    TWallLine FWallLine;
     double FStepLoad = 0;
 };
 

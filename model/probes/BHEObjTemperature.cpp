@@ -151,7 +151,7 @@ double TBHEDataWrapper::CalculateTemperatureOutAtNode(double NodeTemperature, bo
     // solved within the step, so that the power the node loses is the power
     // the fluid takes up.
     double wall = NodeTemperature;
-    if (FWallResistance != 0) {
+    if (StepWallResistance() != 0) {
         double power = 0, modelTempIn = 0;
         Outlet(UseAnalytic, FTempIn, NodeTemperature, power, modelTempIn);
         const double g = power / (NodeTemperature - FTempIn);
@@ -175,7 +175,7 @@ double TBHEDataWrapper::Conductance(double NodeTemperature, bool UseAnalytic) co
     const double g = power / Difference;
     // As CalculateTemperatureOutAtNode: without a finite probe model the
     // fluid meets the node's temperature.
-    if (FWallResistance == 0 || !std::isfinite(g)) return g;
+    if (StepWallResistance() == 0 || !std::isfinite(g)) return g;
     return g / NodeShare(g);
 }
 
@@ -187,7 +187,7 @@ double TBHEDataWrapper::NodeShare(double G) const
     // The main loop already limits R by the probe's RB at the start of the
     // run, which bounds the exponential model; the segment model's
     // conductance does not follow RB, and this holds it too.
-    const double d = 1 + FWallResistance * G;
+    const double d = 1 + StepWallResistance() * G;
     return std::isnan(d) ? 1 : std::max(d, MinNodeShare);
 }
 
@@ -197,41 +197,60 @@ void TBHEDataWrapper::SetWallAmplitudes(std::vector<double> V, std::vector<doubl
     FWallNodeAmplitudes = std::move(Node);
     FWallNodeAmplitudes.resize(FWallNodeAmplitudes.empty() ? 0 : FWallAmplitudes.size(), 0);
     FWallHistory.assign(FWallAmplitudes.size(), 0);
-    FWallRise.assign(FWallAmplitudes.size(), 0);
-    FWallSolvedRise.assign(FWallAmplitudes.size(), 0);
+    FWallSolveHistory.assign(FWallNodeAmplitudes.size(), 0);
     FWallLoad = 0;
+    FWallLineShift = 0;
+    FWallNodeAnswer = 0;
     FWallShift = 0;
-    FWallSolvedShift = 0;
+    FWallSolveLoad = 0;
+    FWallSolveIntegral = 0;
+    FWallSolveTime = 0;
     FStepLoad = 0;
+    FRunningWallResistance = std::numeric_limits<double>::quiet_NaN();
 }
 
-void TBHEDataWrapper::AdvanceWall(const std::vector<double>& Decay)
+void TBHEDataWrapper::AdvanceWall(const std::vector<double>& Decay, double Step)
 {
     // With S_i the sum over the load changes ΔQ_k of ΔQ_k·exp(−(t − t_k)/τ_i),
-    // the wall stands at node + K∞·Q − Σ a_i·S_i. S_i takes this step's
-    // change, then decays to the next step's start; of its a_i·S_i there the
-    // part Q·a_i belongs to the next step's own load (K(0) = K∞ − Σ a_i).
-    // Q − S_i is what the node's answer Σ b_i·(1 − exp(−τ/τ_i)) is made of:
-    // its growth since the last solve is what the node has not shown yet.
+    // the line source stands at Ī(0)·Q + Σ c_i·(Q − S_i). S_i takes this
+    // step's change, then decays to the next step's start; there Q − S_i
+    // holds only the loads so far, and the next step's own load meets Ī(0).
     const size_t n = std::min(FWallAmplitudes.size(), Decay.size());
-    const bool node = FWallNodeAmplitudes.size() == FWallAmplitudes.size();
-    double shift = 0, ahead = 0;
+    double shift = 0;
     for (size_t i = 0; i < n; ++i) {
         FWallHistory[i] = (FWallHistory[i] + FStepLoad - FWallLoad) * Decay[i];
-        FWallRise[i] = FStepLoad - FWallHistory[i];
-        shift += FWallAmplitudes[i] * FWallRise[i];
-        if (node) ahead += FWallNodeAmplitudes[i] * (FWallRise[i] - FWallSolvedRise[i]);
+        shift += FWallAmplitudes[i] * (FStepLoad - FWallHistory[i]);
     }
     FWallLoad = FStepLoad;
-    FWallSolvedShift = shift;
-    FWallShift = shift + ahead;
+    FWallLineShift = shift;
+    // The solve takes the mean of the loads since the last one.
+    if (Step > 0) {
+        FWallSolveIntegral += FStepLoad * Step;
+        FWallSolveTime += Step;
+    }
+    FWallShift = FWallLineShift - FWallNodeAnswer;
     FStepLoad = 0;
+    FRunningWallResistance = std::numeric_limits<double>::quiet_NaN();
 }
 
-void TBHEDataWrapper::WallNodeSolved()
+void TBHEDataWrapper::WallNodeSolved(const std::vector<double>& SolveDecay)
 {
-    FWallSolvedRise = FWallRise;
-    FWallShift = FWallSolvedShift;
+    // The node has taken the mean load Q̄ of the steps since the last solve:
+    // with S̄_i the same sums over the changes of those means from solve to
+    // solve, its own answer is Σ b_i·(Q̄ − S̄_i).
+    if (!(FWallSolveTime > 0)) return;
+    const double mean = FWallSolveIntegral / FWallSolveTime;
+    FWallSolveIntegral = 0;
+    FWallSolveTime = 0;
+    const size_t n = std::min(FWallNodeAmplitudes.size(), SolveDecay.size());
+    double answer = 0;
+    for (size_t i = 0; i < n; ++i) {
+        FWallSolveHistory[i] = (FWallSolveHistory[i] + mean - FWallSolveLoad) * SolveDecay[i];
+        answer += FWallNodeAmplitudes[i] * (mean - FWallSolveHistory[i]);
+    }
+    FWallSolveLoad = mean;
+    FWallNodeAnswer = answer;
+    FWallShift = FWallLineShift - FWallNodeAnswer;
 }
 
 void TBHEDataWrapper::Read(TStream& S) { FNodeIndex = S.ReadInt32(); }

@@ -5,16 +5,16 @@
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
 #include "model/probes/BHEObj.h"
+#include "model/run/NonNegativeFit.h"
 #include "model/run/SideBySide.h"
 
-#include <Eigen/QR>
 #include <Eigen/SparseCholesky>
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <tuple>
+#include <map>
 #include <numbers>
 #include <unordered_map>
 #include <unordered_set>
@@ -215,10 +215,10 @@ bool TBoreholeWall::SteadyResponse(const TPatch& P, double& U) const
 bool TBoreholeWall::TransientResponse(const TPatch& P, double DeltaTime, std::vector<double>& Times,
                                       std::vector<double>& U) const
 {
-    // Where the run damps its first solves (a step long against the node's
-    // own time constant), the patch takes the run's own steps, damped the
-    // same way: the node's answer is then the run's, whose lag over the
-    // implicit half steps the wall takes back.
+    // Where the run damps its solves (a step long against the node's own
+    // time constant), the patch takes the run's own steps, damped the same
+    // way: the node's answer is then the run's, whose lag over the implicit
+    // half steps the wall takes back.
     const double nodeTau = NodeTimeConstant(P.Nodes[static_cast<size_t>(P.Centre)]);
     const bool damped = DeltaTime > nodeTau;
     // The run's step: (K + R/Δt)·x = R/Δt·F_a + q, F = F_a + (x − F_a)/(1 − θ),
@@ -263,7 +263,7 @@ bool TBoreholeWall::TransientResponse(const TPatch& P, double DeltaTime, std::ve
             coupling = a.block(0, free, free, rim);
         }
         const Eigen::VectorXd g = rimAt(t + h);
-        if (damped && step < DampedSolves) {
+        if (damped) {
             // Two implicit Euler steps of h/2 on the same matrix.
             for (const double end : {t + h / 2, t + h}) {
                 const Eigen::VectorXd gEnd = rimAt(end);
@@ -297,9 +297,16 @@ std::vector<double> TBoreholeWall::TimeConstants(double StepLength)
 {
     std::vector<double> tau;
     if (!(StepLength > 0) || !std::isfinite(StepLength)) return tau;
-    // The slowest has faded when the response ends, so that the fit says
-    // nothing of the years beyond it.
-    for (double v = StepLength / 2; tau.empty() || v < ResponseHorizon / 2; v *= 3) tau.push_back(v);
+    // One ladder for every step: two steps share the constants both reach,
+    // so a run whose step changes carries its loads over on them. The
+    // slowest has faded when the response ends, so that the fit says nothing
+    // of the years beyond it.
+    // The fastest stand for what a solve step has done by its end: the
+    // node's answer is read only at the solves, and a term that fades
+    // within a twentieth of a step is all there by then.
+    double v = 1;
+    while (v < StepLength / 20 * (1 - 1e-9) && v * 3 < ResponseHorizon / 2) v *= 3;
+    for (; tau.empty() || v < ResponseHorizon / 2; v *= 3) tau.push_back(v);
     return tau;
 }
 
@@ -323,36 +330,46 @@ double TBoreholeWall::Resistance(int Node, double BoreholeRadius) const
 
 namespace {
 
-// Least squares of A·x = b; zeros where there is nothing to fit (no row or no
-// column: a step so long that one time constant is left).
-Eigen::VectorXd LeastSquares(const Eigen::MatrixXd& A, const Eigen::VectorXd& B)
+// A rise sampled at Times (s) as Σ c_i·(1 − exp(−τ/τ_i)) with c_i ≥ 0, each
+// sample weighted by the stretch of ln τ it stands for: as much weight to
+// the first hours as to the years. Where Sum is finite the weights add up
+// to it as well (held by a row that outweighs the samples).
+Eigen::VectorXd FitRise(const std::vector<double>& Times, const std::vector<double>& Values,
+                        const std::vector<double>& Tau, double Sum)
 {
-    if (A.rows() == 0 || A.cols() == 0) return Eigen::VectorXd::Zero(A.cols());
-    return A.colPivHouseholderQr().solve(B);
+    const bool sum = std::isfinite(Sum);
+    const auto samples = static_cast<Eigen::Index>(Times.size()),
+               cols = static_cast<Eigen::Index>(Tau.size());
+    Eigen::MatrixXd a(samples + (sum ? 1 : 0), cols);
+    Eigen::VectorXd b(a.rows());
+    for (Eigen::Index s = 0; s < samples; ++s) {
+        const auto row = static_cast<size_t>(s);
+        const double earlier = row > 0 ? Times[row - 1] : Times[row] / 2;
+        const double w = std::sqrt(std::log(Times[row] / earlier));
+        for (Eigen::Index i = 0; i < cols; ++i)
+            a(s, i) = w * (1 - std::exp(-Times[row] / Tau[static_cast<size_t>(i)]));
+        b[s] = w * Values[row];
+    }
+    if (sum) {
+        constexpr double Weight = 100;
+        a.row(samples).setConstant(Weight);
+        b[samples] = Weight * Sum;
+    }
+    return NonNegativeLeastSquares(a, b);
 }
 
-// Ī(τ) − Ī(0) = Σ c_i·(1 − exp(−τ/τ_i)) over the times a run reads the wall
-// at: every load step over the first day's worth of steps, then ever
-// further apart up to the horizon, weighted by the stretch of ln τ each
-// stands for.
+// Ī(τ) − Ī(0) at the times a run reads the wall at: every load step over
+// the first day's worth of steps, then ever further apart up to the horizon.
 Eigen::VectorXd LineSourceAmplitudes(double T, double S, double Radius, double Span,
                                      const std::vector<double>& Tau, double Horizon)
 {
-    std::vector<double> at;
-    for (double t = Span; at.empty() || t <= Horizon; t = at.size() < 24 ? t + Span : t * 1.25) at.push_back(t);
+    std::vector<double> at, rise;
     const double i0 = InfiniteLineSourceMean(1, T, S, Radius, 0, Span);
-    const auto rows = static_cast<Eigen::Index>(at.size()), cols = static_cast<Eigen::Index>(Tau.size());
-    Eigen::MatrixXd a(rows, cols);
-    Eigen::VectorXd b(rows);
-    for (Eigen::Index s = 0; s < rows; ++s) {
-        const auto row = static_cast<size_t>(s);
-        const double earlier = row > 0 ? at[row - 1] : at[row] / 2;
-        const double w = std::sqrt(std::log(at[row] / earlier));
-        for (Eigen::Index i = 0; i < cols; ++i)
-            a(s, i) = w * (1 - std::exp(-at[row] / Tau[static_cast<size_t>(i)]));
-        b[s] = w * (InfiniteLineSourceMean(1, T, S, Radius, at[row], Span) - i0);
+    for (double t = Span; at.empty() || t <= Horizon; t = at.size() < 24 ? t + Span : t * 1.25) {
+        at.push_back(t);
+        rise.push_back(InfiniteLineSourceMean(1, T, S, Radius, t, Span) - i0);
     }
-    return LeastSquares(a, b);
+    return FitRise(at, rise, Tau, std::numeric_limits<double>::quiet_NaN());
 }
 
 // Rounded to a micrometre (or a millionth of a ground value): equal for the
@@ -475,44 +492,23 @@ TWallResponse TBoreholeWall::Solve(const TPatch& P, double BoreholeRadius, doubl
     if (!TransientResponse(P, DeltaTime, times, u)) return result;
     const double span = std::isfinite(StepLength) && StepLength > 0 ? StepLength : DeltaTime;
 
-    // K at τ = 0 and from one step on (the run asks for nothing between),
-    // each weighted by the stretch of ln τ it stands for: as much weight to
-    // the first hours as to the years.
-    std::vector<double> at{0}, k{InfiniteLineSourceMean(1, P.T, P.S, BoreholeRadius, 0, span)}, weight{1};
-    for (size_t s = 0; s < times.size(); ++s) {
-        if (times[s] < span * (1 - 1e-9)) continue;
-        at.push_back(times[s]);
-        k.push_back(InfiniteLineSourceMean(1, P.T, P.S, BoreholeRadius, times[s], span) - u[s]);
-        const double earlier = s > 0 ? times[s - 1] : times[s] / 2;
-        weight.push_back(std::log(times[s] / earlier));
-    }
-    // Steady − Σ a_i·exp(−τ/τ_i) = K(τ) in the least squares, K(0) exactly:
-    // in the step a load begins the node has not moved, and the wall takes
-    // the line source alone. With a_0 = Steady − K(0) − Σ_{i>0} a_i the
-    // other amplitudes are free.
+    // The wall takes the line source over the loads themselves, step by
+    // step, and the node's answer to them as the solves gave it: both rise
+    // with non-negative weights. Beyond the horizon the two stand apart by
+    // the steady resistance: Ī(0) + Σ c_i − Σ b_i = K∞.
     const std::vector<double> tau = TimeConstants(span);
-    const double sum = steady - k[0];
-    const auto rows = static_cast<Eigen::Index>(at.size()) - 1,
-               cols = static_cast<Eigen::Index>(tau.size()) - 1;
-    Eigen::MatrixXd a(rows, cols);
-    Eigen::VectorXd b(rows);
-    for (Eigen::Index s = 0; s < rows; ++s) {
-        const auto row = static_cast<size_t>(s + 1);
-        const double w = std::sqrt(weight[row]);
-        const double first = std::exp(-at[row] / tau[0]);
-        for (Eigen::Index i = 0; i < cols; ++i)
-            a(s, i) = w * (std::exp(-at[row] / tau[static_cast<size_t>(i + 1)]) - first);
-        b[s] = w * (steady - sum * first - k[row]);
-    }
-    const Eigen::VectorXd rest = LeastSquares(a, b);
+    const double immediate = InfiniteLineSourceMean(1, P.T, P.S, BoreholeRadius, 0, span);
     const Eigen::VectorXd line = LineSourceAmplitudes(P.T, P.S, BoreholeRadius, span, tau, ResponseHorizon);
-    if (!rest.allFinite() || !line.allFinite()) return result;
-    result.Amplitudes.assign(1, sum - rest.sum());
-    result.Amplitudes.insert(result.Amplitudes.end(), rest.begin(), rest.end());
-    result.Immediate = k[0];
-    // u = Ī − K, so that between solves the wall is the line source's fit.
-    for (size_t i = 0; i < tau.size(); ++i)
-        result.NodeAmplitudes.push_back(line[static_cast<Eigen::Index>(i)] - result.Amplitudes[i]);
+    const double nodeSum = immediate + line.sum() - steady;
+    const Eigen::VectorXd node =
+        FitRise(times, u, tau, nodeSum > 0 ? nodeSum : std::numeric_limits<double>::quiet_NaN());
+    if (!line.allFinite() || !node.allFinite()) return result;
+    result.Immediate = immediate;
+    result.Amplitudes.assign(line.begin(), line.end());
+    result.NodeAmplitudes.assign(node.begin(), node.end());
+    result.Transmissivity = P.T;
+    result.Storage = P.S;
+    result.StepLength = span;
     return result;
 }
 

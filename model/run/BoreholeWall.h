@@ -18,22 +18,23 @@
 // Until then the difference is not steady: the wall follows a load within
 // hours, the node only as the elements round it fill, and where the ring is
 // much finer than the elements beyond it those coarse elements add their
-// error over weeks. So the wall is taken from the node by the step response
-//   K(τ) = Ī_rb(τ) − u_node(τ)   (K/W),
-// Ī_rb the line source's mean over a step at the borehole radius τ after a
-// unit heat flow began, u_node the node's temperature then on the same patch
-// (its transient solve with the run's time step and the line source's
-// values on the rim), so that for any history of loads Q (W into the ground)
-//   T_wall(t) = T_node(t) + Σ ΔQ_k · K(t − t_k).
-// K is fitted as K∞ − Σ a_i·exp(−τ/τ_i) with fixed time constants τ_i: the
-// sum is then carried from step to step, a few products per probe.
-//
-// Between two solves the node keeps its temperature while the loads go on.
-// There the wall takes the node's own answer u as well, fitted with the same
-// time constants as u(τ) = Σ b_i·(1 − exp(−τ/τ_i)), from the line source's
-// fit minus K's: T_wall(t) = T_node(t_s) + Σ ΔQ_k·(Ī_rb(t − t_k) − u(t_s − t_k)),
-// t_s the last solve, which is the line source itself wherever the node
-// followed the patch's solve.
+// error over weeks. So the wall is taken as the node without its own
+// probe's answer, plus the line source's answer at the borehole radius:
+//   T_wall(t) = T_node(t_s) − Σ ΔQ̄_j·u(t_s − s_j) + Σ ΔQ_k·Ī_rb(t − t_k),
+// Ī_rb the line source's mean over a load step at the borehole radius τ
+// after a unit heat flow (W) began, ΔQ_k the changes of the loads from step
+// to step; u the node's own answer to a unit load on its patch (its
+// transient solve with the run's time step and the line source's values on
+// the rim), t_s the last solve and ΔQ̄_j the changes of the mean loads the
+// solves took, from solve to solve. The node has taken exactly those
+// means, so that between solves, where the loads change every load step
+// and the node stands still, nothing of the node's answer is guessed; where
+// the node followed its patch the wall is the line source itself.
+// Both answers are fitted as Σ w_i·(1 − exp(−τ/τ_i)) with fixed time
+// constants τ_i and weights w_i ≥ 0, carried from step to step as a few
+// sums per probe: the wall then stays within the range the two answers
+// allow for any sequence of loads. Beyond the horizon they stand apart by
+// the steady resistance K∞.
 
 #include <QString>
 
@@ -44,18 +45,28 @@
 class TBHEDataWrapper;
 class TNumModel;
 
-// A probe's step response: K(τ) = Steady − Σ Amplitudes[i]·exp(−τ/τ_i).
+// A probe's step response: the line source at the wall over a unit load,
+// Ī(τ) = Immediate + Σ Amplitudes[i]·(1 − exp(−τ/τ_i)), and the node's own
+// answer u(τ) = Σ NodeAmplitudes[i]·(1 − exp(−τ/τ_i)).
 struct TWallResponse {
-    // K/W: K∞, the steady resistance.
+    // K/W: K∞, the steady resistance between node and wall.
     double Steady = 0;
-    // K/W: K(0), what the wall takes from the load of the step itself.
+    // K/W: what the wall takes from the load of the step itself (the line
+    // source's mean over the first load step; K∞ where there is no
+    // transient patch).
     double Immediate = 0;
-    // K/W, one for each of the run's time constants; empty where the wall
-    // is steady from the first step (no transient patch).
+    // K/W, c_i ≥ 0 of the line source, one for each of the run's time
+    // constants; empty where the wall is steady from the first step (no
+    // transient patch).
     std::vector<double> Amplitudes;
-    // K/W, b_i of the node's own answer, one for each time constant; empty
-    // with Amplitudes.
+    // K/W, b_i ≥ 0 of the node's own answer, one for each time constant;
+    // empty with Amplitudes.
     std::vector<double> NodeAmplitudes;
+    // The patch's ground the line source is taken in, W/K and J/(m²·K), and
+    // the load step Immediate is the mean over (s); 0 without amplitudes.
+    double Transmissivity = 0;
+    double Storage = 0;
+    double StepLength = 0;
 };
 
 // A probe's node and the radius of its borehole, m.
@@ -75,10 +86,6 @@ public:
     static constexpr double ResponseHorizon = 4 * 365 * 86400.0;
     // s: the longest step the node's answer is followed with at first.
     static constexpr double MaxFirstStep = 3600;
-    // The solves after a jump of a probe's load that a run takes as two
-    // implicit half steps each where its step is longer than the probe
-    // node's own time constant (NodeTimeConstant).
-    static constexpr int DampedSolves = 2;
 
     // Keeps a reference to the model; its mesh must not change meanwhile.
     explicit TBoreholeWall(const TNumModel& Model);
@@ -118,8 +125,8 @@ public:
     double NodeTimeConstant(int Node) const;
 
     // The time constants τ_i (s) of a run whose loads change every
-    // StepLength: from half a step on, three times the one before, up to
-    // half the horizon.
+    // StepLength: powers of three seconds from a twentieth of a step on, up
+    // to half the horizon.
     static std::vector<double> TimeConstants(double StepLength);
 
 private:

@@ -7,6 +7,7 @@
 #include "model/base/ModelUI.h"
 #include "model/base/NumberText.h"
 #include "model/base/Rounding.h"
+#include "model/fe/LineSource.h"
 #include "model/fe/NumModel.h"
 #include "model/loads/HeatpumpObj.h"
 #include "model/loads/LoadObject.h"
@@ -61,6 +62,23 @@ THeatpumpCircuit& TMainLoop::CircuitOf(const TLoadObj& P)
     c.RequestedLoad = P.GetLoad(FTimeEngine->RealCurrentTime());
     FOtherCircuits.emplace_back(&P, c);
     return FOtherCircuits.back().second;
+}
+
+void TMainLoop::RunWallsFor(const TEntries& Entries, double Span)
+{
+    // The probes run at full power for Span and stand still for the rest of
+    // the step: the fluid meets the wall's answer over the time it runs, the
+    // line source's mean over Span in place of the whole step's. The ground
+    // still takes the step's mean load.
+    for (TBHEDataWrapper* w : Entries) {
+        const TBHEDataWrapper::TWallLine& line = w->WallLine();
+        if (!(line.Transmissivity > 0) || !(line.StepLength > 0) || !(Span > 0)) continue;
+        const double whole =
+            InfiniteLineSourceMean(1, line.Transmissivity, line.Storage, line.Radius, 0, line.StepLength);
+        const double part =
+            InfiniteLineSourceMean(1, line.Transmissivity, line.Storage, line.Radius, 0, Span);
+        w->SetRunningWallResistance(w->WallResistance() - whole + part);
+    }
 }
 
 double TMainLoop::CircuitOutlet(const TEntries& Entries, double G, double Tin, double CircuitFlux) const
@@ -176,6 +194,7 @@ void TMainLoop::CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C)
         // The circuit carries the flow of its own probes.
         const int all = EntryCount();
         const double flux = Entries.size() == static_cast<size_t>(all) ? Flux() : Flux() * n / all;
+        if (running < 1) RunWallsFor(Entries, span);
         const double tout = CircuitOutlet(Entries, G, tin, flux);
         // A step the fluid cannot carry counts nothing.
         try {

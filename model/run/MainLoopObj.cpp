@@ -172,6 +172,8 @@ bool TMainLoop::AssignWallResistances()
         TBHEDataWrapper* w = Entry(i);
         TProbeWall probe = ProbeWallResponse(wall, *w, dt, step);
         w->SetWallResistance(probe.Response.Immediate);
+        w->SetWallLine({probe.Response.Transmissivity, probe.Response.Storage, ProbeWallRadius(*w),
+                        probe.Response.StepLength});
         w->SetWallAmplitudes(std::move(probe.Response.Amplitudes), std::move(probe.Response.NodeAmplitudes));
         if (!probe.Note.isEmpty()) display.AddLogLine(probe.Note);
         const double tau = wall.NodeTimeConstant(w->NodeIndex());

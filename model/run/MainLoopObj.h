@@ -248,8 +248,8 @@ private:
     void AdvanceGroundwater();
     void SolveField();
     // Whether the coming solve over Span seconds takes implicit half steps:
-    // the probes' loads jumped and the step is long against their nodes.
-    bool DampSolve(double Span);
+    // the step is long against the probes' nodes.
+    bool DampSolve(double Span) const;
     // Solves the steps taken since the last solve, at the end of a run.
     void SolvePendingSteps();
     // One finite-element step over Span seconds (the steps since the last
@@ -267,6 +267,8 @@ private:
     void PruneCircuits();
     THeatpumpCircuit& CircuitOf(const TLoadObj& P);
     void CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C);
+    // The probes' walls answer a load that runs Span seconds of this step.
+    void RunWallsFor(const TEntries& Entries, double Span);
     // The heat pump's outlet, common inlet of the circuit's probes, at which
     // they together take G kW from the ground (G < 0: give it to the ground).
     double CircuitOutlet(const TEntries& Entries, double G, double Tin, double CircuitFlux) const;
@@ -415,15 +417,15 @@ private:
     // step of FWallDecayStep seconds.
     std::vector<double> FWallTimeConstants;
     std::vector<double> FWallDecay;
+    // exp(−span/τ_i) over the last solve's span.
+    std::vector<double> FWallSolveDecay;
     double FWallDecayStep = 0;
     // A Crank–Nicolson step much longer than a probe node's own time
-    // constant swings there after every jump of its load. Such a solve and
-    // the next take implicit half steps instead (same matrix), which damp
-    // the swing; on steps shorter than that the scheme stays as it is.
+    // constant swings there after every change of its load. Such solves
+    // take implicit half steps instead (same matrix), which do not swing;
+    // on steps shorter than that the scheme stays as it is.
     struct TDamping {
         double NodeTimeConstant = 0;      // s, the shortest of the probes' nodes
-        std::vector<double> SolveLoads;   // by node index, of the last solve
-        int Left = 0;                     // solves still to damp
     };
     TDamping FDamping;
     int FPrepareQuietMs = 500;

@@ -227,7 +227,7 @@ void TMainLoop::AdvanceWalls()
     }
     // Every probe, also one no profile drives: its earlier loads still fade.
     for (TBHEDataWrapper* w : FStepEntries)
-        if (w) w->AdvanceWall(FWallDecay);
+        if (w) w->AdvanceWall(FWallDecay, dt);
 }
 
 double TMainLoop::WallNodeTemperature(const TBHEDataWrapper& W) const
@@ -290,37 +290,15 @@ void TMainLoop::AdvanceGroundwater()
     FGWlog.last() += TGWGrid::TransferLogText(transferred, dtSolve);
 }
 
-namespace {
-
-// The change of a node's load (against the larger of the two) that is a
-// jump. Two damped solves (four half steps) after it take the swing of the
-// stiffest terms down by far more than it grows back until the next jump.
-constexpr int DampedSolves = TBoreholeWall::DampedSolves;
-constexpr double JumpShare = 0.2;
-
-}  // namespace
-
-bool TMainLoop::DampSolve(double Span)
+bool TMainLoop::DampSolve(double Span) const
 {
-    // On a step shorter than the probe nodes' own time constant the scheme's
-    // stiffest terms round them decay without a swing worth damping; there
-    // the solve stays Crank–Nicolson from the first step on.
-    const bool stiff = Span > FDamping.NodeTimeConstant;
-    std::vector<double>& last = FDamping.SolveLoads;
-    if (last.size() != static_cast<size_t>(FFieldModel->NodeCount()))
-        last.assign(static_cast<size_t>(FFieldModel->NodeCount()), 0);
-    bool jump = false;
-    for (const TBHEDataWrapper* w : FStepEntries) {
-        if (!w) continue;
-        const auto k = static_cast<size_t>(w->NodeIndex());
-        const double q = FFieldModel->GetNodes(static_cast<int>(k))->StoredQ();
-        if (std::abs(q - last[k]) > JumpShare * std::max(std::abs(q), std::abs(last[k]))) jump = true;
-        last[k] = q;
-    }
-    if (jump) FDamping.Left = DampedSolves;
-    if (!stiff || FDamping.Left == 0) return false;
-    --FDamping.Left;
-    return true;
+    // A Crank–Nicolson step long against the probe nodes' own time constant
+    // swings there after every change of their loads, and loads that change
+    // inside the solves change its means from solve to solve: the swing,
+    // barely damped, grows with each change that falls in its rhythm. Such
+    // steps are always taken as two implicit half steps, as the walls' own
+    // answer is; shorter ones stay Crank–Nicolson.
+    return Span > FDamping.NodeTimeConstant;
 }
 
 void TMainLoop::SolveField()
@@ -352,8 +330,11 @@ void TMainLoop::SolveField()
         throw;
     }
     restoreLoads();
+    std::vector<double>& decay = FWallSolveDecay;
+    decay.resize(FWallTimeConstants.size());
+    for (size_t i = 0; i < decay.size(); ++i) decay[i] = std::exp(-span / FWallTimeConstants[i]);
     for (TBHEDataWrapper* w : FStepEntries)
-        if (w) w->WallNodeSolved();
+        if (w) w->WallNodeSolved(decay);
 }
 
 void TMainLoop::SolveOver(double Span, bool Damped)

@@ -93,7 +93,7 @@ void ExpectLineSource(const std::map<int, double>& Walls, int First, int Last, d
 // One solve a day where the ring is 0.2 m (0.5 m): the Crank–Nicolson step
 // is some seven (two) times the probe node's own time constant and swung
 // from day to day, −8.00, −3.13, −7.43 K on days 2–4 against the line
-// source's −4.70, −5.32, −5.72 K. Damped after the load began it follows.
+// source's −4.70, −5.32, −5.72 K. Taken as implicit half steps it follows.
 TEST(WallStepSettings, DailyStepsOnAFineRingFollowTheLineSource)
 {
     for (const double ring : {0.2, 0.5}) {
@@ -158,12 +158,17 @@ TEST(WallStepSettings, TheStepResponseIsSoundForAnyStep)
         EXPECT_DOUBLE_EQ(r.Steady, steady);
         ASSERT_FALSE(r.Amplitudes.empty());
         EXPECT_EQ(r.NodeAmplitudes.size(), r.Amplitudes.size());
-        double sum = 0;
-        for (const double a : r.Amplitudes) {
-            EXPECT_TRUE(std::isfinite(a));
-            sum += a;
+        // Weights of decaying terms, never negative: no load sequence then
+        // drives the wall beyond what the answers themselves reach; and
+        // beyond the horizon the wall stands apart from the node by K∞.
+        double line = 0, own = 0;
+        for (size_t i = 0; i < r.Amplitudes.size(); ++i) {
+            EXPECT_GE(r.Amplitudes[i], 0) << i;
+            EXPECT_GE(r.NodeAmplitudes[i], 0) << i;
+            line += r.Amplitudes[i];
+            own += r.NodeAmplitudes[i];
         }
-        EXPECT_NEAR(r.Steady - sum, r.Immediate, 1e-12);
+        EXPECT_NEAR(r.Immediate + line - own, r.Steady, 1e-3 * (r.Immediate + line));
     }
     // Two steps of 800 000 min: the first is the line source's mean by
     // construction; over the second (1.5 to 3 years) the field beyond the
