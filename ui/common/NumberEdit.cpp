@@ -97,8 +97,7 @@ QString RangeFault(double V, TNumberRange Range, double Min, double Max)
         if (V < 1) return QStringLiteral("muss mindestens 1 sein");
         break;
     case TNumberRange::Fraction:
-        if (V <= 0 || V > 1) return QStringLiteral("muss größer als 0 und höchstens 1 sein");
-        break;
+        return OutsideFraction(V);
     case TNumberRange::Count:
         if (V < 1 || V > MaxCount || V != std::floor(V))
             return QStringLiteral("muss eine ganze Zahl von 1 bis %1 sein").arg(MaxCount);
@@ -215,7 +214,7 @@ QString NumberFieldError(const TNumberField& Field)
     if (r != TNumberText::Number) {
         if (!Field.Word.isEmpty())
             return QStringLiteral("Bitte für „%1“ eine Zahl oder „%2“ eingeben.").arg(name, Field.Word);
-        return QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(name);
+        return NoNumberMessage(name);
     }
     const QString fault = RangeFault(v, Field.Range, Field.Min, Field.Max);
     if (fault.isEmpty()) return QString();
