@@ -21,7 +21,8 @@ const char* const CheckedTextProperty = "kpNumberCheckedText";
 
 // Sees the edit about to be painted with a text the check has not seen and
 // runs the check once the paint is over (a style changed inside a paint
-// would only show at the next one).
+// would only show at the next one); checks again when the edit is enabled
+// or disabled.
 class TTextChangeWatcher : public QObject
 {
 public:
@@ -34,6 +35,7 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
+        if (Watched == FEdit && Event->type() == QEvent::EnabledChange) FCheck();
         if (Watched == FEdit && Event->type() == QEvent::Paint && !FQueued &&
             FEdit->property(CheckedTextProperty).toString() != FEdit->text()) {
             FQueued = true;
@@ -178,7 +180,8 @@ void WatchNumberField(const TNumberField& Field)
     QLineEdit* edit = Field.Edit;
     auto check = [edit, Field] {
         edit->setProperty(CheckedTextProperty, edit->text());
-        Mark(edit, WatchFault(edit->text(), Field));
+        // A field the user cannot type in holds nothing for the user to correct.
+        Mark(edit, edit->isEnabled() ? WatchFault(edit->text(), Field) : QString());
     };
     // textChanged covers typing and filling by the program, but not a page's
     // refresh, which fills its edits with their signals blocked: a text the
