@@ -239,6 +239,25 @@ TEST_F(HeatPumpDlg, EachChartDrawsItsLineOnlyForNumbers)
     EXPECT_GT(dlg.ChartCOP->ChartWidth(), 500);  // 0.1 mm: the chart spans its window again
 }
 
+// A static line gives its B at every temperature: its chart shows that,
+// not the slope its A would give.
+TEST_F(HeatPumpDlg, AStaticLineIsDrawnAtItsValue)
+{
+    THeatpumpEditData level;
+    level.COPA = QStringLiteral("0");
+    level.COPB = QStringLiteral("4");
+    THeatpumpEditData fixed = level;
+    fixed.COPA = QStringLiteral("5");
+    fixed.COPStatic = true;
+    TDlgHeatPump a, b;
+    a.SetData(level);
+    b.SetData(fixed);
+    a.show();
+    b.show();
+    EXPECT_GT(LinePixels(a.ChartCOP), 0);
+    EXPECT_EQ(a.ChartCOP->PaintBox()->grab().toImage(), b.ChartCOP->PaintBox()->grab().toImage());
+}
+
 // Each coefficient within its range, the line between them not: refused at
 // OK with the line named and where it fails over the charts' span (heating
 // −10 to 30 °C, cooling 0 to 30 °C), figured by hand.

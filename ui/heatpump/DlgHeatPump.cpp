@@ -304,8 +304,11 @@ bool TDlgHeatPump::CharacteristicLinePoints(const QString& A, const QString& B, 
 
 void TDlgHeatPump::DrawCharacteristicLine(const QLineEdit* EdtA, const QLineEdit* EdtB, TMVChart* Chart)
 {
+    // A static line is drawn as the run computes with it: B at every temperature.
+    bool flat = false;
+    for (const TLineEdits& l : LineEdits()) flat = flat || (l.A == EdtA && l.Static);
     std::array<ChartTypes::TDblPoint, 2> points;
-    if (!CharacteristicLinePoints(EdtA->text(), EdtB->text(), points)) return;
+    if (!CharacteristicLinePoints(flat ? QStringLiteral("0") : EdtA->text(), EdtB->text(), points)) return;
     Chart->DrawData(points, Chart->BottomAxis(), Chart->LeftAxis(), false, dlLine, 6, msCircle, 0, 0xFF0000,
                     0x701919);
 }

@@ -27,8 +27,8 @@ struct TNumberField;
 // shows it and converts the texts back on OK (THeatpump::Edit); OK is refused
 // while a temperature or coefficient is no number or outside what the run
 // can compute with. A static line (from a file) gives its B at every
-// temperature: it is checked by that value, as the run computes with it,
-// and its A is shown but not to be edited.
+// temperature: it is checked and drawn by that value, as the run computes
+// with it, and its A is shown but not to be edited.
 class TDlgHeatPump : public QDialog {
     Q_OBJECT
 
