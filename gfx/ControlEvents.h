@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gfx/DelphiSet.h"
+#include "gfx/EnumSet.h"
 
 #include <QPoint>
 #include <Qt>

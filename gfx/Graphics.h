@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gfx/Colors.h"
-#include "gfx/DelphiSet.h"
+#include "gfx/EnumSet.h"
 
 #include <QString>
 #include <cstdint>

@@ -4,15 +4,39 @@
 
 #include <cmath>
 
+namespace {
+
+QString Refusal(const QString& Name, double V, const QString& Fault)
+{
+    if (!std::isfinite(V)) return NoNumberMessage(Name);
+    return Fault.isEmpty() ? QString() : QStringLiteral("„%1“ %2.").arg(Name, Fault);
+}
+
+} // namespace
+
 QString OutsideRange(double V, double Min, double Max)
 {
     if (V >= Min && V <= Max) return QString();
     return QStringLiteral("muss zwischen %1 und %2 liegen").arg(FloatToStr(Min), FloatToStr(Max));
 }
 
+QString OutsideFraction(double V)
+{
+    if (V > 0 && V <= 1) return QString();
+    return QStringLiteral("muss größer als 0 und höchstens 1 sein");
+}
+
+QString NoNumberMessage(const QString& Name)
+{
+    return QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(Name);
+}
+
 QString RangeMessage(const QString& Name, double V, double Min, double Max)
 {
-    if (!std::isfinite(V)) return QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(Name);
-    const QString fault = OutsideRange(V, Min, Max);
-    return fault.isEmpty() ? QString() : QStringLiteral("„%1“ %2.").arg(Name, fault);
+    return Refusal(Name, V, OutsideRange(V, Min, Max));
+}
+
+QString FractionMessage(const QString& Name, double V)
+{
+    return Refusal(Name, V, OutsideFraction(V));
 }

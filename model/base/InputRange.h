@@ -11,7 +11,18 @@
 // liegen"); empty when it lies there.
 QString OutsideRange(double V, double Min, double Max);
 
+// What V lacks to be a fraction of a whole, above 0 and at most 1 (a
+// porosity: no pores let no water through); empty when it is one.
+QString OutsideFraction(double V);
+
+// The request for a number in the field named Name: Bitte für „Name“ eine
+// Zahl eingeben.
+QString NoNumberMessage(const QString& Name);
+
 // The refusal of the field named Name holding V: „Name“ muss zwischen 1 und
-// 5000 liegen. — or, for a value that is no finite number, Bitte für „Name“
-// eine Zahl eingeben. Empty when V lies within [Min, Max].
+// 5000 liegen. — or, for a value that is no finite number, the request for
+// a number. Empty when V lies within [Min, Max].
 QString RangeMessage(const QString& Name, double V, double Min, double Max);
+
+// The same for a field that holds a fraction (OutsideFraction).
+QString FractionMessage(const QString& Name, double V);

@@ -8,6 +8,7 @@
 #include "model/loads/HeatpumpLines.h"
 #include "model/loads/HeatpumpObj.h"
 #include "model/loads/LoadObject.h"
+#include "model/model/FieldLabels.h"
 #include "model/model/GroundwaterInputRanges.h"
 #include "model/model/LoadInputRanges.h"
 #include "model/model/MainModelObj.h"
@@ -46,10 +47,9 @@ void Take(TFaults& Faults, TRunField Field, const QString& Prefix, const QString
 
 void RunTimeFaults(double Days, double Minutes, TFaults& Faults)
 {
-    Take(Faults, TRunField::Duration, {}, RangeMessage(QStringLiteral("Dauer [d]"), Days, MinRunDays, MaxRunDays));
+    Take(Faults, TRunField::Duration, {}, RangeMessage(FieldLabel::Duration, Days, MinRunDays, MaxRunDays));
     Take(Faults, TRunField::DeltaTime, {},
-         RangeMessage(QStringLiteral("Δt Untergrundmodell [min]"), Minutes, MinFieldStepMinutes,
-                      MaxFieldStepMinutes));
+         RangeMessage(FieldLabel::FieldStep, Minutes, MinFieldStepMinutes, MaxFieldStepMinutes));
 }
 
 void ProbeFaults(const TBHE& B, TFaults& Faults)
@@ -59,14 +59,20 @@ void ProbeFaults(const TBHE& B, TFaults& Faults)
     // coupling computes with it, and refuses a probe without one.
     if (!std::isnan(B.CasingLength()))
         Take(Faults, TRunField::Probes, probe,
-             RangeMessage(QStringLiteral("Länge [m]"), B.CasingLength(), MinProbeLength, MaxProbeLength));
-    Take(Faults, TRunField::Probes, probe, RangeMessage(QStringLiteral("RB [m×K/W]"), B.RB(), MinRB, MaxRB));
-    // A radius not set (older files, 0) is taken as the usual one where the
-    // wall is computed; one that is set is the user's.
+             RangeMessage(FieldLabel::ProbeLength, B.CasingLength(), MinProbeLength, MaxProbeLength));
+    Take(Faults, TRunField::Probes, probe, RangeMessage(FieldLabel::ProbeRB, B.RB(), MinRB, MaxRB));
+    // A position off the mesh's range would otherwise be refused only as a
+    // probe without a node, which sends the user to the mesh.
+    Take(Faults, TRunField::Probes, probe,
+         RangeMessage(FieldLabel::ProbeX, B.X(), -MaxCoordinate, MaxCoordinate));
+    Take(Faults, TRunField::Probes, probe,
+         RangeMessage(FieldLabel::ProbeY, B.Y(), -MaxCoordinate, MaxCoordinate));
+    // A radius not set (NaN, or 0 in older files) is taken as the usual one
+    // where the wall is computed; any other is the user's, a negative one too.
     const double r = B.BoringRadius();
-    if (std::isfinite(r) && r > 0)
+    if (!std::isnan(r) && r != 0)
         if (const QString m =
-                RangeMessage(QStringLiteral("Bohrlochradius [m]"), r, MinBoreholeRadius, MaxBoreholeRadius);
+                RangeMessage(FieldLabel::BoreholeRadius, r, MinBoreholeRadius, MaxBoreholeRadius);
             !m.isEmpty())
             Take(Faults, TRunField::Probes, probe,
                  m + QStringLiteral(" Er kommt mit dem Sondentyp: bitte die Sonde mit einem passenden Typ "
@@ -76,7 +82,7 @@ void ProbeFaults(const TBHE& B, TFaults& Faults)
 void HeatpumpFaults(const TThermModel& M, const TUse& Use, TFaults& Faults)
 {
     Take(Faults, TRunField::None, {},
-         RangeMessage(QStringLiteral("Durchfluß [m³/h]"), M.FluxFluid() * 3600, MinFieldFlow, MaxFieldFlow));
+         RangeMessage(FieldLabel::FieldFlow, M.FluxFluid() * 3600, MinFieldFlow, MaxFieldFlow));
     if (const THeatpump* hp = M.HeatPump())
         Take(Faults, TRunField::None, Format(QStringLiteral("Wärmepumpe \"%s\": "), {hp->Name()}),
              HeatpumpLinesFault(*hp, Use.HeatpumpHeating, Use.HeatpumpCooling));
@@ -86,21 +92,14 @@ void GroundwaterFaults(const TGWGrid& G, TFaults& Faults)
 {
     const QString gw = QStringLiteral("Grundwasser: ");
     Take(Faults, TRunField::None, gw,
-         RangeMessage(QStringLiteral("Richtung °"), G.Direction(), MinGWDirection, MaxGWDirection));
+         RangeMessage(FieldLabel::GWDirection, G.Direction(), MinGWDirection, MaxGWDirection));
+    Take(Faults, TRunField::None, gw, RangeMessage(FieldLabel::GWKf, G.KF(), 0, MaxKf));
+    Take(Faults, TRunField::None, gw, RangeMessage(FieldLabel::GWGradient, G.Gradient(), 0, MaxGradient));
+    Take(Faults, TRunField::None, gw, FractionMessage(FieldLabel::GWPorosity, G.Porosity()));
     Take(Faults, TRunField::None, gw,
-         RangeMessage(QStringLiteral("Durchlässigkeitsbeiwert Kf m/s"), G.KF(), 0, MaxKf));
-    Take(Faults, TRunField::None, gw, RangeMessage(QStringLiteral("Gradient"), G.Gradient(), 0, MaxGradient));
-    const double porosity = G.Porosity();
-    if (!std::isfinite(porosity))
-        Take(Faults, TRunField::None, gw, RangeMessage(QStringLiteral("Porosität"), porosity, 0, 1));
-    else if (!(porosity > 0 && porosity <= 1))
-        Take(Faults, TRunField::None, gw,
-             QStringLiteral("„Porosität“ muss größer als 0 und höchstens 1 sein."));
+         RangeMessage(FieldLabel::GWThickness, G.Thickness(), MinThickness, MaxThickness));
     Take(Faults, TRunField::None, gw,
-         RangeMessage(QStringLiteral("wasserdurchströmte Mächtigkeit m"), G.Thickness(), MinThickness,
-                      MaxThickness));
-    Take(Faults, TRunField::None, gw,
-         RangeMessage(QStringLiteral("Transportschritt d"), G.TimeForGrid() / 86400, MinGWTransportStep,
+         RangeMessage(FieldLabel::GWTransportStep, G.TimeForGrid() / 86400, MinGWTransportStep,
                       MaxGWTransportStep));
 }
 
@@ -114,8 +113,8 @@ void MonthCOPFaults(const TLoadObj& P, TFaults& Faults)
         if (!e) continue;
         const QString where =
             Format(QStringLiteral("Lastprofil \"%s\", Monat %d: "), {P.Name(), std::int64_t{m}});
-        for (const auto& [name, cop] : {std::pair{QStringLiteral("COP Heizen"), e->COPHeating()},
-                                        std::pair{QStringLiteral("COP Kühlen"), e->COPCooling()}})
+        for (const auto& [name, cop] : {std::pair{FieldLabel::COPHeating, e->COPHeating()},
+                                        std::pair{FieldLabel::COPCooling, e->COPCooling()}})
             if (!std::isnan(cop)) Take(Faults, TRunField::None, where, RangeMessage(name, cop, MinCOP, MaxCOP));
     }
 }

@@ -17,6 +17,12 @@ struct THeatpumpEditData {
     QString CoolPowerB;
     QString CoolCOPA;
     QString CoolCOPB;
+    // Lines that give their B at every temperature: the dialog checks them
+    // by that value only, as the run computes with it.
+    bool PowerStatic = false;
+    bool COPStatic = false;
+    bool CoolPowerStatic = false;
+    bool CoolCOPStatic = false;
 };
 
 // The heat-pump dialog as the model sees it. The user interface installs its

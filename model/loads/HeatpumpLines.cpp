@@ -1,5 +1,6 @@
 #include "model/loads/HeatpumpLines.h"
 
+#include "model/base/InputRange.h"
 #include "model/base/NumberText.h"
 #include "model/loads/HeatpumpObj.h"
 #include "model/model/LoadInputRanges.h"
@@ -8,58 +9,118 @@
 
 namespace {
 
+using namespace ModelRange;
+
 bool IsCOP(THeatpumpLineKind Kind)
 {
     return Kind == THeatpumpLineKind::COP || Kind == THeatpumpLineKind::CoolCOP;
 }
 
-bool IsHeating(THeatpumpLineKind Kind)
+QString Side(bool Heating)
 {
-    return Kind == THeatpumpLineKind::COP || Kind == THeatpumpLineKind::HeatPower;
+    return Heating ? QStringLiteral(" (Heizbetrieb)") : QStringLiteral(" (Kühlbetrieb)");
+}
+
+const TCharline* LineOf(const THeatpump& HP, THeatpumpLineKind Kind)
+{
+    switch (Kind) {
+    case THeatpumpLineKind::COP:
+        return HP.COP();
+    case THeatpumpLineKind::HeatPower:
+        return HP.HeatPower();
+    case THeatpumpLineKind::CoolCOP:
+        return HP.CoolCOP();
+    case THeatpumpLineKind::CoolPower:
+        break;
+    }
+    return HP.CoolPower();
+}
+
+QString NumberFault(const THeatpumpNumber& N, double V)
+{
+    return RangeMessage(N.Name, V, N.Min, N.Max);
 }
 
 } // namespace
 
+bool IsHeatingLine(THeatpumpLineKind Kind)
+{
+    return Kind == THeatpumpLineKind::COP || Kind == THeatpumpLineKind::HeatPower;
+}
+
 QString HeatpumpLineName(THeatpumpLineKind Kind)
 {
     const QString what = IsCOP(Kind) ? QStringLiteral("Leistungszahl") : QStringLiteral("Leistung");
-    return what + (IsHeating(Kind) ? QStringLiteral(" (Heizbetrieb)") : QStringLiteral(" (Kühlbetrieb)"));
+    return what + Side(IsHeatingLine(Kind));
+}
+
+THeatpumpNumber WaterTemperatureNumber(bool Heating)
+{
+    return {QStringLiteral("Wasseraustrittstemperatur") + Side(Heating), MinWaterTemperature,
+            MaxWaterTemperature};
+}
+
+THeatpumpNumber CoefficientNumber(THeatpumpLineKind Kind, bool Slope)
+{
+    // B is the value at 0 °C, A its change per kelvin. A power or a
+    // coefficient of performance of 1E308 ran into the run's energies as
+    // infinities.
+    const QString name = (Slope ? QStringLiteral("A ") : QStringLiteral("B ")) + HeatpumpLineName(Kind);
+    if (IsCOP(Kind))
+        return Slope ? THeatpumpNumber{name, -MaxCOPSlope, MaxCOPSlope}
+                     : THeatpumpNumber{name, MinCOP, MaxCOP};
+    return Slope ? THeatpumpNumber{name, -MaxPowerSlope, MaxPowerSlope}
+                 : THeatpumpNumber{name, 0, MaxLoadPower};
 }
 
 QString HeatpumpLineFault(THeatpumpLineKind Kind, double A, double B, bool Static)
 {
-    using namespace ModelRange;
-    const double from = IsHeating(Kind) ? MinHeatingLineTemperature : MinCoolingLineTemperature;
-    const double to = IsHeating(Kind) ? MaxHeatingLineTemperature : MaxCoolingLineTemperature;
-    const double least = IsCOP(Kind) ? 1 : 0;
+    const bool heating = IsHeatingLine(Kind);
+    const double from = heating ? MinHeatingLineTemperature : MinCoolingLineTemperature;
+    const double to = heating ? MaxHeatingLineTemperature : MaxCoolingLineTemperature;
     // A straight line is lowest at one of the span's ends.
     const auto value = [&](double T) { return Static ? B : A * T + B; };
     const double at = value(from) <= value(to) ? from : to;
     const double lowest = value(at);
-    if (lowest > least) return QString();
+    // A COP of 1 is a plain electric heater: the ground gives nothing, which
+    // the run computes with, as with a month's COP of 1. A power of 0 or
+    // below is no heat pump.
+    if (IsCOP(Kind) ? lowest >= MinCOP : lowest > 0) return QString();
     const QString what = IsCOP(Kind) ? QStringLiteral("die Leistungszahl") : QStringLiteral("die Leistung");
+    const QString least = IsCOP(Kind) ? QStringLiteral("mindestens %1").arg(FloatToStr(MinCOP))
+                                      : QStringLiteral("größer als 0");
     const QString reached = std::isfinite(lowest) ? QStringLiteral("bei %1 °C den Wert %2")
                                                         .arg(FloatToStr(at), FloatToStr(lowest))
                                                   : QStringLiteral("keine gültige Zahl");
-    return QStringLiteral("Die Kennlinie „%1“ ergibt %2: %3 muss bei jeder Fluidtemperatur von %4 °C bis %5 °C "
-                          "größer als %6 sein.")
-        .arg(HeatpumpLineName(Kind), reached, what, FloatToStr(from), FloatToStr(to), FloatToStr(least));
+    return QStringLiteral(
+               "Die Kennlinie „%1“ ergibt %2: %3 muss bei jeder Fluidtemperatur von %4 °C bis %5 °C "
+               "%6 sein.")
+        .arg(HeatpumpLineName(Kind), reached, what, FloatToStr(from), FloatToStr(to), least);
 }
 
 QString HeatpumpLinesFault(const THeatpump& HP, bool WithHeating, bool WithCooling)
 {
-    const struct {
-        THeatpumpLineKind Kind;
-        const TCharline* Line;
-        bool Checked;
-    } lines[] = {{THeatpumpLineKind::COP, HP.COP(), WithHeating},
-                 {THeatpumpLineKind::HeatPower, HP.HeatPower(), WithHeating},
-                 {THeatpumpLineKind::CoolCOP, HP.CoolCOP(), WithCooling},
-                 {THeatpumpLineKind::CoolPower, HP.CoolPower(), WithCooling}};
-    for (const auto& l : lines) {
-        if (!l.Checked) continue;
-        if (!l.Line) return QStringLiteral("Die Kennlinie „%1“ fehlt.").arg(HeatpumpLineName(l.Kind));
-        if (QString f = HeatpumpLineFault(l.Kind, l.Line->A(), l.Line->B(), l.Line->IsStatic()); !f.isEmpty())
+    const auto checked = [&](THeatpumpLineKind Kind) {
+        return IsHeatingLine(Kind) ? WithHeating : WithCooling;
+    };
+    // The numbers first, as the dialog checks its fields before its lines.
+    for (const bool heating : {true, false}) {
+        if (!(heating ? WithHeating : WithCooling)) continue;
+        const double water = heating ? HP.WaterTemperature() : HP.CoolWaterTemperature();
+        if (QString f = NumberFault(WaterTemperatureNumber(heating), water); !f.isEmpty()) return f;
+        for (const THeatpumpLineKind kind : HeatpumpLineOrder) {
+            if (IsHeatingLine(kind) != heating) continue;
+            const TCharline* line = LineOf(HP, kind);
+            if (!line) return QStringLiteral("Die Kennlinie „%1“ fehlt.").arg(HeatpumpLineName(kind));
+            if (!line->IsStatic())
+                if (QString f = NumberFault(CoefficientNumber(kind, true), line->A()); !f.isEmpty()) return f;
+            if (QString f = NumberFault(CoefficientNumber(kind, false), line->B()); !f.isEmpty()) return f;
+        }
+    }
+    for (const THeatpumpLineKind kind : HeatpumpLineOrder) {
+        if (!checked(kind)) continue;
+        const TCharline* line = LineOf(HP, kind);
+        if (QString f = HeatpumpLineFault(kind, line->A(), line->B(), line->IsStatic()); !f.isEmpty())
             return f;
     }
     return QString();

@@ -179,6 +179,10 @@ int THeatpump::Edit()
     d.CoolPowerB = EditText(FCoolPower->B());
     d.CoolCOPA = EditText(FCoolCOP->A());
     d.CoolCOPB = EditText(FCoolCOP->B());
+    d.PowerStatic = FHeatPower->IsStatic();
+    d.COPStatic = FCOP->IsStatic();
+    d.CoolPowerStatic = FCoolPower->IsStatic();
+    d.CoolCOPStatic = FCoolCOP->IsStatic();
     const int result = ModelUI<THeatpumpDialogs>().EditHeatpump(d);
     if (result != THeatpumpDialogs::mrOk) return result;
     FName = d.Name;

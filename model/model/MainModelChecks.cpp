@@ -13,6 +13,7 @@
 #include "model/base/NumberText.h"
 #include "model/fe/NumElements.h"
 #include "model/fe/NumModel.h"
+#include "model/model/FieldLabels.h"
 #include "model/model/MainModelObj.h"
 #include "model/model/ModelInputRanges.h"
 
@@ -113,9 +114,12 @@ QString TThermModel::InvalidRunInput() const
         bad = FirstInvalid({{"Die Anfangstemperatur des Fluids [°C]", FInitalFluidTemperature}},
                            QStringLiteral("Sie wird beim Erstellen des FE-Netzes aus der Temperatur bei t=0 "
                                           "übernommen; bitte das FE-Netz neu erstellen."));
-    if (bad.isEmpty())
-        bad = FirstInvalid({{"Der Durchfluß [m³/h]", FFluxFluid}},
-                           QStringLiteral("Bitte geben Sie auf der Seite der Verrohrung einen Wert an."));
+    // The flow's range is the piping page's, checked with the run's ranges.
+    if (bad.isEmpty() && !std::isfinite(FFluxFluid))
+        bad = QStringLiteral(
+                  "Der %1 ist keine gültige Zahl. Bitte geben Sie auf der Seite der Verrohrung einen "
+                  "Wert an.")
+                  .arg(FieldLabel::FieldFlow);
     if (!bad.isEmpty() || !FFieldModel) return bad;
     for (int i = 0; i < FFieldModel->ElementCount(); ++i)
         if (const auto* e = dynamic_cast<const TLeakyTriElement*>(FFieldModel->GetElement(i)))

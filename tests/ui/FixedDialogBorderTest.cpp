@@ -55,5 +55,5 @@ TEST(FixedDialogBorder, TheProbeFieldDialogShowsTheWholeTypeList)
     QCoreApplication::processEvents();
     EXPECT_EQ(d.LV_BHETypes->horizontalScrollBar()->maximum(), 0);
     QHeaderView* header = d.LV_BHETypes->header();
-    EXPECT_GE(header->sectionSize(2), header->fontMetrics().horizontalAdvance(QStringLiteral("RB [m×K/W]")));
+    EXPECT_GE(header->sectionSize(2), header->fontMetrics().horizontalAdvance(QStringLiteral("RB [m·K/W]")));
 }

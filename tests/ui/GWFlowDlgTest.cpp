@@ -97,10 +97,10 @@ TEST_F(GWFlowDlg, OKIsRefusedForValuesTheGridCannotUseCancelAlwaysCloses)
     } cases[] = {
         {"porosity 0",
          Values(QStringLiteral("0,001"), QStringLiteral("0,001"), QStringLiteral("0"), QStringLiteral("1")),
-         QStringLiteral("Die Porosität darf nicht 0 sein."), &TDialogGWFlow::EdtPorosity},
+         QStringLiteral("„Porosität“ muss größer als 0 und höchstens 1 sein."), &TDialogGWFlow::EdtPorosity},
         {"no flow and porosity 0",
          Values(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("1")),
-         QStringLiteral("Die Porosität darf nicht 0 sein."), &TDialogGWFlow::EdtPorosity},
+         QStringLiteral("„Porosität“ muss größer als 0 und höchstens 1 sein."), &TDialogGWFlow::EdtPorosity},
         {"transport step 0",
          Values(QStringLiteral("0,001"), QStringLiteral("0,01"), QStringLiteral("0,2"), QStringLiteral("0")),
          QStringLiteral("Der Transportschritt muss größer als 0 sein."), &TDialogGWFlow::EdtGridTime},

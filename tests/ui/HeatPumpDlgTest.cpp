@@ -1,17 +1,17 @@
 // The heat-pump dialog as the heat pump drives it: the line texts, the
 // coefficients from two points, and the live line of each chart.
-#include <gtest/gtest.h>
-
 #include <QImage>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 #include "ScriptedPrompter.h"
 #include "chart/MVChart.h"
 #include "chart/MVPaintBox.h"
 #include "model/base/ModelUI.h"
+#include "model/loads/HeatpumpLines.h"
 #include "model/loads/HeatpumpObj.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/heatpump/CharlineText.h"
 #include "ui/heatpump/DlgHeatPump.h"
@@ -19,6 +19,7 @@
 #include "ui/heatpump/HeatpumpDialogsUI.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -238,10 +239,29 @@ TEST_F(HeatPumpDlg, EachChartDrawsItsLineOnlyForNumbers)
     EXPECT_GT(dlg.ChartCOP->ChartWidth(), 500);  // 0.1 mm: the chart spans its window again
 }
 
+// A static line gives its B at every temperature: its chart shows that,
+// not the slope its A would give.
+TEST_F(HeatPumpDlg, AStaticLineIsDrawnAtItsValue)
+{
+    THeatpumpEditData level;
+    level.COPA = QStringLiteral("0");
+    level.COPB = QStringLiteral("4");
+    THeatpumpEditData fixed = level;
+    fixed.COPA = QStringLiteral("5");
+    fixed.COPStatic = true;
+    TDlgHeatPump a, b;
+    a.SetData(level);
+    b.SetData(fixed);
+    a.show();
+    b.show();
+    EXPECT_GT(LinePixels(a.ChartCOP), 0);
+    EXPECT_EQ(a.ChartCOP->PaintBox()->grab().toImage(), b.ChartCOP->PaintBox()->grab().toImage());
+}
+
 // Each coefficient within its range, the line between them not: refused at
 // OK with the line named and where it fails over the charts' span (heating
 // −10 to 30 °C, cooling 0 to 30 °C), figured by hand.
-TEST_F(HeatPumpDlg, LinesThatFallToACOPOfOneOrAPowerOfZeroAreRefused)
+TEST_F(HeatPumpDlg, LinesThatFallBelowACOPOfOneOrToAPowerOfZeroAreRefused)
 {
     const struct {
         const char* Case;
@@ -249,21 +269,26 @@ TEST_F(HeatPumpDlg, LinesThatFallToACOPOfOneOrAPowerOfZeroAreRefused)
         QLineEdit* TDlgHeatPump::*B;
         QString TextA, TextB, Message;
     } cases[] = {
-        {"COP 1 − 1·ϑ", &TDlgHeatPump::EdtCOPA, &TDlgHeatPump::EdtCOPB, QStringLiteral("-1"), QStringLiteral("1"),
-         QStringLiteral("Die Kennlinie „Leistungszahl (Heizbetrieb)“ ergibt bei 30 °C den Wert -29: die "
-                        "Leistungszahl muss bei jeder Fluidtemperatur von -10 °C bis 30 °C größer als 1 sein.")},
+        {"COP 1 − 1·ϑ", &TDlgHeatPump::EdtCOPA, &TDlgHeatPump::EdtCOPB, QStringLiteral("-1"),
+         QStringLiteral("1"),
+         QStringLiteral(
+             "Die Kennlinie „Leistungszahl (Heizbetrieb)“ ergibt bei 30 °C den Wert -29: die "
+             "Leistungszahl muss bei jeder Fluidtemperatur von -10 °C bis 30 °C mindestens 1 sein.")},
         {"power 0 + 0,35·ϑ", &TDlgHeatPump::EdtPowerA, &TDlgHeatPump::EdtPowerB, QStringLiteral("0,35"),
          QStringLiteral("0"),
-         QStringLiteral("Die Kennlinie „Leistung (Heizbetrieb)“ ergibt bei -10 °C den Wert -3,5: die Leistung "
-                        "muss bei jeder Fluidtemperatur von -10 °C bis 30 °C größer als 0 sein.")},
-        {"cooling COP 1 at 30 °C", &TDlgHeatPump::EdtCoolCOPA, &TDlgHeatPump::EdtCoolCOPB, QStringLiteral("-0,2"),
-         QStringLiteral("7"),
-         QStringLiteral("Die Kennlinie „Leistungszahl (Kühlbetrieb)“ ergibt bei 30 °C den Wert 1: die "
-                        "Leistungszahl muss bei jeder Fluidtemperatur von 0 °C bis 30 °C größer als 1 sein.")},
+         QStringLiteral(
+             "Die Kennlinie „Leistung (Heizbetrieb)“ ergibt bei -10 °C den Wert -3,5: die Leistung "
+             "muss bei jeder Fluidtemperatur von -10 °C bis 30 °C größer als 0 sein.")},
+        {"cooling COP -0,5 at 30 °C", &TDlgHeatPump::EdtCoolCOPA, &TDlgHeatPump::EdtCoolCOPB,
+         QStringLiteral("-0,25"), QStringLiteral("7"),
+         QStringLiteral(
+             "Die Kennlinie „Leistungszahl (Kühlbetrieb)“ ergibt bei 30 °C den Wert -0,5: die "
+             "Leistungszahl muss bei jeder Fluidtemperatur von 0 °C bis 30 °C mindestens 1 sein.")},
         {"cooling power 0 at 30 °C", &TDlgHeatPump::EdtCoolPowerA, &TDlgHeatPump::EdtCoolPowerB,
          QStringLiteral("-0,5"), QStringLiteral("15"),
-         QStringLiteral("Die Kennlinie „Leistung (Kühlbetrieb)“ ergibt bei 30 °C den Wert 0: die Leistung muss "
-                        "bei jeder Fluidtemperatur von 0 °C bis 30 °C größer als 0 sein.")},
+         QStringLiteral(
+             "Die Kennlinie „Leistung (Kühlbetrieb)“ ergibt bei 30 °C den Wert 0: die Leistung muss "
+             "bei jeder Fluidtemperatur von 0 °C bis 30 °C größer als 0 sein.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);
@@ -286,5 +311,49 @@ TEST_F(HeatPumpDlg, LinesThatFallToACOPOfOneOrAPowerOfZeroAreRefused)
         EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{c.Message});
         const THeatpump original = ExampleHeatpump();
         EXPECT_TRUE(hp.Match(&original));
+    }
+}
+
+// The dialog takes and refuses a heat pump as the run's start does: a static
+// line (from a file) by its value alone, whatever its slope, and a COP of 1
+// as the least a line may reach, as a month's COP may be 1.
+TEST_F(HeatPumpDlg, TakesAndRefusesWhatTheRunTakesAndRefuses)
+{
+    const struct {
+        const char* Case;
+        bool Static;
+        double A, B;
+        bool Taken;
+    } cases[] = {
+        {"static COP 4 with slope 5", true, 5, 4, true},
+        {"static COP 1,2, a line 1,2 + 0,1·ϑ would give 0,2", true, 0.1, 1.2, true},
+        {"static COP 0,5", true, 0, 0.5, false},
+        {"COP line reaching 1 at 30 °C", false, -0.125, 4.75, true},
+        {"COP line 1 − ϑ", false, -1, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Case);
+        ScriptedPrompter().Reset();
+        THeatpump hp = ExampleHeatpump();
+        hp.COP()->SetIsStatic(c.Static);
+        hp.COP()->SetA(c.A);
+        hp.COP()->SetB(c.B);
+        THeatpump stored = ExampleHeatpump();
+        stored.Assign(&hp);
+        const QString runFault = HeatpumpLinesFault(hp);
+        EXPECT_EQ(runFault.isEmpty(), c.Taken) << runFault.toStdString();
+        bool slopeEditable = true, slopeMarked = true;
+        const int result = Edit(hp, [&](TDlgHeatPump& d) {
+            slopeEditable = d.EdtCOPA->isEnabled();
+            slopeMarked = NumberEditMarked(d.EdtCOPA);
+            d.FrameOKCancel1->BtnOK->click();
+            if (d.result() != QDialog::Accepted) d.FrameOKCancel1->BtnCancel->click();
+            return d.result();
+        });
+        EXPECT_EQ(result, c.Taken ? THeatpumpDialogs::mrOk : THeatpumpDialogs::mrCancel);
+        EXPECT_EQ(ScriptedPrompter().Messages(), c.Taken ? QStringList() : QStringList{runFault});
+        EXPECT_EQ(slopeEditable, !c.Static);
+        EXPECT_EQ(slopeMarked, false);
+        EXPECT_TRUE(hp.Match(&stored)) << "OK keeps the line as it was, static or not";
     }
 }

@@ -193,7 +193,7 @@ TEST_F(ImpossibleValues, AreRefusedAtOKInEveryDialog)
              QueueRefusal(&TProbe::EdtRB, &TProbe::RzDialogButtons1, QString(), O);
              return probe.Edit();
          },
-         QStringLiteral("Bitte für „RB [m×K/W]“ eine Zahl eingeben."), [&] { return probe.RB() == 0.1; }},
+         QStringLiteral("Bitte für „RB [m·K/W]“ eine Zahl eingeben."), [&] { return probe.RB() == 0.1; }},
         {"probe: empty length",
          [&](TOutcome& O) {
              QueueRefusal(&TProbe::EdtDepth, &TProbe::RzDialogButtons1, QStringLiteral(" "), O);

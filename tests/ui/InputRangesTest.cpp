@@ -203,7 +203,7 @@ TEST(InputRanges, ValuesBeyondWhatTheModelComputesWithAreRefusedAtOKWithinAreTak
         {"probe: length just beyond", Probe, Edit(&TDlgEditBHE::EdtDepth), QStringLiteral("5000,5"),
          Outside(length, MinProbeLength, MaxProbeLength), QStringLiteral("250,5")},
         {"probe: RB 10", Probe, Edit(&TDlgEditBHE::EdtRB), QStringLiteral("10"),
-         Outside(QStringLiteral("RB [m×K/W]"), MinRB, MaxRB), QStringLiteral("0")},
+         Outside(QStringLiteral("RB [m·K/W]"), MinRB, MaxRB), QStringLiteral("0")},
         {"probe: X beyond any map", Probe, Edit(&TDlgEditBHE::EdtX), QStringLiteral("1E9"),
          Outside(QStringLiteral("X [m]"), -MaxCoordinate, MaxCoordinate), QStringLiteral("32500000")},
         {"probe: Y beyond any map", Probe, Edit(&TDlgEditBHE::EdtY), QStringLiteral("-1E9"),

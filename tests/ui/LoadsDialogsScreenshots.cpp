@@ -47,6 +47,11 @@ TEST(Screenshots, HeatPumpDialogs)
     d.CoolCOPB = QStringLiteral("9");
     dlg.SetData(d);
     SaveScreenshot(dlg, QStringLiteral("heatpump_dialog.png"));
+    // A static heating COP from a file: its slope is not to be edited.
+    d.COPStatic = true;
+    d.COPA = QStringLiteral("5");
+    dlg.SetData(d);
+    SaveScreenshot(dlg, QStringLiteral("heatpump_dialog_static.png"));
 
     TDlgPointCorrd points;
     points.EdtP1X->setText(QStringLiteral("0"));

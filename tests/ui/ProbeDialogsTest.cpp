@@ -64,18 +64,19 @@ TEST_F(ProbeDialogs, ProbeDialogRefusesOKForABadNumberButAlwaysCancels)
         {"length no number", &TDlgEditBHE::EdtDepth, QStringLiteral("hundert"),
          QStringLiteral("Bitte für „Länge [m]“ eine Zahl eingeben.")},
         {"RB no number", &TDlgEditBHE::EdtRB, QStringLiteral("0,08x"),
-         QStringLiteral("Bitte für „RB [m×K/W]“ eine Zahl eingeben.")},
+         QStringLiteral("Bitte für „RB [m·K/W]“ eine Zahl eingeben.")},
         {"X no number", &TDlgEditBHE::EdtX, QStringLiteral("1,2,3"),
          QStringLiteral("Bitte für „X [m]“ eine Zahl eingeben.")},
-        {"Y no number", &TDlgEditBHE::EdtY, QStringLiteral("y"), QStringLiteral("Bitte für „Y [m]“ eine Zahl eingeben.")},
+        {"Y no number", &TDlgEditBHE::EdtY, QStringLiteral("y"),
+         QStringLiteral("Bitte für „Y [m]“ eine Zahl eingeben.")},
         {"Y empty", &TDlgEditBHE::EdtY, QString(), QStringLiteral("Bitte für „Y [m]“ eine Zahl eingeben.")},
         // Below the range in the range's words, as above it and at the run.
         {"negative length", &TDlgEditBHE::EdtDepth, QStringLiteral("-5"),
          QStringLiteral("„Länge [m]“ muss zwischen 1 und 5000 liegen.")},
         {"negative RB", &TDlgEditBHE::EdtRB, QStringLiteral("-0,1"),
-         QStringLiteral("„RB [m×K/W]“ muss zwischen 0 und 5 liegen.")},
+         QStringLiteral("„RB [m·K/W]“ muss zwischen 0 und 5 liegen.")},
         {"RB above 5", &TDlgEditBHE::EdtRB, QStringLiteral("5,1"),
-         QStringLiteral("„RB [m×K/W]“ muss zwischen 0 und 5 liegen.")},
+         QStringLiteral("„RB [m·K/W]“ muss zwischen 0 und 5 liegen.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Case);

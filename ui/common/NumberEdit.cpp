@@ -21,7 +21,8 @@ const char* const CheckedTextProperty = "kpNumberCheckedText";
 
 // Sees the edit about to be painted with a text the check has not seen and
 // runs the check once the paint is over (a style changed inside a paint
-// would only show at the next one).
+// would only show at the next one); checks again when the edit is enabled
+// or disabled.
 class TTextChangeWatcher : public QObject
 {
 public:
@@ -34,6 +35,7 @@ public:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
+        if (Watched == FEdit && Event->type() == QEvent::EnabledChange) FCheck();
         if (Watched == FEdit && Event->type() == QEvent::Paint && !FQueued &&
             FEdit->property(CheckedTextProperty).toString() != FEdit->text()) {
             FQueued = true;
@@ -97,8 +99,7 @@ QString RangeFault(double V, TNumberRange Range, double Min, double Max)
         if (V < 1) return QStringLiteral("muss mindestens 1 sein");
         break;
     case TNumberRange::Fraction:
-        if (V <= 0 || V > 1) return QStringLiteral("muss größer als 0 und höchstens 1 sein");
-        break;
+        return OutsideFraction(V);
     case TNumberRange::Count:
         if (V < 1 || V > MaxCount || V != std::floor(V))
             return QStringLiteral("muss eine ganze Zahl von 1 bis %1 sein").arg(MaxCount);
@@ -179,7 +180,8 @@ void WatchNumberField(const TNumberField& Field)
     QLineEdit* edit = Field.Edit;
     auto check = [edit, Field] {
         edit->setProperty(CheckedTextProperty, edit->text());
-        Mark(edit, WatchFault(edit->text(), Field));
+        // A field the user cannot type in holds nothing for the user to correct.
+        Mark(edit, edit->isEnabled() ? WatchFault(edit->text(), Field) : QString());
     };
     // textChanged covers typing and filling by the program, but not a page's
     // refresh, which fills its edits with their signals blocked: a text the
@@ -215,7 +217,7 @@ QString NumberFieldError(const TNumberField& Field)
     if (r != TNumberText::Number) {
         if (!Field.Word.isEmpty())
             return QStringLiteral("Bitte für „%1“ eine Zahl oder „%2“ eingeben.").arg(name, Field.Word);
-        return QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(name);
+        return NoNumberMessage(name);
     }
     const QString fault = RangeFault(v, Field.Range, Field.Min, Field.Max);
     if (fault.isEmpty()) return QString();

@@ -33,7 +33,7 @@ inline constexpr int MaxCount = 1000;
 // red frame and a tooltip that says so; the value behind it is left alone by
 // whoever reads it. Empty text is marked unless EmptyAllowed (fields where
 // empty means "not set"). Word, when given, is taken as well, in any letter
-// case (a combo's "Auto").
+// case (a combo's "Auto"). A disabled edit is not marked.
 void WatchNumberEdit(QLineEdit* Edit, bool EmptyAllowed = false, const QString& Word = {},
                      TNumberRange Range = TNumberRange::Any);
 bool NumberEditMarked(const QLineEdit* Edit);

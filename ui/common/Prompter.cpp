@@ -88,9 +88,9 @@ QString SaveFileNameChecked(const QString& Caption, const QString& FileName, con
     return answer == QMessageBox::Yes ? name : QString();
 }
 
-QString QtFileFilter(const QString& DelphiFilter)
+QString QtFileFilter(const QString& DescriptionsAndPatterns)
 {
-    const QStringList parts = DelphiFilter.split(QLatin1Char('|'));
+    const QStringList parts = DescriptionsAndPatterns.split(QLatin1Char('|'));
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString description = parts.at(i).trimmed();

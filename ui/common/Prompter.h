@@ -84,9 +84,9 @@ QString SaveFileNameChecked(const QString& Caption, const QString& FileName, con
 // Not owned; nullptr returns to the headless prompter.
 void InstallPrompter(TPrompter* Impl);
 
-// "Description|*.a;*.B|…" as a Qt filter "Description (*.a *.A *.b *.B);;…":
+// DescriptionsAndPatterns, "Description|*.a;*.B|…", as a Qt filter "Description (*.a *.A *.b *.B);;…":
 // Linux file names are case-sensitive, so both letter cases are offered.
-QString QtFileFilter(const QString& DelphiFilter);
+QString QtFileFilter(const QString& DescriptionsAndPatterns);
 
 // The model's messages and questions (TPrompts) answered through the prompter.
 class TPromptsBridge : public TPrompts {

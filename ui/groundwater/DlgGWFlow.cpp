@@ -7,8 +7,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "model/base/InputRange.h"
 #include "model/base/NumberText.h"
 #include "model/groundwater/GWGrid.h"
+#include "model/model/FieldLabels.h"
 #include "model/model/GroundwaterInputRanges.h"
 #include "model/model/ModelInputRanges.h"
 #include "ui/common/NumberEdit.h"
@@ -81,22 +83,20 @@ TDialogGWFlow::TDialogGWFlow(QWidget* Parent) : QDialog(Parent)
     form->setContentsMargins(12, 10, 12, 6);
     form->setVerticalSpacing(8);
     EdtDirection =
-        AddEdit(form, QStringLiteral("EdtDirection"), QStringLiteral("Richtung °"), QStringLiteral("0-360"));
-    EdtKf = AddEdit(form, QStringLiteral("EdtKf"), QStringLiteral("Durchlässigkeitsbeiwert Kf m/s"),
-                    QStringLiteral("1E-2 bis 1E-5"));
+        AddEdit(form, QStringLiteral("EdtDirection"), FieldLabel::GWDirection, QStringLiteral("0-360"));
+    EdtKf = AddEdit(form, QStringLiteral("EdtKf"), FieldLabel::GWKf, QStringLiteral("1E-2 bis 1E-5"));
     EdtGradient =
-        AddEdit(form, QStringLiteral("EdtGradient"), QStringLiteral("Gradient"),
+        AddEdit(form, QStringLiteral("EdtGradient"), FieldLabel::GWGradient,
                 QStringLiteral("typ. 0,01 bis 0,001"), QStringLiteral("Neigung der Grundwasseroberfläche"));
-    EdtPorosity = AddEdit(form, QStringLiteral("EdtPorosity"), QStringLiteral("Porosität"),
+    EdtPorosity = AddEdit(form, QStringLiteral("EdtPorosity"), FieldLabel::GWPorosity,
                           QStringLiteral("typ. 0,05 bis 0,25"));
-    EdtThickness =
-        AddEdit(form, QStringLiteral("EdtThickness"), QStringLiteral("wasserdurchströmte Mächtigkeit m"),
-                QString(), QStringLiteral("< Mächtigkeit geotherm. Modell"));
+    EdtThickness = AddEdit(form, QStringLiteral("EdtThickness"), FieldLabel::GWThickness, QString(),
+                           QStringLiteral("< Mächtigkeit geotherm. Modell"));
     LblVFilter =
         AddLabel(form, QStringLiteral("LblVFilter"), QStringLiteral("Filtergeschwindigkeit: xx m/s"));
     LblVDistance =
         AddLabel(form, QStringLiteral("LblVDistance"), QStringLiteral("Abstandsgeschwindigkeit: xx m/s"));
-    EdtGridTime = AddEdit(form, QStringLiteral("EdtGridTime"), QStringLiteral("Transportschritt d"),
+    EdtGridTime = AddEdit(form, QStringLiteral("EdtGridTime"), FieldLabel::GWTransportStep,
                           QStringLiteral("typ. 0,05 bis 0,25"));
     LblGridSize = AddLabel(form, QStringLiteral("LblGridSize"), QStringLiteral("Gittergröße: yy,yy m"));
     LblRefusal = AddLabel(form, QStringLiteral("LblRefusal"), QString());
@@ -220,7 +220,7 @@ bool TDialogGWFlow::CheckValues(bool ShowLabels, TMeasure Measure)
             LblVDistance->setText(SDistance + QStringLiteral(": -"));
             LblGridSize->setText(SGridSize + QStringLiteral(": -"));
         }
-        FRefusal = QStringLiteral("Bitte für „%1“ eine Zahl eingeben.").arg(LabelOf(edit));
+        FRefusal = NoNumberMessage(LabelOf(edit));
         FRefusedEdit = edit;
         return false;
     }
@@ -239,7 +239,7 @@ bool TDialogGWFlow::CheckValues(bool ShowLabels, TMeasure Measure)
     if (!std::isfinite(vFilter) || !std::isfinite(vDistance) || !std::isfinite(gridSize)) {
         const bool porosity = n == 0;
         FRefusal = porosity
-                       ? QStringLiteral("Die Porosität darf nicht 0 sein.")
+                       ? FractionMessage(LabelOf(EdtPorosity), n)
                        : QStringLiteral("Aus diesen Werten ergeben sich keine endlichen Geschwindigkeiten.");
         FRefusedEdit = porosity ? EdtPorosity : EdtKf;
         return false;

@@ -123,55 +123,53 @@ TDlgHeatPump::TDlgHeatPump(QWidget* Parent) : QDialog(Parent)
     resize(800, 708);
 }
 
+std::array<TDlgHeatPump::TLineEdits, 4> TDlgHeatPump::LineEdits() const
+{
+    static_assert(std::size(HeatpumpLineOrder) == 4);
+    const std::pair<QLineEdit*, QLineEdit*> edits[] = {{EdtPowerA, EdtPowerB},
+                                                       {EdtCOPA, EdtCOPB},
+                                                       {EdtCoolPowerA, EdtCoolPowerB},
+                                                       {EdtCoolCOPA, EdtCoolCOPB}};
+    std::array<TLineEdits, 4> lines{};
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i] = {HeatpumpLineOrder[i], edits[i].first, edits[i].second, FStatic[i]};
+    return lines;
+}
+
 std::vector<TNumberField> TDlgHeatPump::RangeFields() const
 {
-    // The lines are A · T + B over the fluid's temperature T: B is the value
-    // at 0 °C, A its change per kelvin. A power or a coefficient of
-    // performance of 1E308 ran into the run's energies as infinities.
-    using namespace ModelRange;
-    const QString heat = QStringLiteral(" (Heizbetrieb)"), cool = QStringLiteral(" (Kühlbetrieb)");
-    const QString water = QStringLiteral("Wasseraustrittstemperatur"), power = QStringLiteral("Leistung"),
-                  cop = QStringLiteral("Leistungszahl");
-    auto field = [](QLineEdit* E, const QString& Name, double Min, double Max) {
-        TNumberField f = TNumberField::Within(E, Min, Max);
-        f.Name = Name;
+    auto field = [](QLineEdit* E, const THeatpumpNumber& N) {
+        TNumberField f = TNumberField::Within(E, N.Min, N.Max);
+        f.Name = N.Name;
         return f;
     };
-    const QString a = QStringLiteral("A "), b = QStringLiteral("B ");
-    return {field(EdtWaterTemp, water + heat, MinWaterTemperature, MaxWaterTemperature),
-            field(EdtPowerA, a + power + heat, -MaxPowerSlope, MaxPowerSlope),
-            field(EdtPowerB, b + power + heat, 0, MaxLoadPower),
-            field(EdtCOPA, a + cop + heat, -MaxCOPSlope, MaxCOPSlope),
-            field(EdtCOPB, b + cop + heat, MinCOP, MaxCOP),
-            field(EdtCoolWaterTemp, water + cool, MinWaterTemperature, MaxWaterTemperature),
-            field(EdtCoolPowerA, a + power + cool, -MaxPowerSlope, MaxPowerSlope),
-            field(EdtCoolPowerB, b + power + cool, 0, MaxLoadPower),
-            field(EdtCoolCOPA, a + cop + cool, -MaxCOPSlope, MaxCOPSlope),
-            field(EdtCoolCOPB, b + cop + cool, MinCOP, MaxCOP)};
+    std::vector<TNumberField> fields;
+    for (const bool heating : {true, false}) {
+        fields.push_back(field(heating ? EdtWaterTemp : EdtCoolWaterTemp, WaterTemperatureNumber(heating)));
+        for (const TLineEdits& l : LineEdits()) {
+            if (IsHeatingLine(l.Kind) != heating) continue;
+            if (!l.Static) fields.push_back(field(l.A, CoefficientNumber(l.Kind, true)));
+            fields.push_back(field(l.B, CoefficientNumber(l.Kind, false)));
+        }
+    }
+    return fields;
 }
 
 bool TDlgHeatPump::CheckValues()
 {
     if (!CheckNumberFields(RangeFields())) return false;
-    // Each coefficient within its range still makes a line that can fall to
-    // a COP of 1 or a power of 0 within the charts' span (1 − 1·ϑ).
-    const struct {
-        THeatpumpLineKind Kind;
-        QLineEdit* A;
-        QLineEdit* B;
-    } lines[] = {{THeatpumpLineKind::HeatPower, EdtPowerA, EdtPowerB},
-                 {THeatpumpLineKind::COP, EdtCOPA, EdtCOPB},
-                 {THeatpumpLineKind::CoolPower, EdtCoolPowerA, EdtCoolPowerB},
-                 {THeatpumpLineKind::CoolCOP, EdtCoolCOPA, EdtCoolCOPB}};
-    for (const auto& l : lines) {
+    // Each coefficient within its range still makes a line that can fall
+    // below a COP of 1 or to a power of 0 within the charts' span (1 − 1·ϑ).
+    for (const TLineEdits& l : LineEdits()) {
         double a = 0, b = 0;
         ReadNumberText(l.A->text(), a);
         ReadNumberText(l.B->text(), b);
-        const QString fault = HeatpumpLineFault(l.Kind, a, b);
+        const QString fault = HeatpumpLineFault(l.Kind, a, b, l.Static);
         if (fault.isEmpty()) continue;
         Prompter().ShowError(fault);
-        l.A->setFocus();
-        l.A->selectAll();
+        QLineEdit* edit = l.Static ? l.B : l.A;
+        edit->setFocus();
+        edit->selectAll();
         return false;
     }
     return true;
@@ -268,6 +266,13 @@ void TDlgHeatPump::SetData(const THeatpumpEditData& Data)
     EdtCoolPowerB->setText(Data.CoolPowerB);
     EdtCoolCOPA->setText(Data.CoolCOPA);
     EdtCoolCOPB->setText(Data.CoolCOPB);
+    FStatic = {Data.PowerStatic, Data.COPStatic, Data.CoolPowerStatic, Data.CoolCOPStatic};
+    for (const TLineEdits& l : LineEdits()) {
+        l.A->setEnabled(!l.Static);
+        l.A->setToolTip(l.Static
+                            ? QStringLiteral("Die Kennlinie ist konstant: sie ergibt bei jeder Temperatur B.")
+                            : QString());
+    }
 }
 
 void TDlgHeatPump::GetData(THeatpumpEditData& Data) const
@@ -283,6 +288,10 @@ void TDlgHeatPump::GetData(THeatpumpEditData& Data) const
     Data.CoolPowerB = EdtCoolPowerB->text();
     Data.CoolCOPA = EdtCoolCOPA->text();
     Data.CoolCOPB = EdtCoolCOPB->text();
+    Data.PowerStatic = FStatic[0];
+    Data.COPStatic = FStatic[1];
+    Data.CoolPowerStatic = FStatic[2];
+    Data.CoolCOPStatic = FStatic[3];
 }
 
 bool TDlgHeatPump::CharacteristicLinePoints(const QString& A, const QString& B, std::array<ChartTypes::TDblPoint, 2>& Points)
@@ -295,8 +304,11 @@ bool TDlgHeatPump::CharacteristicLinePoints(const QString& A, const QString& B, 
 
 void TDlgHeatPump::DrawCharacteristicLine(const QLineEdit* EdtA, const QLineEdit* EdtB, TMVChart* Chart)
 {
+    // A static line is drawn as the run computes with it: B at every temperature.
+    bool flat = false;
+    for (const TLineEdits& l : LineEdits()) flat = flat || (l.A == EdtA && l.Static);
     std::array<ChartTypes::TDblPoint, 2> points;
-    if (!CharacteristicLinePoints(EdtA->text(), EdtB->text(), points)) return;
+    if (!CharacteristicLinePoints(flat ? QStringLiteral("0") : EdtA->text(), EdtB->text(), points)) return;
     Chart->DrawData(points, Chart->BottomAxis(), Chart->LeftAxis(), false, dlLine, 6, msCircle, 0, 0xFF0000,
                     0x701919);
 }

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include "chart/MVAxis.h"
+#include "model/loads/HeatpumpLines.h"
 
 #include <array>
 #include <vector>
@@ -25,7 +26,9 @@ struct TNumberField;
 // chart of its own. The dialog holds texts only: the heat pump fills it,
 // shows it and converts the texts back on OK (THeatpump::Edit); OK is refused
 // while a temperature or coefficient is no number or outside what the run
-// can compute with.
+// can compute with. A static line (from a file) gives its B at every
+// temperature: it is checked and drawn by that value, as the run computes
+// with it, and its A is shown but not to be edited.
 class TDlgHeatPump : public QDialog {
     Q_OBJECT
 
@@ -90,8 +93,20 @@ private:
     QLineEdit* AddLabelledEdit(QLayout* Layout, const QString& Caption, const QString& Text = QString());
     void BindLine(TMVChart* Chart, QLineEdit* EdtA, QLineEdit* EdtB, QPushButton* Calc);
     void SizeCharts();
-    // The ten number fields with what the model can compute with.
+    struct TLineEdits {
+        THeatpumpLineKind Kind;
+        QLineEdit* A;
+        QLineEdit* B;
+        bool Static;
+    };
+    // The four lines in the dialog's order.
+    std::array<TLineEdits, 4> LineEdits() const;
+    // The number fields with what the model can compute with; the A of a
+    // static line is none.
     std::vector<TNumberField> RangeFields() const;
     void DrawCharacteristicLine(const QLineEdit* EdtA, const QLineEdit* EdtB, TMVChart* Chart);
     void CalcCoefficientsFromTwoPoints(QLineEdit* EdtA, QLineEdit* EdtB);
+
+    // Which lines are static, in the dialog's order.
+    std::array<bool, 4> FStatic{};
 };

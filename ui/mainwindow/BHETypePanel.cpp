@@ -6,6 +6,7 @@
 #include <QMimeData>
 
 #include "model/base/NumberText.h"
+#include "model/model/FieldLabels.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"
 #include "plan/PlanView.h"
@@ -20,7 +21,7 @@ constexpr int TypeIndexRole = Qt::UserRole;
 
 TBHETypeListView::TBHETypeListView(QWidget* Parent) : QTreeWidget(Parent)
 {
-    setHeaderLabels({QStringLiteral("Bezeichnung"), QStringLiteral("Länge [m]"), QStringLiteral("RB [m×K/W]")});
+    setHeaderLabels({QStringLiteral("Bezeichnung"), FieldLabel::ProbeLength, FieldLabel::ProbeRB});
     // The numbers keep their width and the name takes what is left: in the
     // narrow side panel a fixed name column pushed RB past the edge, where
     // "0,1" showed as "0".

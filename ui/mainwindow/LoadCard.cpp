@@ -19,6 +19,7 @@
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
 #include "model/loads/LoadObject.h"
+#include "model/model/FieldLabels.h"
 #include "model/model/LoadInputRanges.h"
 #include "model/project/ProjectDialogs.h"
 #include "model/project/ProjectObj.h"
@@ -199,9 +200,9 @@ QWidget* TLoadCard::CreateSettings()
     grid->addWidget(EdtCoolingTemp, 4, 1);
     EdtCOPHeat = edit(QStringLiteral("EdtCOPHeat"), QStringLiteral(">1"));
     EdtCOPCool = edit(QStringLiteral("EdtCOPCool"), QStringLiteral(">1"));
-    grid->addWidget(new QLabel(QStringLiteral("COP Heizen"), panel), 5, 0);
+    grid->addWidget(new QLabel(FieldLabel::COPHeating, panel), 5, 0);
     grid->addWidget(EdtCOPHeat, 5, 1);
-    grid->addWidget(new QLabel(QStringLiteral("COP Kühlen"), panel), 6, 0);
+    grid->addWidget(new QLabel(FieldLabel::COPCooling, panel), 6, 0);
     grid->addWidget(EdtCOPCool, 6, 1);
     box->addLayout(grid);
     Label6 =
@@ -421,11 +422,11 @@ TNumberField TLoadCard::NumberField(TLoadNumber Field) const
         return field(EdtCoolingTemp, QStringLiteral("Kühlung: Fluidtemperatur [°C]"), MinFluidTemperature,
                      MaxFluidTemperature);
     case TLoadNumber::COPHeating:
-        return field(EdtCOPHeat, QStringLiteral("COP Heizen"), MinCOP, MaxCOP);
+        return field(EdtCOPHeat, FieldLabel::COPHeating, MinCOP, MaxCOP);
     case TLoadNumber::COPCooling:
         break;
     }
-    return field(EdtCOPCool, QStringLiteral("COP Kühlen"), MinCOP, MaxCOP);
+    return field(EdtCOPCool, FieldLabel::COPCooling, MinCOP, MaxCOP);
 }
 
 void TLoadCard::NumberEdited(const QString& Text, TLoadNumber Field)

@@ -13,6 +13,7 @@
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
 #include "model/loads/LoadObject.h"
+#include "model/model/FieldLabels.h"
 #include "model/model/MainModelObj.h"
 #include "model/model/ProbeInputRanges.h"
 #include "model/project/ProjectObj.h"
@@ -40,7 +41,7 @@ TPipingCard::TPipingCard(QWidget* Parent) : QWidget(Parent)
     EditFlux = new QLineEdit(GroupBoxPiping);
     EditFlux->setObjectName(QStringLiteral("EditFlux"));
     EditFlux->setMaximumWidth(120);
-    form->addRow(QStringLiteral("Durchfluß [m³/h]"), EditFlux);
+    form->addRow(FieldLabel::FieldFlow, EditFlux);
     piping->addLayout(form);
 
     RGFluid = new QGroupBox(QStringLiteral("Fluid"), GroupBoxPiping);
@@ -140,7 +141,7 @@ void TPipingCard::EditFluxChange(const QString& Text)
 TNumberField TPipingCard::FluxField() const
 {
     TNumberField f = TNumberField::Within(EditFlux, ModelRange::MinFieldFlow, ModelRange::MaxFieldFlow);
-    f.Name = QStringLiteral("Durchfluß [m³/h]");
+    f.Name = FieldLabel::FieldFlow;
     return f;
 }
 

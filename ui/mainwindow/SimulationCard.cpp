@@ -29,6 +29,7 @@
 #include "model/control/ProjectControl.h"
 #include "model/control/RangeChecks.h"
 #include "model/fe/NumModel.h"
+#include "model/model/FieldLabels.h"
 #include "model/model/MainModelObj.h"
 #include "model/model/RunInputRanges.h"
 #include "model/project/ProjectObj.h"
@@ -130,14 +131,14 @@ QWidget* TSimulationCard::MakeRunBox()
     EditDuration = new QLineEdit(QStringLiteral("365"), box);
     EditDuration->setObjectName(QStringLiteral("EditDuration"));
     EditDuration->setPlaceholderText(QStringLiteral("Dauer in Tagen"));
-    form->addRow(QStringLiteral("Dauer [d]"), EditDuration);
+    form->addRow(FieldLabel::Duration, EditDuration);
     RzDateTimeEditStart = new TDateEdit(box);
     RzDateTimeEditStart->setObjectName(QStringLiteral("RzDateTimeEditStart"));
     RzDateTimeEditStart->setDate(QDate(QDate::currentDate().year(), 1, 1));
     form->addRow(QStringLiteral("Startdatum"), RzDateTimeEditStart);
     EdtDeltaTime = new QLineEdit(QStringLiteral("30"), box);
     EdtDeltaTime->setObjectName(QStringLiteral("EdtDeltaTime"));
-    form->addRow(QStringLiteral("Δt Untergrundmodell [min]"), EdtDeltaTime);
+    form->addRow(FieldLabel::FieldStep, EdtDeltaTime);
     auto* multiRow = new QHBoxLayout;
     SpinEditTimeMulti = new TIntSpinBox(box);
     SpinEditTimeMulti->setObjectName(QStringLiteral("SpinEditTimeMulti"));

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
+#include "model/model/FieldLabels.h"
 #include "model/model/ProbeInputRanges.h"
 #include "model/probes/BHEDialogs.h"
 #include "ui/common/Dpi.h"
@@ -81,8 +82,9 @@ TDlgBHEType::TDlgBHEType(QWidget* Parent, int Dpi)
     auto* bottom = new QWidget(this);
     auto* form2 = new QFormLayout(bottom);
     form2->setContentsMargins(12, 0, 12, 6);
-    EdtRB = AddEdit(form2, QStringLiteral("EdtRB"), QStringLiteral("RB [m·K/W]"), QStringLiteral("typ. Bereich 0,05-0,2"));
-    EdtLength = AddEdit(form2, QStringLiteral("EdtLength"), QStringLiteral("Länge [m]"), QString());
+    EdtRB =
+        AddEdit(form2, QStringLiteral("EdtRB"), FieldLabel::ProbeRB, QStringLiteral("typ. Bereich 0,05-0,2"));
+    EdtLength = AddEdit(form2, QStringLiteral("EdtLength"), FieldLabel::ProbeLength, QString());
     WatchNumberField(RBField());
     // A new type has no length yet: the empty edit is not marked as a
     // fault before anything was typed; OK still asks for a number.

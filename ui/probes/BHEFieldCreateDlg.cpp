@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
+#include "model/model/FieldLabels.h"
 #include "model/model/ProbeInputRanges.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"
@@ -74,7 +75,7 @@ TDlgCreateBHEField::TDlgCreateBHEField(QWidget* Parent) : QDialog(Parent)
     LV_BHETypes->setObjectName(QStringLiteral("LV_BHETypes"));
     typeLabel->setBuddy(LV_BHETypes);
     LV_BHETypes->setHeaderLabels(
-        {QStringLiteral("Bezeichnung"), QStringLiteral("Länge [m]"), QStringLiteral("RB [m×K/W]")});
+        {QStringLiteral("Bezeichnung"), FieldLabel::ProbeLength, FieldLabel::ProbeRB});
     LV_BHETypes->setColumnWidth(0, 140);
     LV_BHETypes->setColumnWidth(1, 70);
     LV_BHETypes->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -83,8 +84,7 @@ TDlgCreateBHEField::TDlgCreateBHEField(QWidget* Parent) : QDialog(Parent)
     LV_BHETypes->setItemsExpandable(false);
     LV_BHETypes->setMinimumHeight(150);
     // Wide enough for its three columns: the dialog's fixed size follows it.
-    const int rbWidth =
-        QFontMetrics(LV_BHETypes->header()->font()).horizontalAdvance(QStringLiteral("RB [m×K/W]"));
+    const int rbWidth = QFontMetrics(LV_BHETypes->header()->font()).horizontalAdvance(FieldLabel::ProbeRB);
     LV_BHETypes->setMinimumWidth(140 + 70 + rbWidth + 24 + 2 * LV_BHETypes->frameWidth() +
                                  style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, LV_BHETypes));
     LV_BHETypes->setIconSize(QSize(16, 16));

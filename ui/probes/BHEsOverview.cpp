@@ -12,6 +12,7 @@
 
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
+#include "model/model/FieldLabels.h"
 #include "model/model/MainModelObj.h"
 #include "model/probes/BHEObj.h"
 #include "ui/common/CommandGuard.h"
@@ -49,8 +50,8 @@ TFormBHEs::TFormBHEs(QWidget* Parent) : QWidget(Parent, Qt::Window)
 
     ListViewBHE = new QTreeWidget(this);
     ListViewBHE->setObjectName(QStringLiteral("ListViewBHE"));
-    ListViewBHE->setHeaderLabels({QStringLiteral("Bezeichnung"), QStringLiteral("X [m]"), QStringLiteral("Y [m]"),
-                                  QStringLiteral("Tiefe [m]"), QStringLiteral("RB [m·K/W]"),
+    ListViewBHE->setHeaderLabels({QStringLiteral("Bezeichnung"), QStringLiteral("X [m]"),
+                                  QStringLiteral("Y [m]"), QStringLiteral("Tiefe [m]"), FieldLabel::ProbeRB,
                                   QStringLiteral("Lastprofil")});
     const int widths[] = {120, 70, 70, 100, 80, 114};
     for (int c = 0; c < 6; ++c) ListViewBHE->setColumnWidth(c, widths[c]);

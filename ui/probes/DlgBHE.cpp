@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "model/model/FieldLabels.h"
 #include "model/model/ProbeInputRanges.h"
 #include "model/probes/BHEDialogs.h"
 #include "ui/common/NumberEdit.h"
@@ -36,10 +37,10 @@ TDlgEditBHE::TDlgEditBHE(QWidget* Parent) : QDialog(Parent)
     form->setContentsMargins(12, 12, 12, 6);
     form->setVerticalSpacing(8);
     EdtName = AddEdit(form, QStringLiteral("EdtName"), QStringLiteral("Bezeichnung"));
-    EdtDepth = AddEdit(form, QStringLiteral("EdtDepth"), QStringLiteral("Länge [m]"));
-    EdtRB = AddEdit(form, QStringLiteral("EdtRB"), QStringLiteral("RB [m×K/W]"));
-    EdtX = AddEdit(form, QStringLiteral("EdtX"), QStringLiteral("X [m]"));
-    EdtY = AddEdit(form, QStringLiteral("EdtY"), QStringLiteral("Y [m]"));
+    EdtDepth = AddEdit(form, QStringLiteral("EdtDepth"), FieldLabel::ProbeLength);
+    EdtRB = AddEdit(form, QStringLiteral("EdtRB"), FieldLabel::ProbeRB);
+    EdtX = AddEdit(form, QStringLiteral("EdtX"), FieldLabel::ProbeX);
+    EdtY = AddEdit(form, QStringLiteral("EdtY"), FieldLabel::ProbeY);
     for (const TNumberField& f : RangeFields()) WatchNumberField(f);
     layout->addWidget(panel, 1);
     RzDialogButtons1 = new TFrameOKCancel(this);

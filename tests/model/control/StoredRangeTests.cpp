@@ -4,13 +4,18 @@
 // step of 800 000 min had reached the wall's fit and crashed the program).
 // The ranges are read off the fields' headers by hand: 0,1 to 43 200 min,
 // 0,001 to 36 500 d, 0,001 to 10 000 m³/h, 1 to 5000 m, RB 0 to 5,
-// a borehole radius of 0,01 to 1 m, a direction of 0 to 360°, kf 0 to 1 m/s.
+// a position within ±10⁸ m, a borehole radius of 0,01 to 1 m, a direction
+// of 0 to 360°, kf 0 to 1 m/s; a heat pump's COP B 1 to 30 and power B
+// 0 to 10 000 kW.
 
 #include "ControlTestUtil.h"
+#include "model/control/RangeChecks.h"
 #include "model/groundwater/GWGrid.h"
 #include "model/loads/HeatpumpObj.h"
 #include "model/loads/LoadObject.h"
 #include "model/probes/BHEObj.h"
+
+#include <limits>
 
 #if defined(KP_TRIANGLE_EXE)
 
@@ -59,7 +64,8 @@ TEST_F(StoredRanges, OpenNamesAndRunRefusesWithTheFieldsMessage)
         TRunField Field;
     } cases[] = {
         {"step 800 000 min", [](TProject& P) { P.Model()->FieldModel()->SetDeltaTime(800000 * 60.0); },
-         QStringLiteral("„Δt Untergrundmodell [min]“ muss zwischen 0,1 und 43200 liegen."), TRunField::DeltaTime},
+         QStringLiteral("„Δt Untergrundmodell [min]“ muss zwischen 0,1 und 43200 liegen."),
+         TRunField::DeltaTime},
         {"duration 1e12 d", [](TProject& P) { P.Model()->MainLoop()->TimeEngine().SetEndtime(1e12 * 86400); },
          QStringLiteral("„Dauer [d]“ muss zwischen 0,001 und 36500 liegen."), TRunField::Duration},
         {"flow 1e15 m³/h",
@@ -71,13 +77,25 @@ TEST_F(StoredRanges, OpenNamesAndRunRefusesWithTheFieldsMessage)
         {"length 1e308", [](TProject& P) { P.Model()->BHE(1)->SetCasingLength(1e308); },
          probe2 + QStringLiteral("„Länge [m]“ muss zwischen 1 und 5000 liegen."), TRunField::Probes},
         {"RB 1e300", [](TProject& P) { P.Model()->BHE(1)->SetRB(1e300); },
-         probe2 + QStringLiteral("„RB [m×K/W]“ muss zwischen 0 und 5 liegen."), TRunField::Probes},
+         probe2 + QStringLiteral("„RB [m·K/W]“ muss zwischen 0 und 5 liegen."), TRunField::Probes},
         {"RB below 0", [](TProject& P) { P.Model()->BHE(1)->SetRB(-0.1); },
-         probe2 + QStringLiteral("„RB [m×K/W]“ muss zwischen 0 und 5 liegen."), TRunField::Probes},
+         probe2 + QStringLiteral("„RB [m·K/W]“ muss zwischen 0 und 5 liegen."), TRunField::Probes},
         {"radius 1e300", [](TProject& P) { P.Model()->BHE(1)->SetBoringRadius(1e300); },
          probe2 + QStringLiteral("„Bohrlochradius [m]“ muss zwischen 0,01 und 1 liegen. Er kommt mit dem "
                                  "Sondentyp: bitte die Sonde mit einem passenden Typ neu setzen."),
          TRunField::Probes},
+        // Ran silently with the usual radius of 0,075 m.
+        {"radius −0,1", [](TProject& P) { P.Model()->BHE(1)->SetBoringRadius(-0.1); },
+         probe2 + QStringLiteral("„Bohrlochradius [m]“ muss zwischen 0,01 und 1 liegen. Er kommt mit dem "
+                                 "Sondentyp: bitte die Sonde mit einem passenden Typ neu setzen."),
+         TRunField::Probes},
+        // Refused only as a probe on no node of the mesh, which sent the user
+        // to the mesh.
+        {"x 1e12", [](TProject& P) { P.Model()->BHE(1)->SetX(1e12); },
+         probe2 + QStringLiteral("„X [m]“ muss zwischen -100000000 und 100000000 liegen."),
+         TRunField::Probes},
+        {"y NaN", [](TProject& P) { P.Model()->BHE(1)->SetY(std::numeric_limits<double>::quiet_NaN()); },
+         probe2 + QStringLiteral("Bitte für „Y [m]“ eine Zahl eingeben."), TRunField::Probes},
         {"direction 1e9°",
          [](TProject& P) {
              P.Model()->MainLoop()->SetUseGW(true);
@@ -97,9 +115,41 @@ TEST_F(StoredRanges, OpenNamesAndRunRefusesWithTheFieldsMessage)
              P.Model()->HeatPump()->COP()->SetA(-1);
              P.Model()->HeatPump()->COP()->SetB(1);
          },
-         QStringLiteral("Wärmepumpe \"Example Heatpump\": Die Kennlinie „Leistungszahl (Heizbetrieb)“ ergibt bei "
-                        "30 °C den Wert -29: die Leistungszahl muss bei jeder Fluidtemperatur von -10 °C bis "
-                        "30 °C größer als 1 sein."),
+         QStringLiteral(
+             "Wärmepumpe \"Example Heatpump\": Die Kennlinie „Leistungszahl (Heizbetrieb)“ ergibt bei "
+             "30 °C den Wert -29: die Leistungszahl muss bei jeder Fluidtemperatur von -10 °C bis "
+             "30 °C mindestens 1 sein."),
+         TRunField::None},
+        // Neither named nor refused: only the freezing check happened to stop them.
+        {"COP line 100 − ϑ",
+         [](TProject& P) {
+             YearProfile(P);
+             P.Model()->HeatPump()->COP()->SetA(-1);
+             P.Model()->HeatPump()->COP()->SetB(100);
+         },
+         QStringLiteral(
+             "Wärmepumpe \"Example Heatpump\": „B Leistungszahl (Heizbetrieb)“ muss zwischen 1 und 30 "
+             "liegen."),
+         TRunField::None},
+        {"static COP 10⁶",
+         [](TProject& P) {
+             YearProfile(P);
+             P.Model()->HeatPump()->COP()->SetIsStatic(true);
+             P.Model()->HeatPump()->COP()->SetB(1e6);
+         },
+         QStringLiteral(
+             "Wärmepumpe \"Example Heatpump\": „B Leistungszahl (Heizbetrieb)“ muss zwischen 1 und 30 "
+             "liegen."),
+         TRunField::None},
+        {"power line 20 000 + 0,35·ϑ kW",
+         [](TProject& P) {
+             YearProfile(P);
+             P.Model()->HeatPump()->HeatPower()->SetA(0.35);
+             P.Model()->HeatPump()->HeatPower()->SetB(20000);
+         },
+         QStringLiteral(
+             "Wärmepumpe \"Example Heatpump\": „B Leistung (Heizbetrieb)“ muss zwischen 0 und 10000 "
+             "liegen."),
          TRunField::None},
         {"power line 0 + 0,35·ϑ",
          [](TProject& P) {
@@ -146,13 +196,55 @@ TEST_F(StoredRanges, EveryValueOutsideIsNamedAtOpen)
         m.GW()->SetKF(1e300);
     });
     const QStringList& hints = Control.Messages();
-    for (const char* part : {"„Dauer [d]“", "„Δt Untergrundmodell [min]“", "„Durchfluß [m³/h]“",
-                             "Sonde \"Sonde 1\": „Länge [m]“", "Sonde \"Sonde 1\": „Bohrlochradius [m]“",
-                             "Sonde \"Sonde 3\": „RB [m×K/W]“", "„Richtung °“", "„Durchlässigkeitsbeiwert Kf m/s“"})
+    for (const char* part :
+         {"„Dauer [d]“", "„Δt Untergrundmodell [min]“", "„Durchfluß [m³/h]“",
+          "Sonde \"Sonde 1\": „Länge [m]“", "Sonde \"Sonde 1\": „Bohrlochradius [m]“",
+          "Sonde \"Sonde 3\": „RB [m·K/W]“", "„Richtung °“", "„Durchlässigkeitsbeiwert Kf m/s“"})
         EXPECT_EQ(hints.filter(QString::fromUtf8(part)).size(), 1) << part;
     EXPECT_EQ(Control.Start(Control.RunSettings()).Message,
               QStringLiteral("„Dauer [d]“ muss zwischen 0,001 und 36500 liegen."));
     EXPECT_EQ(Starts, 0);
+}
+
+// A coefficient of performance of 1 (a plain electric heater) is one the
+// run computes with, in a heat pump's line as in a month: a line that
+// reaches it at the span's end and a month of COP 1 both run. So does a
+// static line, whose slope plays no part, however steep.
+TEST_F(StoredRanges, ACOPOfOneAndAStaticLineRun)
+{
+    const struct {
+        const char* Name;
+        std::function<void(TProject&)> Store;
+    } cases[] = {
+        {"COP line 4,75 − 0,125·ϑ, 1 at 30 °C",
+         [](TProject& P) {
+             YearProfile(P);
+             P.Model()->HeatPump()->COP()->SetA(-0.125);
+             P.Model()->HeatPump()->COP()->SetB(4.75);
+         }},
+        {"static COP line 4 with slope 5",
+         [](TProject& P) {
+             YearProfile(P);
+             P.Model()->HeatPump()->COP()->SetIsStatic(true);
+             P.Model()->HeatPump()->COP()->SetA(5);
+             P.Model()->HeatPump()->COP()->SetB(4);
+         }},
+        {"month COP 1",
+         [](TProject& P) {
+             P.LoadProfile()->SetLoadType(ltMonthProfile);
+             P.LoadProfile()->SetCOPHeating(1);
+             P.LoadProfile()->SetCOPCooling(3);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        StoreAndOpen(c.Store);
+        EXPECT_TRUE(StoredRangeFaults(*Control.Model()).isEmpty())
+            << StoredRangeFaults(*Control.Model()).join('\n').toStdString();
+        const TRunCheck check = Control.Start(Settings());
+        EXPECT_TRUE(check.Ok()) << check.Message.toStdString();
+    }
 }
 
 // RB 0 is an ideal probe, which the run computes with: the fluid leaves at
