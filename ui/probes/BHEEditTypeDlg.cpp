@@ -16,6 +16,7 @@
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
+#include "ui/probes/DlgBHE.h"
 #include "ui/probes/TubePictures.h"
 
 #include <cmath>
@@ -82,6 +83,7 @@ TDlgBHEType::TDlgBHEType(QWidget* Parent, int Dpi)
     auto* form2 = new QFormLayout(bottom);
     form2->setContentsMargins(12, 0, 12, 6);
     EdtRB = AddEdit(form2, QStringLiteral("EdtRB"), QStringLiteral("RB [m·K/W]"), QStringLiteral("typ. Bereich 0,05-0,2"));
+    LblRBZero = AddRBZeroHint(form2);
     EdtLength = AddEdit(form2, QStringLiteral("EdtLength"), QStringLiteral("Länge [m]"), QString());
     WatchNumberField(RBField());
     // A new type has no length yet: the empty edit is not marked as a
