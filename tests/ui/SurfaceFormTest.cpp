@@ -224,7 +224,8 @@ TEST(SurfaceForm, LoadFileReadsDotDecimalsInGermanAndStopsAtABadLine)
         f.LoadFile(QStringLiteral("leer.txt"));
         ADD_FAILURE() << "no error";
     } catch (const EReadError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("enthält keine Zeile mit Werten"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("enthält keine Zeile mit Werten")))
+            << e.Message().toStdString();
     }
     EXPECT_TRUE(f.ChartSurface->Points().empty());
 }

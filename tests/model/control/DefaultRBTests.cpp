@@ -18,6 +18,12 @@ namespace {
 
 const QString Note = QStringLiteral("Sonde \"Sonde 2\": RB 0, gerechnet wird mit 0,1 m·K/W.");
 
+// Where the second probe's element begins in a model file's text.
+qsizetype SecondProbe(const QString& Text)
+{
+    return Text.indexOf(QStringLiteral("<BHE>"), Text.indexOf(QStringLiteral("<BHE>")) + 1);
+}
+
 class DefaultRB : public TControlTest
 {
 protected:
@@ -92,10 +98,9 @@ TEST_F(DefaultRB, ProbesReadWithoutRBRunAsTheUsualRB)
     ASSERT_TRUE(Control.Model()->SaveXML(xml));
     QString text = QString::fromUtf8(FileBytes(xml));
     // Only the second probe's: the first BHE element keeps its RB.
-    const qsizetype second = text.indexOf(QStringLiteral("<BHE>"), text.indexOf(QStringLiteral("<BHE>")) + 1);
-    ASSERT_GT(second, 0);
+    ASSERT_GT(SecondProbe(text), 0);
     const QRegularExpression rb(QStringLiteral("\\s*<RB>[^<]*</RB>"));
-    const QRegularExpressionMatch m = rb.match(text, second);
+    const QRegularExpressionMatch m = rb.match(text, SecondProbe(text));
     ASSERT_TRUE(m.hasMatch());
     text.remove(m.capturedStart(), m.capturedLength());
     WriteBytes(xml, text.toUtf8());
@@ -109,7 +114,7 @@ TEST_F(DefaultRB, ProbesReadWithoutRBRunAsTheUsualRB)
     const QString saved = WorkFile(QStringLiteral("modell-nach.xml"));
     ASSERT_TRUE(Control.Model()->SaveXML(saved));
     const QString again = QString::fromUtf8(FileBytes(saved));
-    const QRegularExpressionMatch after = rb.match(again, again.indexOf(QStringLiteral("<BHE>"), again.indexOf(QStringLiteral("<BHE>")) + 1));
+    const QRegularExpressionMatch after = rb.match(again, SecondProbe(again));
     ASSERT_TRUE(after.hasMatch());
     EXPECT_EQ(after.captured().trimmed(), QStringLiteral("<RB>0</RB>"));
 }
