@@ -15,6 +15,7 @@
 #include "model/control/RangeChecks.h"
 #include "model/fe/NumModel.h"
 #include "model/model/MainModelObj.h"
+#include "model/probes/BHEObj.h"
 #include "model/project/ProjectObj.h"
 
 #include <cmath>
@@ -59,6 +60,7 @@ void TProjectControl::OpenProject(const QString& AFileName)
     // What the fields would refuse is named now; the run refuses it later.
     if (const TThermModel* m = Model()) {
         FMessages << StoredRangeFaults(*m);
+        if (const QString rb = DefaultRBNote(m->BHEs()); !rb.isEmpty()) FMessages << rb;
         if (const QString stem = DataFileStemFault(m->DataFilePrefix()); !stem.isEmpty()) FMessages << stem;
     }
 }

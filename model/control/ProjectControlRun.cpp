@@ -10,6 +10,7 @@
 #include "model/control/ProjectControl.h"
 #include "model/fe/NumModel.h"
 #include "model/model/MainModelObj.h"
+#include "model/probes/BHEObj.h"
 #include "model/project/ProjectObj.h"
 #include "model/run/RunDisplay.h"
 #include "model/settings/KPSettings.h"
@@ -280,6 +281,7 @@ void TProjectControl::LogRunStart()
     display.AddLogLine(area("Schnittfläche Reihe 0 [m²]: %f", rows > 0 ? gw.IntersectionAreaOfRow(0) : 0.0));
     display.AddLogLine(
         area("Schnittfläche letzte Reihe [m²]: %f", rows > 0 ? gw.IntersectionAreaOfRow(rows - 1) : 0.0));
+    if (const QString rb = DefaultRBNote(m.BHEs()); !rb.isEmpty()) display.AddLogLine(rb);
 }
 
 void TProjectControl::Execute(bool Fresh, const TRunSettings& Settings)

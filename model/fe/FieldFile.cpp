@@ -79,5 +79,7 @@ TFieldFileResult ReadFieldFile(const QString& FileName, const TFieldFileShape& S
     }
     result.Lines = lines;
     if (exact && lines < Shape.Lines) result.Fault = TFieldFileFault::TooFewLines;
+    // Empty lines alone would show as an empty picture, with nothing said.
+    if (!exact && lines == 0) result.Fault = TFieldFileFault::NoPoints;
     return result;
 }

@@ -49,7 +49,8 @@ enum class TFieldFileFault {
     None,
     TooFewLines,  // fewer lines than Shape.Lines
     TooManyLines, // a line beyond Shape.Lines or Shape.MaxLines
-    BadLine       // a line ParseFieldLine refuses
+    BadLine,      // a line ParseFieldLine refuses
+    NoPoints      // without Shape.Lines: not one line with a point
 };
 
 struct TFieldFileResult {

@@ -9,22 +9,23 @@
 
 namespace {
 
-// Where a moment falls on the 365-day year: day d of the year (1-based) is
+// Where a moment falls on the days of Year: day d of the year (1-based) is
 // centred on d - 1, as the bars of a year profile are.
-double YearPosition(TDateTime T)
+double YearPosition(TDateTime T, int Year)
 {
     int y = 0, m = 0, d = 0;
     DecodeDate(T, y, m, d);
-    const int day = QDate(CommonLoadYear, m, std::min(d, DaysInAMonth(CommonLoadYear, m))).dayOfYear();
+    const int day = QDate(Year, m, std::min(d, DaysInAMonth(Year, m))).dayOfYear();
     return day - 1.5 + (T - std::floor(T));
 }
+
+int DaysOfYear(int Year) { return IsLeapYear(Year) ? 366 : 365; }
 
 TYearDemand YearProfileDemand(const TLoadObj& Load, int Year)
 {
     TYearDemand r{true, 0, 0};
     const TDateTime first = EncodeDate(Year, 1, 1);
-    const int days = IsLeapYear(Year) ? 366 : 365;
-    for (int i = 0; i < days; ++i) {
+    for (int i = 0; i < DaysOfYear(Year); ++i) {
         const double load = Load.GetLoad(first + i);
         if (load > 0) r.Heat += load;
         if (load < 0) r.Cool += load;
@@ -32,7 +33,7 @@ TYearDemand YearProfileDemand(const TLoadObj& Load, int Year)
     return r;
 }
 
-TYearDemand ConstantDemand(const TLoadObj& Load)
+TYearDemand ConstantDemand(const TLoadObj& Load, int Year)
 {
     const double power = Load.ConstantLoad();
     TYearDemand r{true, 0, 0};
@@ -41,7 +42,7 @@ TYearDemand ConstantDemand(const TLoadObj& Load)
         return r;
     }
     double days = 0;
-    for (const auto& [from, to] : ConstantLoadSpans(Load, -0.5, 364.5)) days += to - from;
+    for (const auto& [from, to] : ConstantLoadSpans(Load, -0.5, DaysOfYear(Year) - 0.5, Year)) days += to - from;
     const double energy = power * 24 * days;
     (power > 0 ? r.Heat : r.Cool) = energy;
     return r;
@@ -58,14 +59,15 @@ int LoadShownYear(const TLoadObj& Load, TDateTime RunStart)
     return std::clamp(year, 1900, 9999);
 }
 
-std::vector<std::pair<double, double>> ConstantLoadSpans(const TLoadObj& Load, double YearStart, double YearEnd)
+std::vector<std::pair<double, double>> ConstantLoadSpans(const TLoadObj& Load, double YearStart, double YearEnd,
+                                                         int Year)
 {
     const std::vector<std::pair<double, double>> whole = {{YearStart, YearEnd}};
     if (!Load.UseStartDate() || !Load.UseEndDate()) return whole;
     const TDateTime start = Load.StartDate(), end = Load.EndDate();
     if (!std::isfinite(start) || !std::isfinite(end) || end <= start) return {};
-    if (end - start >= 365) return whole;
-    const double a = YearPosition(start), b = YearPosition(end);
+    if (end - start >= YearEnd - YearStart) return whole;
+    const double a = YearPosition(start, Year), b = YearPosition(end, Year);
     if (a < b) return {{a, b}};
     // Over the turn of the year: the end of one year and the start of the next.
     return {{a, YearEnd}, {YearStart, b}};
@@ -75,7 +77,7 @@ TYearDemand LoadYearDemand(const TLoadObj& Load, int Year)
 {
     switch (Load.LoadType()) {
     case ltYearProfile: return YearProfileDemand(Load, Year);
-    case ltConstant: return ConstantDemand(Load);
+    case ltConstant: return ConstantDemand(Load, Year);
     case ltMonthProfile: return {true, Load.HeatDemandPerYear(), Load.CoolDemandPerYear()};
     case ltFile: break;
     }

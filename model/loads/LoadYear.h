@@ -22,12 +22,13 @@ constexpr int CommonLoadYear = 2013;
 // run start known).
 int LoadShownYear(const TLoadObj& Load, TDateTime RunStart);
 
-// Where on a year of 365 days [YearStart, YearEnd] (day d of the year centred
+// Where on the days of Year [YearStart, YearEnd] (day d of the year centred
 // on d - 1) a constant load is on: the whole year without a period, within
 // it where it has one, in two pieces over the turn of the year, nowhere for a
 // period that ends before it starts. One date alone bounds a single year;
 // every other year of the run has the load all year.
-std::vector<std::pair<double, double>> ConstantLoadSpans(const TLoadObj& Load, double YearStart, double YearEnd);
+std::vector<std::pair<double, double>> ConstantLoadSpans(const TLoadObj& Load, double YearStart, double YearEnd,
+                                                         int Year = CommonLoadYear);
 
 // A profile's yearly demand in kWh: heating positive, cooling as the profile
 // counts it (the year profile's and the constant power's negative, the month
@@ -38,7 +39,6 @@ struct TYearDemand {
     double Cool = 0;
 };
 
-// Over Year (the days of that calendar year) for a year profile; over the
-// year the chart shows for a constant power; the twelve months of a month
-// profile.
+// Over Year (the days of that calendar year, 366 in a leap year) for a year
+// profile and a constant power; the twelve months of a month profile.
 TYearDemand LoadYearDemand(const TLoadObj& Load, int Year);

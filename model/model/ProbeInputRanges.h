@@ -11,7 +11,8 @@ namespace ModelRange {
 inline constexpr double MinProbeLength = 1;
 inline constexpr double MaxProbeLength = 5000;
 // Borehole thermal resistance RB, m·K/W: a grouted probe has 0,05 to 0,2;
-// even a dry, ungrouted borehole stays below 1. 0 is an ideal probe.
+// even a dry, ungrouted borehole stays below 1. 0 is computed with the
+// usual 0,1 (TBHE::EffectiveRB).
 inline constexpr double MinRB = 0;
 inline constexpr double MaxRB = 5;
 // Radius of the borehole, m: drilled boreholes are some 5 to 10 cm wide

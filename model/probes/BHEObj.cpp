@@ -2,6 +2,8 @@
 
 #include "gfx/Colors.h"
 #include "gfx/CustomCanvas.h"
+#include "model/base/MVStreamList.h"
+#include "model/base/NumberText.h"
 #include "model/base/Rounding.h"
 #include "model/base/Versions.h"
 #include "model/probes/ProbeXml.h"
@@ -127,6 +129,30 @@ void TBHE::Write(TStream& S)
     S.WriteDouble(FRB);
     S.WriteInt32(FImageIndex);
     S.WriteInt32(FLoadProfilIndex);
+}
+
+QString DefaultRBNote(const TMVObjectList& Probes)
+{
+    // A field of hundreds of probes would fill the hints with names.
+    constexpr int MaxNamed = 10;
+    QStringList named;
+    int count = 0;
+    for (int i = 0; i < Probes.Count(); ++i) {
+        const auto* probe = dynamic_cast<const TBHE*>(Probes.Items(i));
+        if (!probe || probe->RB() != 0) continue;
+        if (++count <= MaxNamed) named << QLatin1Char('"') + probe->Name() + QLatin1Char('"');
+    }
+    if (count == 0) return QString();
+    QString names = named.join(QStringLiteral(", "));
+    if (count > MaxNamed) names += Format(QStringLiteral(" und %d weitere"), {std::int64_t{count - MaxNamed}});
+    return Format(QStringLiteral("%s %s: RB 0, gerechnet wird mit %s m·K/W."),
+                  {count == 1 ? QStringLiteral("Sonde") : QStringLiteral("Sonden"), names,
+                   FloatToStr(TBHE::DefaultRB)});
+}
+
+QString DefaultRBHint()
+{
+    return Format(QStringLiteral("0 = mit %s m·K/W gerechnet"), {FloatToStr(TBHE::DefaultRB)});
 }
 
 void RegisterProbeStreamClasses()

@@ -38,8 +38,14 @@ public:
     void SetS10B(double V) { FS10B = V; }
     double S10A() const { return FS10A; }
     void SetS10A(double V) { FS10A = V; }
+    // As typed or stored: 0 stays 0, and a file without RB reads 0.
     double RB() const { return FRB; }
     void SetRB(double V) { FRB = V; }
+    // The RB every computation of a run takes: RB 0 (and a negative one or
+    // none) stands for the usual DefaultRB, as stored projects expect. It
+    // is never written back, so the probe and its file keep what they hold.
+    double EffectiveRB() const { return FRB > 0 ? FRB : DefaultRB; }
+    static constexpr double DefaultRB = 0.1; // m·K/W
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int V) { FImageIndex = V; }
     int LoadProfilIndex() const { return FLoadProfilIndex; }
@@ -237,6 +243,17 @@ private:
     TWallLine FWallLine;
     double FStepLoad = 0;
 };
+
+class TMVObjectList;
+
+// One line naming the probes of Probes (TBHE items) whose RB is 0 and that
+// are therefore computed with TBHE::DefaultRB; empty when there are none.
+// The values no run accepts (negative, not set) are named by the range
+// checks instead.
+QString DefaultRBNote(const TMVObjectList& Probes);
+
+// What RB 0 means, for the probe and probe-type dialogs.
+QString DefaultRBHint();
 
 // Registers TWell, TBorehole, TBHE and TBHEDataWrapper, in this order.
 void RegisterProbeStreamClasses();

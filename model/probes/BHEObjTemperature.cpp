@@ -17,9 +17,10 @@ double TBHE::TemperatureOutAnalytic(double TemperatureIn, double WallTemperature
 {
     // RB is the borehole resistance per metre as the user types it (m·K/W):
     // the fluid's heat capacity flow C·V̇ meets the conductance L/RB of the
-    // whole probe. Evaluated left to right: no flow or RB 0 gives an
-    // exponent of -inf and so the wall temperature, without a special case.
-    const double exponent = -(CasingLength() / FRB / RhoCPFluid / Flux);
+    // whole probe. RB 0 is no ideal probe but the usual RB. Evaluated left
+    // to right: no flow gives an exponent of -inf and so the wall
+    // temperature, without a special case.
+    const double exponent = -(CasingLength() / EffectiveRB() / RhoCPFluid / Flux);
     const double tout = WallTemperature + (TemperatureIn - WallTemperature) * std::exp(exponent);
     QTransfer = RhoCPFluid * Flux * (tout - TemperatureIn);
     return tout;

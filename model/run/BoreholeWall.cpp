@@ -550,7 +550,7 @@ TProbeWall ProbeWallResponse(const TBoreholeWall& Wall, const TBHEDataWrapper& W
     if (response.Steady >= 0) return result;
     // Without a resistance of its own the probe has nothing the ground
     // between node and wall could take away.
-    const double own = probe.RB() / probe.CasingLength();
+    const double own = probe.EffectiveRB() / probe.CasingLength();
     const double least = std::isfinite(own) && own > 0 ? -(1 - TBHEDataWrapper::MinNodeShare) * own : 0;
     if (response.Steady >= least) return result;
     const double raise = least - response.Steady;

@@ -1,6 +1,7 @@
 // The probe, probe-type and probe-field dialogs: what OK refuses and where
 // the focus goes, that Cancel always closes, the layout pictures by dpi,
 // and that a probe confirmed without edits keeps its exact position.
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -207,6 +208,32 @@ TEST_F(ProbeDialogs, TypeDialogChecksInOrderAndFocusesTheFieldToFix)
                                                                       : TScriptedPrompter::TKind::Message);
         dlg.FrameOKCancel1->BtnCancel->click();
         EXPECT_FALSE(dlg.isVisible());
+    }
+}
+
+// RB 0 passes both dialogs; each says, right under the field, what the run
+// computes it with.
+TEST_F(ProbeDialogs, BothDialogsSayWhatRBZeroMeans)
+{
+    TDlgEditBHE probe;
+    TDlgBHEType type(nullptr, 96);
+    const struct {
+        QWidget* Dialog;
+        QLineEdit* Edit;
+        QLabel* Hint;
+    } cases[] = {{&probe, probe.EdtRB, probe.LblRBZero}, {&type, type.EdtRB, type.LblRBZero}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Dialog->objectName().toStdString());
+        ASSERT_NE(c.Hint, nullptr);
+        EXPECT_EQ(c.Hint->text(), QStringLiteral("0 = mit 0,1 m·K/W gerechnet"));
+        c.Dialog->show();
+        QApplication::processEvents();
+        EXPECT_TRUE(c.Hint->isVisible());
+        const QRect edit = c.Edit->geometry(), hint = c.Hint->geometry();
+        EXPECT_GE(hint.top(), edit.bottom());
+        EXPECT_EQ(hint.left(), edit.left());
+        EXPECT_LE(c.Hint->sizeHint().width(), hint.width()) << "cut off";
+        c.Dialog->hide();
     }
 }
 

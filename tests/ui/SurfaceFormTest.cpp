@@ -218,4 +218,14 @@ TEST(SurfaceForm, LoadFileReadsDotDecimalsInGermanAndStopsAtABadLine)
     }
     f.LoadFile(QStringLiteral("missing.txt"));  // nothing happens
     EXPECT_EQ(f.ChartSurface->Points().size(), 1u);
+    // A file of empty lines is told, not shown as an empty surface.
+    WriteFile(dir.filePath(QStringLiteral("leer.txt")), "\n\r\n\n");
+    try {
+        f.LoadFile(QStringLiteral("leer.txt"));
+        ADD_FAILURE() << "no error";
+    } catch (const EReadError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("enthält keine Zeile mit Werten")))
+            << e.Message().toStdString();
+    }
+    EXPECT_TRUE(f.ChartSurface->Points().empty());
 }

@@ -17,6 +17,7 @@
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
+#include "ui/probes/DlgBHE.h"
 #include "ui/probes/TubePictures.h"
 
 #include <cmath>
@@ -84,6 +85,7 @@ TDlgBHEType::TDlgBHEType(QWidget* Parent, int Dpi)
     form2->setContentsMargins(12, 0, 12, 6);
     EdtRB =
         AddEdit(form2, QStringLiteral("EdtRB"), FieldLabel::ProbeRB, QStringLiteral("typ. Bereich 0,05-0,2"));
+    LblRBZero = AddRBZeroHint(form2);
     EdtLength = AddEdit(form2, QStringLiteral("EdtLength"), FieldLabel::ProbeLength, QString());
     WatchNumberField(RBField());
     // A new type has no length yet: the empty edit is not marked as a

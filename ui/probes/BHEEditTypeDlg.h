@@ -50,6 +50,7 @@ public:
     QRadioButton* RBDouble = nullptr;
     QRadioButton* RBCoax = nullptr;
     QLineEdit* EdtRB = nullptr;
+    QLabel* LblRBZero = nullptr;
     QLineEdit* EdtLength = nullptr;
     TFrameOKCancel* FrameOKCancel1 = nullptr;
 

@@ -8,6 +8,7 @@
 #include "model/model/FieldLabels.h"
 #include "model/model/ProbeInputRanges.h"
 #include "model/probes/BHEDialogs.h"
+#include "model/probes/BHEObj.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/Prompter.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
@@ -26,6 +27,19 @@ QLineEdit* AddEdit(QFormLayout* Form, const QString& Name, const QString& Label)
 
 } // namespace
 
+QLabel* AddRBZeroHint(QFormLayout* Form)
+{
+    // Stored projects hold RB 0 for "not given": the user sees the number
+    // the run takes instead, right under the field.
+    auto* l = new QLabel(DefaultRBHint(), Form->parentWidget());
+    l->setObjectName(QStringLiteral("LblRBZero"));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, p.color(QPalette::PlaceholderText));
+    l->setPalette(p);
+    Form->addRow(QString(), l);
+    return l;
+}
+
 TDlgEditBHE::TDlgEditBHE(QWidget* Parent) : QDialog(Parent)
 {
     setObjectName(QStringLiteral("DlgEditBHE"));
@@ -39,6 +53,7 @@ TDlgEditBHE::TDlgEditBHE(QWidget* Parent) : QDialog(Parent)
     EdtName = AddEdit(form, QStringLiteral("EdtName"), QStringLiteral("Bezeichnung"));
     EdtDepth = AddEdit(form, QStringLiteral("EdtDepth"), FieldLabel::ProbeLength);
     EdtRB = AddEdit(form, QStringLiteral("EdtRB"), FieldLabel::ProbeRB);
+    LblRBZero = AddRBZeroHint(form);
     EdtX = AddEdit(form, QStringLiteral("EdtX"), FieldLabel::ProbeX);
     EdtY = AddEdit(form, QStringLiteral("EdtY"), FieldLabel::ProbeY);
     for (const TNumberField& f : RangeFields()) WatchNumberField(f);

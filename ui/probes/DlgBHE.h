@@ -4,10 +4,16 @@
 
 #include <vector>
 
+class QFormLayout;
+class QLabel;
 class QLineEdit;
 class TFrameOKCancel;
 struct TBHEEditData;
 struct TNumberField;
+
+// Adds, below the RB field just added to Form, the line that says what RB 0
+// computes with; both probe dialogs have it.
+QLabel* AddRBZeroHint(QFormLayout* Form);
 
 // "Sonde": name, length, RB and position of one probe. OK is refused while
 // a number field is empty or holds text that is no number, a negative
@@ -35,6 +41,7 @@ public:
     QLineEdit* EdtName = nullptr;
     QLineEdit* EdtDepth = nullptr;
     QLineEdit* EdtRB = nullptr;
+    QLabel* LblRBZero = nullptr;
     QLineEdit* EdtX = nullptr;
     QLineEdit* EdtY = nullptr;
     TFrameOKCancel* RzDialogButtons1 = nullptr;

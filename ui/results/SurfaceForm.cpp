@@ -131,6 +131,10 @@ void TSurfaceForm::ReadFieldFile(const QString& APath, std::vector<TSurfacePoint
                              .arg(name)
                              .arg(MaxFieldFileLines));
     }
+    if (r.Fault == TFieldFileFault::NoPoints)
+        throw EReadError(QStringLiteral("Die Datei \"%1\" enthält keine Zeile mit Werten (x, y und Temperatur); "
+                                        "sie wird nicht angezeigt.")
+                             .arg(name));
     if (r.Fault == TFieldFileFault::BadLine)
         throw EConvertError(QStringLiteral("Zeile %1 der Datei \"%2\" enthält keine drei Zahlen (x, y und eine "
                                            "Temperatur von -%3 bis %3 °C): \"%4\"")

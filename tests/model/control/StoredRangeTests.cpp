@@ -247,20 +247,6 @@ TEST_F(StoredRanges, ACOPOfOneAndAStaticLineRun)
     }
 }
 
-// RB 0 is an ideal probe, which the run computes with: the fluid leaves at
-// the wall's temperature. The run keeps it, in the model and in the file.
-TEST_F(StoredRanges, RunKeepsTheStoredRB)
-{
-    Control.Model()->BHE(1)->SetRB(0);
-    ASSERT_TRUE(Control.Start(Settings()).Ok());
-    EXPECT_EQ(Control.Model()->BHE(1)->RB(), 0);
-    EXPECT_TRUE(Display.Log.filter(QStringLiteral("Bohrlochwiderstand")).isEmpty());
-    const QString file = WorkFile(QStringLiteral("rb.kpm"));
-    Control.SaveProjectAs(file);
-    Control.OpenProject(file);
-    EXPECT_EQ(Control.Model()->BHE(1)->RB(), 0);
-}
-
 // A borehole radius not set (0 in an older file) is computed with the usual
 // one, and stays not set.
 TEST_F(StoredRanges, RunKeepsARadiusNotSet)

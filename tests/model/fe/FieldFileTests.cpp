@@ -161,6 +161,10 @@ TEST(FieldFile, WrongCountsAndBadLinesAreToldApart)
         {"\n0\t0\t1\n\n0\t0\t2\n", -1, TFieldFileFault::None, 2, 0, 2},
         {"0\t0\t1\n0\t0\t9999\n0\t0\t3\n0\t0\t4\n0\t0\t5\n", -1, TFieldFileFault::BadLine, 2, 2, 1},
         {"0\t0\t1\n0\t0\t2\n0\t0\t3\n0\t0\t4\n", -1, TFieldFileFault::TooManyLines, 4, 0, 3},
+        // Nothing but empty lines, or nothing at all: no point to show.
+        {"\n\r\n \t\n", -1, TFieldFileFault::NoPoints, 0, 0, 0},
+        {"", -1, TFieldFileFault::NoPoints, 0, 0, 0},
+        {"", 3, TFieldFileFault::TooFewLines, 0, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -210,7 +214,7 @@ TEST(FieldFile, ManyEmptyLinesAreReadInBoundedMemory)
     skipping.SkipEmptyLines = true;
     std::vector<TFieldPoint> points;
     const std::optional<qint64> wholeGrowth = PeakGrowth([&] { why = Read(name, skipping, &points); });
-    EXPECT_EQ(why.Fault, TFieldFileFault::None);
+    EXPECT_EQ(why.Fault, TFieldFileFault::NoPoints);
     EXPECT_TRUE(points.empty());
     EXPECT_EQ(FileBytesRead() - read, size);
 

@@ -75,3 +75,33 @@ TEST(LoadYear, DemandOfEveryKindThatHasOne)
     series.AddPoint(EncodeDate(2027, 1, 1), 5.0);
     EXPECT_FALSE(LoadYearDemand(series, 2027).Defined);
 }
+
+// A constant power counts the days of the year the page shows, as a year
+// profile does: 366 in a leap year, 29 February within a period.
+TEST(LoadYear, AConstantPowerCountsTheDaysOfALeapYear)
+{
+    const struct {
+        const char* Name;
+        bool UseEnd;
+        TDateTime Start, End;
+        double Days;
+    } cases[] = {
+        {"from a start in 2028 on", false, EncodeDate(2028, 2, 1), 0, 366},
+        {"from a start in 2027 on", false, EncodeDate(2027, 2, 1), 0, 365},
+        {"February and March 2028", true, EncodeDate(2028, 2, 1), EncodeDate(2028, 4, 1), 29 + 31},
+        {"February and March 2027", true, EncodeDate(2027, 2, 1), EncodeDate(2027, 4, 1), 28 + 31},
+        {"a whole leap year", true, EncodeDate(2028, 1, 1), EncodeDate(2029, 1, 1), 366},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TLoadObj load;
+        load.SetLoadType(ltConstant);
+        load.SetConstantLoad(10);
+        load.SetUseStartDate(true);
+        load.SetStartDate(c.Start);
+        load.SetUseEndDate(c.UseEnd);
+        load.SetEndDate(c.End);
+        const int year = LoadShownYear(load, NaN);
+        EXPECT_NEAR(LoadYearDemand(load, year).Heat, 10 * 24 * c.Days, 1e-6);
+    }
+}

@@ -2,6 +2,7 @@
 #include "ProbeTestUtil.h"
 #include "gfx/CustomCanvas.h"
 #include "model/base/KPError.h"
+#include "model/base/MVStreamList.h"
 #include "model/base/ModelUI.h"
 #include "model/base/Stream.h"
 #include "model/base/Versions.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -42,6 +44,32 @@ TEST(BHE, NewProbeDefaults)
     EXPECT_TRUE(std::isnan(p.X()));
     EXPECT_EQ(p.Messagelist(), nullptr);
     EXPECT_FALSE(p.OnDrawModel());
+}
+
+// The line of the hints and the run's log: the probes with RB 0, by name;
+// a long field's names end after ten. A negative RB or none is the range
+// check's to name.
+TEST(BHE, DefaultRBNoteNamesTheProbesWithRBZero)
+{
+    const TLocaleScope german(QLocale::German);
+    const auto note = [](const std::vector<double>& RBs) {
+        TMVObjectList probes(true);
+        for (size_t i = 0; i < RBs.size(); ++i) {
+            TBHE* p = probes.Add(std::make_unique<TBHE>());
+            p->SetName(QStringLiteral("S%1").arg(i + 1));
+            p->SetRB(RBs[i]);
+        }
+        return DefaultRBNote(probes);
+    };
+    EXPECT_EQ(note({}), QString());
+    EXPECT_EQ(note({0.1, -0.1, std::nan(""), 5}), QString());
+    EXPECT_EQ(note({0.1, 0}), QStringLiteral("Sonde \"S2\": RB 0, gerechnet wird mit 0,1 m·K/W."));
+    EXPECT_EQ(note({0, 0.08, -0.0}),
+              QStringLiteral("Sonden \"S1\", \"S3\": RB 0, gerechnet wird mit 0,1 m·K/W."));
+    EXPECT_EQ(note(std::vector<double>(12, 0)),
+              QStringLiteral("Sonden \"S1\", \"S2\", \"S3\", \"S4\", \"S5\", \"S6\", \"S7\", \"S8\", \"S9\", "
+                             "\"S10\" und 2 weitere: RB 0, gerechnet wird mit 0,1 m·K/W."));
+    EXPECT_EQ(DefaultRBHint(), QStringLiteral("0 = mit 0,1 m·K/W gerechnet"));
 }
 
 TEST(BHERecord, AppendsTypeDataToTheBorehole)

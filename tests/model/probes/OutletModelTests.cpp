@@ -15,6 +15,12 @@ namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+// RB as given: -0.0 stays -0.0, NaN stays NaN.
+bool SameBitsOrBothNaN(double A, double B)
+{
+    return std::isnan(A) ? std::isnan(B) : std::signbit(A) == std::signbit(B) && A == B;
+}
+
 TBHE Probe(double L, double RB)
 {
     TBHE p;
@@ -53,7 +59,6 @@ TEST(ExponentialModel, KnownCasesAndLimits)
         {"exponent -0.5", 10, 12, 100, 0.1, 4e6, 5e-4, 12 - 2 * std::exp(-0.5),
          2000 * 2 * (1 - std::exp(-0.5))},
         {"no flow", 10, 12, 100, 0.1, 4e6, 0, 12, 0},
-        {"RB zero", 10, 12, 100, 0, 4e6, 5e-4, 12, 2000 * 2},
         {"injection", 4, 1, 150, 0.08, 4e6, 1e-3, 1 + 3 * ex, 4e3 * (-3) * (1 - ex)},
     };
     for (const Case& c : cases) {
@@ -70,6 +75,33 @@ TEST(ExponentialModel, KnownCasesAndLimits)
     EXPECT_TRUE(std::isnan(q));
     EXPECT_TRUE(std::isnan(Probe(100, 0.1).TemperatureOutAnalytic(10, NaN, 5e-4, 4e6, q)));
     EXPECT_TRUE(std::isnan(q));
+}
+
+// RB 0 stands for the usual 0.1 m·K/W, as stored projects expect, and so
+// does an RB no run accepts; the probe keeps the RB it was given. Both the
+// outlet and the conductance the heat pump's circuit is solved with follow.
+TEST(ExponentialModel, RBZeroOrNoneComputesWithTheUsualRB)
+{
+    TBHE usual = Probe(100, TBHE::DefaultRB);
+    double qUsual = NaN;
+    const double toutUsual = usual.TemperatureOutAnalytic(10, 12, 5e-4, 4e6, qUsual);
+    TBHEDataWrapper u(&usual);
+    u.SetFlux(5e-4), u.SetRhoCP(4e6);
+    const double gUsual = u.Conductance(12, true);
+    for (const double rb : {0.0, -0.0, -0.1, NaN}) {
+        SCOPED_TRACE(rb);
+        TBHE p = Probe(100, rb);
+        double q = NaN;
+        EXPECT_EQ(p.TemperatureOutAnalytic(10, 12, 5e-4, 4e6, q), toutUsual);
+        EXPECT_EQ(q, qUsual);
+        EXPECT_EQ(p.EffectiveRB(), TBHE::DefaultRB);
+        EXPECT_TRUE(SameBitsOrBothNaN(p.RB(), rb));
+        TBHEDataWrapper w(&p);
+        w.SetFlux(5e-4), w.SetRhoCP(4e6);
+        EXPECT_EQ(w.Conductance(12, true), gUsual);
+    }
+    // Any RB above 0 is the probe's own.
+    for (const double rb : {1e-6, 0.05, 5.0}) EXPECT_EQ(Probe(100, rb).EffectiveRB(), rb);
 }
 
 // A probe of 100 m in water at 10 °C with the wall at 10 °C, carrying ±3 kW.
@@ -355,10 +387,10 @@ TEST(BHEDataWrapper, ConductanceFromNodeToInlet)
     EXPECT_EQ(w.Conductance(10, true), 0);
     w.SetFlux(2.5e-4);
     EXPECT_TRUE(std::isnan(w.Conductance(NaN, true)));
-    // RB 0: the fluid leaves at the wall temperature, C·V̇ in series with R.
+    // RB 0 is computed with the usual RB: the conductance of RB 0.1.
     p.SetRB(0);
     w.SetWallResistance(0);
-    EXPECT_NEAR(w.Conductance(10, true), C, 1e-12 * C);
+    EXPECT_NEAR(w.Conductance(10, true), G, 1e-12 * G);
 }
 
 TEST(BHEDataWrapper, RecordIsTheNodeIndexAlone)

@@ -132,6 +132,22 @@ TEST(ProbeXml, ReadingOlderAndIncompleteElements)
     EXPECT_EQ(r.Remark(), QString());
 }
 
+// A probe without an RB element reads RB 0, which the run computes with
+// the usual RB, and is written with RB 0 again: nothing the run takes
+// instead reaches the file.
+TEST(ProbeXml, AMissingRBReadsAndWritesZero)
+{
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string("<BHE><Borehole><CasingLength>100</CasingLength></Borehole></BHE>"));
+    TBHE r;
+    ASSERT_TRUE(r.ReadXML(doc.child("BHE")));
+    EXPECT_EQ(r.RB(), 0);
+    EXPECT_EQ(r.EffectiveRB(), TBHE::DefaultRB);
+    pugi::xml_document out;
+    ASSERT_TRUE(r.WriteXML(out.append_child("Root")));
+    EXPECT_STREQ(out.child("Root").child("BHE").child("RB").text().get(), "0");
+}
+
 TEST(ProbeXml, TubeTypeTokensAreExact)
 {
     struct Case {
