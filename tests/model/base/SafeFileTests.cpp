@@ -136,7 +136,8 @@ TEST(SafeFile, PermissionsAreKept)
     ::umask(mask);
 
     // Root writes whatever the permissions say: the test acts as an account.
-    const std::optional<TAccount> other = FindAccount([](const TAccount&) { return true; });
+    const std::optional<TAccount> other =
+        ::geteuid() == 0 ? FindAccount([](const TAccount&) { return true; }) : std::nullopt;
     if (::geteuid() == 0 && !other) return;
     QTemporaryDir accounts(AccountTestFolderTemplate());
     const QString protectedName = accounts.filePath(QStringLiteral("geschuetzt.kpm"));
@@ -304,7 +305,8 @@ TEST(SafeFile, AReadOnlyDiskSaysSoInGerman)
 TEST(SafeFile, AFolderThatTakesNoNewFileIsNamedAsTheCause)
 {
     QTemporaryDir dir(AccountTestFolderTemplate());
-    const std::optional<TAccount> other = FindAccount([](const TAccount&) { return true; });
+    const std::optional<TAccount> other =
+        ::geteuid() == 0 ? FindAccount([](const TAccount&) { return true; }) : std::nullopt;
     if (::geteuid() == 0 && !other) GTEST_SKIP() << "no ordinary account to act as";
     const QString folder = dir.filePath(QStringLiteral("nurlesen"));
     ASSERT_TRUE(QDir().mkdir(folder));
