@@ -124,6 +124,7 @@ TEST(SafeFile, PermissionsAreKept)
     const QByteArray path = QFile::encodeName(name);
     const mode_t mask = ::umask(022);
     WriteFileBytes(name, "eins");
+    ::umask(mask);
     struct stat st {
     };
     ASSERT_EQ(::stat(path.constData(), &st), 0);
@@ -133,7 +134,6 @@ TEST(SafeFile, PermissionsAreKept)
     ASSERT_EQ(::stat(path.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(FileBytes(name), QByteArray("zwei"));
-    ::umask(mask);
 
     // Root writes whatever the permissions say: the test acts as an account.
     const std::optional<TAccount> other =
