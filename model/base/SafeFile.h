@@ -7,10 +7,12 @@
 // previous file byte for byte and raises EFileError naming the file and the
 // system's reason.
 //
-// QSaveFile alone is not enough: with Qt 6.4 its commit() writes the last
-// buffered block inside close(), ignores that write's failure and renames
-// the cut-off temporary file over the old one, so a full disk turned a
-// project into a truncated file that was reported as saved.
+// QSaveFile is not used: with Qt 6.4 its commit() writes the last buffered
+// block inside close(), ignores that write's failure and renames the cut-off
+// temporary file over the old one, so a full disk turned a project into a
+// truncated file that was reported as saved. Its temporary copies are also
+// named like files users keep beside theirs ("<file>.Ab12Cd"), so that what
+// a cut-off save left could not be told from a user's file.
 
 #include <QByteArray>
 #include <QString>
@@ -41,7 +43,9 @@ void CheckFileFolder(const QString& FileName);
 void WriteFileWith(const QString& FileName, const std::function<void(QIODevice&)>& Writer);
 
 // Removes the temporary copies beside FileName that saves of it which were
-// cut off (a crash, a kill between writing and renaming) left behind: the
-// files named FileName, a dot and six letters or digits. Only while no one
-// else can be saving FileName (its lock held); what cannot be removed stays.
+// cut off (a crash, a kill between naming and renaming) left behind. Only the
+// program's own are removed: hidden files with a mark of the program in their
+// name, which no user gives a file; every other file stays, whatever its
+// name. Only while no one else can be saving FileName (its lock held); what
+// cannot be removed stays.
 void RemoveLeftoverCopies(const QString& FileName);

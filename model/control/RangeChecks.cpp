@@ -181,7 +181,9 @@ TRunCheck CheckRunRanges(const TThermModel& Model, const TRunSettings& Settings)
 
 QString DataFileStemFault(const QString& Stem)
 {
-    if (!Stem.contains(QLatin1Char('/')) && !Stem.contains(QLatin1Char('\\')) && !Stem.contains(QStringLiteral("..")))
+    // Only a separator or a part ".." leads out of the folder; dots inside a
+    // name ("Feld..2026") are part of the name.
+    if (!Stem.contains(QLatin1Char('/')) && !Stem.contains(QLatin1Char('\\')) && Stem != QStringLiteral(".."))
         return QString();
     return QStringLiteral("„Datei Stammname“ ist der Anfang eines Dateinamens im Speicherort und darf kein „/“, "
                           "kein „\\“ und kein „..“ enthalten.");

@@ -25,6 +25,6 @@ QStringList StoredRangeFaults(const TThermModel& Model);
 TRunCheck CheckRunRanges(const TThermModel& Model, const TRunSettings& Settings);
 
 // Empty when Stem names a file in the chosen folder; otherwise the refusal
-// of "Datei Stammname" (a path separator or "..": the fields would be
-// written elsewhere).
+// of "Datei Stammname" (a path separator, or the part "..": the fields
+// would be written elsewhere).
 QString DataFileStemFault(const QString& Stem);

@@ -84,6 +84,49 @@ void CheckOwnFolder(const QString& Folder)
                            .arg(GroupName(st.st_gid)));
 }
 
+// Whoever may rename or remove entries of a folder above the work folder can
+// put a folder of their own in its place after it was checked. Root's folders
+// and the user's own are safe unless others may write into them; a sticky bit
+// lets others add entries but not move the user's.
+void CheckParent(const QString& Folder, const QString& Parent)
+{
+    struct stat st {
+    };
+    if (::lstat(QFile::encodeName(Parent).constData(), &st) != 0) return;
+    const QString in = QStringLiteral("liegt im Ordner \"%1\", ").arg(Native(Parent));
+    if (st.st_uid != 0 && st.st_uid != ::geteuid()) {
+        if (S_ISLNK(st.st_mode))
+            Refuse(Folder, in + QStringLiteral("einer Verknüpfung, die einem anderen Benutzer gehört,"));
+        Refuse(Folder, in + QStringLiteral("der einem anderen Benutzer gehört,"));
+    }
+    if (S_ISLNK(st.st_mode) || (st.st_mode & S_ISVTX)) return;
+    if (st.st_mode & S_IWOTH)
+        Refuse(Folder, in + QStringLiteral("der auch von anderen Benutzern beschrieben werden kann,"));
+    if ((st.st_mode & S_IWGRP) && !GroupHoldsOnlyUser(st.st_gid))
+        Refuse(Folder, in + QStringLiteral("der auch von anderen Benutzern der Gruppe \"%1\" beschrieben werden kann,")
+                                .arg(GroupName(st.st_gid)));
+}
+
+// Every folder above Folder up to the root, as written and where the links
+// on the way lead; those that do not exist yet are skipped.
+void CheckParents(const QString& Folder)
+{
+    QStringList parents;
+    const auto addUpToRoot = [&parents](QString Path) {
+        for (;; Path = QFileInfo(Path).absolutePath()) {
+            if (!parents.contains(Path)) parents << Path;
+            if (QFileInfo(Path).isRoot()) return;
+        }
+    };
+    QString above = QFileInfo(Folder).absolutePath();
+    addUpToRoot(above);
+    while (!QFileInfo::exists(above) && !QFileInfo(above).isRoot()) above = QFileInfo(above).absolutePath();
+    if (const QString real = QFileInfo(above).canonicalFilePath(); !real.isEmpty()) addUpToRoot(real);
+    if (const QString target = QFileInfo(Folder).canonicalFilePath(); !target.isEmpty())
+        addUpToRoot(QFileInfo(target).absolutePath());
+    for (const QString& p : parents) CheckParent(Folder, p);
+}
+
 } // namespace
 
 QString DefaultWorkFolder()
@@ -103,6 +146,8 @@ QString MakeWorkFolder(const QString& Folder)
     if (Folder.isEmpty())
         throw EFileError(QStringLiteral("Es ist kein Arbeitsordner eingestellt. %1").arg(WhatToChange));
     const QString clean = QDir::cleanPath(QDir(Folder).absolutePath());
+    // Nothing is made inside a folder that would be refused.
+    CheckParents(clean);
     if (!QFileInfo(clean).isSymLink() && !QFileInfo::exists(clean)) {
         const QString parent = QFileInfo(clean).absolutePath();
         errno = 0;
@@ -113,6 +158,8 @@ QString MakeWorkFolder(const QString& Folder)
                                       WhatToChange));
     }
     CheckOwnFolder(clean);
+    // The folders just made, and where a link leads.
+    CheckParents(clean);
     return Folder;
 }
 

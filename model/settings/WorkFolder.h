@@ -19,8 +19,11 @@ QString SharedWorkFolder();
 
 // Folder, made (mode 0700) when missing, once it is known to be the user's
 // own: owned by the effective user and writable by no one else (the group
-// only when no other account can be in it). EFileError naming the folder
-// and what to change otherwise.
+// only when no other account can be in it), inside folders up to the root
+// that no one else can change it in: each owned by root or the user and
+// writable by no one else, or with the sticky bit (as the temporary folder
+// is). EFileError naming the folder, the folder above that is the cause and
+// what to change otherwise.
 QString MakeWorkFolder(const QString& Folder);
 
 // FileName, a fixed name inside the work folder, is free to be written or

@@ -91,6 +91,75 @@ TEST(SafeFile, WriterThatRaisesKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("alt.kpm")});
 }
 
+// Beside the file stand the user's other files, some named as a temporary
+// copy of it could be: a save, also one that fails, leaves every one of them
+// byte for byte and leaves nothing of its own.
+TEST(SafeFile, TheFilesBesideItStayAndNothingIsAdded)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("heatpumps.kph"));
+    WriteFileBytes(name, "alt");
+    const QStringList users = {QStringLiteral("heatpumps.kph.backup"), QStringLiteral("heatpumps.kph.orig01"),
+                               QStringLiteral("heatpumps.kph.Ab12Cd"), QStringLiteral(".heatpumps.kph.Ab12Cd")};
+    for (const QString& n : users) WriteFileBytes(dir.filePath(n), n.toUtf8());
+    WriteFileBytes(name, "neu");
+    EXPECT_THROW(WriteFileWith(name, [](QIODevice&) { throw EFileError(QStringLiteral("abgebrochen")); }),
+                 EFileError);
+    EXPECT_EQ(FileBytes(name), QByteArray("neu"));
+    for (const QString& n : users) EXPECT_EQ(FileBytes(dir.filePath(n)), n.toUtf8()) << n.toStdString();
+    QStringList present = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    QStringList expected = users;
+    expected << QStringLiteral("heatpumps.kph");
+    present.sort();
+    expected.sort();
+    EXPECT_EQ(present, expected);
+}
+
+// A replaced file keeps the permissions the user gave it; a new one gets
+// those the user's umask leaves; a write-protected one is not replaced.
+TEST(SafeFile, PermissionsAreKept)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("projekt.kpm"));
+    const QByteArray path = QFile::encodeName(name);
+    const mode_t mask = ::umask(022);
+    WriteFileBytes(name, "eins");
+    ::umask(mask);
+    struct stat st {
+    };
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    ASSERT_EQ(::chmod(path.constData(), 0640), 0);
+    WriteFileBytes(name, "zwei");
+    ASSERT_EQ(::stat(path.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(FileBytes(name), QByteArray("zwei"));
+
+    // Root writes whatever the permissions say: the test acts as an account.
+    const std::optional<TAccount> other =
+        ::geteuid() == 0 ? FindAccount([](const TAccount&) { return true; }) : std::nullopt;
+    if (::geteuid() == 0 && !other) return;
+    QTemporaryDir accounts(AccountTestFolderTemplate());
+    const QString protectedName = accounts.filePath(QStringLiteral("geschuetzt.kpm"));
+    const QByteArray protectedPath = QFile::encodeName(protectedName);
+    WriteFileBytes(protectedName, "zwei");
+    ASSERT_EQ(::chmod(protectedPath.constData(), 0440), 0);
+    if (other) {
+        ASSERT_EQ(::chown(QFile::encodeName(accounts.path()).constData(), other->Uid, other->Gid), 0);
+        ASSERT_EQ(::chown(protectedPath.constData(), other->Uid, other->Gid), 0);
+    }
+    QString message;
+    {
+        std::optional<TActAs> as;
+        if (other) as.emplace(*other);
+        ASSERT_TRUE(!as || as->Ok());
+        message = FailureOf([&] { WriteFileBytes(protectedName, "drei"); });
+    }
+    ExpectNamesFileAndReason(message, protectedName);
+    EXPECT_TRUE(message.contains(QStringLiteral("keine Berechtigung zum Schreiben"))) << message.toStdString();
+    EXPECT_EQ(FileBytes(protectedName), QByteArray("zwei"));
+}
+
 TEST(SafeFile, FolderThatCannotBeWrittenNamesFileAndReason)
 {
     QTemporaryDir dir;
@@ -236,7 +305,8 @@ TEST(SafeFile, AReadOnlyDiskSaysSoInGerman)
 TEST(SafeFile, AFolderThatTakesNoNewFileIsNamedAsTheCause)
 {
     QTemporaryDir dir(AccountTestFolderTemplate());
-    const std::optional<TAccount> other = FindAccount([](const TAccount&) { return true; });
+    const std::optional<TAccount> other =
+        ::geteuid() == 0 ? FindAccount([](const TAccount&) { return true; }) : std::nullopt;
     if (::geteuid() == 0 && !other) GTEST_SKIP() << "no ordinary account to act as";
     const QString folder = dir.filePath(QStringLiteral("nurlesen"));
     ASSERT_TRUE(QDir().mkdir(folder));

@@ -259,7 +259,7 @@ TEST_F(StoredRanges, RunKeepsARadiusNotSet)
 
 TEST_F(StoredRanges, StemOutsideTheFolderIsRefused)
 {
-    for (const char* stem : {"../x", "a/b", "a\\b", ".."}) {
+    for (const char* stem : {"../x", "a/b", "a\\b", "..", "a/../b"}) {
         SCOPED_TRACE(stem);
         const QString text = QString::fromUtf8(stem);
         ExpectError([&] { Control.SetDataFilePrefix(text); }, QStringLiteral("„Datei Stammname“"));
@@ -273,8 +273,19 @@ TEST_F(StoredRanges, StemOutsideTheFolderIsRefused)
         EXPECT_TRUE(check.Message.startsWith(QStringLiteral("„Datei Stammname“"))) << check.Message.toStdString();
     }
     EXPECT_EQ(Starts, 0);
-    Control.SetDataFilePrefix(QStringLiteral("feld"));
-    EXPECT_EQ(Control.Model()->DataFilePrefix(), QStringLiteral("feld"));
+    // Dots inside a name lead nowhere: such a stem is a name like any other.
+    for (const char* stem : {"feld", "Feld..2026", "..feld", "feld..", "."}) {
+        SCOPED_TRACE(stem);
+        const QString text = QString::fromUtf8(stem);
+        Control.SetDataFilePrefix(text);
+        EXPECT_EQ(Control.Model()->DataFilePrefix(), text);
+        TRunSettings s = Settings();
+        s.Months[0] = true;
+        s.DataDir = Work.path();
+        s.DataFile = text;
+        const TRunCheck check = Control.Start(s);
+        EXPECT_TRUE(check.Ok()) << check.Message.toStdString();
+    }
     // A stored stem is named at open.
     StoreAndOpen([](TProject& P) { P.Model()->SetDataFilePrefix(QStringLiteral("../x")); });
     EXPECT_EQ(Control.Messages().filter(QStringLiteral("„Datei Stammname“")).size(), 1);

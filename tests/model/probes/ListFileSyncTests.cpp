@@ -252,20 +252,45 @@ TEST_P(ListFileSync, AChangeStaysUnsavedUntilItIsSaved)
     EXPECT_FALSE(one.Sync.Unsaved(*one.List));
 }
 
-TEST_P(ListFileSync, ASaveRemovesTheCopiesCutOffSavesLeft)
+// Files beside a list are the user's, whatever they are called: a copy kept
+// as "<list>.backup" or "<list>.orig01", or one with six letters and digits
+// after the dot as a temporary file would have. A save keeps them byte for
+// byte. Only the program's own temporary copies, which a save cut off after
+// naming one leaves, are removed.
+TEST_P(ListFileSync, ASaveKeepsTheUsersFilesAndRemovesOnlyItsOwnCopies)
 {
-    const QStringList left = {Kind().FileName + QStringLiteral(".Ab3xY9"),
-                              Kind().FileName + QStringLiteral(".QWERTZ")};
-    // Other files, and names that only look alike, stay.
-    const QStringList others = {Kind().FileName + QStringLiteral(".bak"),
-                                Kind().FileName + QStringLiteral(".Ab3xY9z"), QStringLiteral("liste.xml.Ab3xY9")};
-    for (const QString& n : left + others) WriteFile(Dir.filePath(n), "alt");
+    const QString list = QString::fromLatin1(Kind().FileName);
+    QFile original(File);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray copy = original.readAll();
+    original.close();
+    const QStringList users = {list + QStringLiteral(".backup"), list + QStringLiteral(".orig01"),
+                               list + QStringLiteral(".Ab12Cd"), list + QStringLiteral(".QWERTZ"),
+                               QLatin1Char('.') + list + QStringLiteral(".Ab12Cd"),
+                               QLatin1Char('.') + list + QStringLiteral(".kp-temp-Ab3xY9z"),
+                               QStringLiteral(".liste.xml.kp-temp-Ab3xY9")};
+    for (const QString& n : users) WriteFile(Dir.filePath(n), copy + n.toUtf8());
+    const QStringList own = {QLatin1Char('.') + list + QStringLiteral(".kp-temp-Ab3xY9"),
+                             QLatin1Char('.') + list + QStringLiteral(".kp-temp-QWERTZ")};
+    for (const QString& n : own) WriteFile(Dir.filePath(n), "abgebrochen");
+
     TCopy one(Kind(), File);
     Kind().Add(*one.List, QStringLiteral("Neu"), 5);
     one.Save();
-    for (const QString& n : left) EXPECT_FALSE(QFile::exists(Dir.filePath(n))) << n.toStdString();
-    for (const QString& n : others) EXPECT_TRUE(QFile::exists(Dir.filePath(n))) << n.toStdString();
+    for (const QString& n : users) {
+        QFile f(Dir.filePath(n));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << n.toStdString();
+        EXPECT_EQ(f.readAll(), copy + n.toUtf8()) << n.toStdString();
+    }
+    for (const QString& n : own) EXPECT_FALSE(QFile::exists(Dir.filePath(n))) << n.toStdString();
     EXPECT_EQ(OnDisk(Kind(), File), (QStringList{"A=10", "B=20", "Neu=5"}));
+    // The save itself left nothing beside the list.
+    QStringList expected = users;
+    expected << list;
+    QStringList present = QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden);
+    expected.sort();
+    present.sort();
+    EXPECT_EQ(present, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, ListFileSync, ::testing::Values(0, 1),

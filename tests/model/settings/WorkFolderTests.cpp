@@ -198,6 +198,108 @@ TEST_F(WorkFolder, AFolderOthersOwnOrMayWriteIsRefusedWithWhatToChange)
     }
 }
 
+// A folder above the work folder that others may write into (without the
+// sticky bit) or that another user owns lets them move the checked folder
+// away and put their own in its place: refused, naming that folder, at any
+// depth and also where a link leads. Nothing is made inside it.
+TEST_F(WorkFolder, AFolderAboveThatOthersMayChangeIsRefusedAndNamed)
+{
+    const bool root = ::geteuid() == 0;
+    const auto dir = [this](const QString& Name, mode_t Mode) {
+        const QString f = Path(Name);
+        EXPECT_TRUE(QDir().mkpath(f));
+        EXPECT_EQ(::chmod(QFile::encodeName(f).constData(), Mode), 0);
+        return f;
+    };
+    struct TCase {
+        const char* What;
+        bool NeedsRoot;
+        std::function<QString()> Make; // the folder above, or "" when all are sound
+        const char* Work;              // the work folder below Path("")
+        const char* Says;              // "" for accepted
+    };
+    const TCase cases[] = {
+        {"own parent, 0755", false, [&] { return dir(QStringLiteral("a"), 0755); }, "a/arbeit", ""},
+        {"sticky world-writable parent", false, [&] { return dir(QStringLiteral("b"), 01777); }, "b/arbeit", ""},
+        {"world-writable parent", false, [&] { return dir(QStringLiteral("c"), 0777); }, "c/arbeit",
+         "der auch von anderen Benutzern beschrieben werden kann"},
+        {"world-writable folder two levels up", false,
+         [&] {
+             dir(QStringLiteral("d/mitte"), 0755);
+             return dir(QStringLiteral("d"), 0777);
+         },
+         "d/mitte/arbeit", "der auch von anderen Benutzern beschrieben werden kann"},
+        {"own link into a world-writable folder", false,
+         [&] {
+             const QString open = dir(QStringLiteral("e-offen"), 0777);
+             dir(QStringLiteral("e-offen/ziel"), 0755);
+             EXPECT_TRUE(QFile::link(QDir(open).filePath(QStringLiteral("ziel")), Path(QStringLiteral("e"))));
+             return open;
+         },
+         "e/arbeit", "der auch von anderen Benutzern beschrieben werden kann"},
+        {"parent of another user", true,
+         [&] {
+             const QString f = dir(QStringLiteral("f"), 0755);
+             EXPECT_EQ(::chown(QFile::encodeName(f).constData(), OtherUid, OtherGid), 0);
+             return f;
+         },
+         "f/arbeit", "der einem anderen Benutzer gehört"},
+        {"sticky parent of another user", true,
+         [&] {
+             const QString f = dir(QStringLiteral("g"), 01777);
+             EXPECT_EQ(::chown(QFile::encodeName(f).constData(), OtherUid, OtherGid), 0);
+             return f;
+         },
+         "g/arbeit", "der einem anderen Benutzer gehört"},
+        {"another user's link on the way", true,
+         [&] {
+             const QString target = dir(QStringLiteral("i-ziel"), 0755);
+             EXPECT_TRUE(QFile::link(target, Path(QStringLiteral("i"))));
+             EXPECT_EQ(::lchown(QFile::encodeName(Path(QStringLiteral("i"))).constData(), OtherUid, OtherGid), 0);
+             return Path(QStringLiteral("i"));
+         },
+         "i/arbeit", "einer Verknüpfung, die einem anderen Benutzer gehört"},
+        {"parent writable for a group of others", true,
+         [&] {
+             const QString f = dir(QStringLiteral("h"), 0775);
+             EXPECT_EQ(::chown(QFile::encodeName(f).constData(), ::geteuid(), OtherGid), 0);
+             return f;
+         },
+         "h/arbeit", "der auch von anderen Benutzern der Gruppe \"54321\" beschrieben werden kann"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        if (c.NeedsRoot && !root) continue; // chown needs root
+        const QString above = c.Make();
+        const QString work = Path(QString::fromUtf8(c.Work));
+        const QString message = Refusal([&] { MakeWorkFolder(work); });
+        if (!*c.Says) {
+            EXPECT_TRUE(message.isEmpty()) << message.toStdString();
+            EXPECT_TRUE(QFileInfo(work).isDir());
+            continue;
+        }
+        EXPECT_TRUE(message.contains(QStringLiteral("Der Arbeitsordner \"%1\" liegt im Ordner \"%2\", ")
+                                         .arg(QDir::toNativeSeparators(work), QDir::toNativeSeparators(above))))
+            << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Says))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("„Temp-Verzeichnis“ einen eigenen Arbeitsordner")))
+            << message.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(work));
+    }
+}
+
+// The folders the program and its tests use by default lie below root's
+// folders, the user's own and the sticky temporary folder: all sound.
+TEST_F(WorkFolder, TheUsualPlacesAreAccepted)
+{
+    for (const QString& folder : {DefaultWorkFolder(), QDir(QDir::tempPath()).filePath(QStringLiteral("KP-eigen")),
+                                  QDir(QStringLiteral("/tmp")).filePath(QStringLiteral("kp-arbeit-%1").arg(::getpid()))}) {
+        SCOPED_TRACE(folder.toStdString());
+        EXPECT_EQ(Refusal([&] { MakeWorkFolder(folder); }), QString());
+        QDir(folder).removeRecursively();
+    }
+}
+
 // On a system where every account's primary group is one group ("users",
 // with an empty member list), a folder writable for that group is open to
 // every other account: each of them can plant files under the fixed names.
