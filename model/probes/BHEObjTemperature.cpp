@@ -205,6 +205,42 @@ void TBHEDataWrapper::SetWallAmplitudes(std::vector<double> V, std::vector<doubl
     FStepLoad = 0;
 }
 
+void TBHEDataWrapper::CarryWall(const std::vector<double>& OldTau, const std::vector<double>& NewTau,
+                                std::vector<double> Amplitudes, std::vector<double> NodeAmplitudes)
+{
+    // A term's sums depend on its time constant and the loads alone, not on
+    // its amplitude: they go over to the new fit as they are.
+    const size_t n = std::min(NewTau.size(), Amplitudes.size());
+    std::vector<double> history(n, 0), rise(n, FWallLoad), solvedRise(n, FWallLoad);
+    for (size_t i = 0; i < n; ++i) {
+        const auto same = [&](double Tau) { return std::abs(Tau - NewTau[i]) <= 1e-9 * NewTau[i]; };
+        const auto old = std::find_if(OldTau.begin(), OldTau.end(), same);
+        const auto j = static_cast<size_t>(old - OldTau.begin());
+        if (old == OldTau.end() || j >= FWallHistory.size()) continue;
+        history[i] = FWallHistory[j];
+        rise[i] = FWallRise[j];
+        solvedRise[i] = FWallSolvedRise[j];
+    }
+    Amplitudes.resize(n);
+    FWallAmplitudes = std::move(Amplitudes);
+    FWallNodeAmplitudes = std::move(NodeAmplitudes);
+    FWallNodeAmplitudes.resize(FWallNodeAmplitudes.empty() ? 0 : n, 0);
+    FWallHistory = std::move(history);
+    FWallRise = std::move(rise);
+    FWallSolvedRise = std::move(solvedRise);
+    // The shift the coming step reads, from the new fit: the old one's
+    // answer to a load at once (K(0), the line source's mean over the old
+    // load step) is not the new one's.
+    const bool node = FWallNodeAmplitudes.size() == n;
+    double shift = 0, ahead = 0;
+    for (size_t i = 0; i < n; ++i) {
+        shift += FWallAmplitudes[i] * FWallRise[i];
+        if (node) ahead += FWallNodeAmplitudes[i] * (FWallRise[i] - FWallSolvedRise[i]);
+    }
+    FWallSolvedShift = shift;
+    FWallShift = shift + ahead;
+}
+
 void TBHEDataWrapper::AdvanceWall(const std::vector<double>& Decay)
 {
     // With S_i the sum over the load changes ΔQ_k of ΔQ_k·exp(−(t − t_k)/τ_i),
