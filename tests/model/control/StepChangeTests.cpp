@@ -161,6 +161,26 @@ protected:
         EXPECT_NEAR(counted, -Load * off / Hour, 1e-9 * std::abs(counted)) << "the load's hours";
         EXPECT_NEAR(FieldHeat(), counted, 1e-9 * std::abs(counted));
     }
+    // Four probes on a constant load in a fast flow to the east whose
+    // transport period lies between a solve of an hour and one of four
+    // times the period; the shortest period a solve of an hour takes, s.
+    double MakeGroundwaterField()
+    {
+        MakeProbeField();
+        EXPECT_TRUE(Control.GenerateMesh(false));
+        TGWGrid& gw = *Control.Model()->GW();
+        gw.SetDirection(std::numbers::pi / 2);
+        gw.SetKF(1e-2);
+        gw.SetGradient(0.01);
+        gw.SetPorosity(0.15);
+        gw.SetThickness(80);
+        const TThermModel& m = *Control.Model();
+        const double shortest =
+            GWStabilityLimits(m.GW()->Settings(m.DefFA()), *m.FieldModel(), Hour).MinTimeForGrid;
+        gw.SetTimeForGrid(2 * shortest);
+        Control.SetUseGW(true);
+        return shortest;
+    }
     static double Minutes(const TSteps& S) { return QString::fromLatin1(S.Minutes).toDouble(); }
 
     const TDateTime Start = EncodeDate(2026, 1, 1);
@@ -199,20 +219,7 @@ TEST_F(StepChange, APausedRunGoesOnWithAnotherLoadStep)
 TEST_F(StepChange, ARefusedStepLeavesThePausedRunAsItWas)
 {
     TLocaleScope german(QLocale::German);
-    MakeProbeField();
-    ASSERT_TRUE(Control.GenerateMesh(false));
-    // A fast flow to the east whose transport period lies between a solve
-    // of an hour and one of four times the period.
-    TGWGrid& gw = *Control.Model()->GW();
-    gw.SetDirection(std::numbers::pi / 2);
-    gw.SetKF(1e-2);
-    gw.SetGradient(0.01);
-    gw.SetPorosity(0.15);
-    gw.SetThickness(80);
-    const TThermModel& m = *Control.Model();
-    const double shortest = GWStabilityLimits(m.GW()->Settings(m.DefFA()), *m.FieldModel(), Hour).MinTimeForGrid;
-    gw.SetTimeForGrid(2 * shortest);
-    Control.SetUseGW(true);
+    const double shortest = MakeGroundwaterField();
 
     // The reference: the same run left alone.
     ASSERT_TRUE(Control.RunExecute(Settings(QStringLiteral("2"))).Ok());
@@ -264,6 +271,41 @@ TEST_F(StepChange, ARefusedStepLeavesThePausedRunAsItWas)
     EXPECT_EQ(Control.RunState(), TRunState::Idle);
     EXPECT_EQ(Temperatures(), reference);
     EXPECT_EQ(Control.Model()->MainLoop()->GeothermalEnergy().Balance(), referenceCounted);
+}
+
+// The groundwater's check of a new step measures on the mesh and lets the
+// window work: a Pause there leaves the run paused with its own step, a Stop
+// ends it.
+TEST_F(StepChange, PauseOrStopWhileTheNewStepIsCheckedOnTheMesh)
+{
+    // The shortest period: only a search on the mesh tells.
+    const double shortest = MakeGroundwaterField();
+    Control.Model()->GW()->SetTimeForGrid(shortest);
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "Stop" : "Pause");
+        Finished = 0;
+        // Not while the start is checked (the engine still counts the
+        // former run's steps).
+        Display.OnStep = [&](int Step) {
+            if (Step == 5 && Engine().Stepping()) Control.Pause();
+        };
+        ASSERT_TRUE(Control.RunExecute(Settings(QStringLiteral("2"))).Ok());
+        ASSERT_EQ(Control.RunState(), TRunState::Paused);
+        GWClearLimitCache();
+        int calls = 0;
+        Display.OnStep = [&](int) {
+            EXPECT_TRUE(Control.IsRunLoopActive());
+            if (++calls == 2) stop ? Control.Stop() : void(Control.Pause());
+        };
+        EXPECT_TRUE(Control.RunExecute(Settings(QStringLiteral("2"), QStringLiteral("30"))).Ok());
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(Control.RunState(), stop ? TRunState::Idle : TRunState::Paused);
+        EXPECT_EQ(Finished, stop ? 1 : 0);
+        EXPECT_EQ(Engine().NumTimeStep(), 5);
+        EXPECT_DOUBLE_EQ(Control.Model()->FieldModel()->DeltaTime(), Hour);
+        EXPECT_DOUBLE_EQ(Engine().TimeStep(), Hour);
+        if (!stop) Control.Stop();
+    }
 }
 
 #endif
