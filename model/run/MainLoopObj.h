@@ -99,10 +99,10 @@ public:
     // Raises EKPError with the first reason the configured run cannot start.
     void CheckRunnable() const;
 
-    // A paused run that goes on with another step. First the steps taken
-    // since the last solve are solved with the step they were taken in;
-    // then the engine's step, the multiplier and the field's Δt are set
-    // together (by the project's controller); then RefitWalls.
+    // Solves the steps taken since the last solve over the time they took:
+    // at the end of a run, and before a paused run goes on with another
+    // step (the project's controller then sets the engine's step, the
+    // multiplier and the field's Δt together, and calls RefitWalls).
     void SolvePendingSteps();
     // Each probe's wall response fitted anew for the engine's step and the
     // field's Δt as they are now, the loads so far carried over, and the
