@@ -208,15 +208,21 @@ public:
     // ticked: on "Ignore" the window calls again with IgnoreNoMonths set.
     TRunCheck Start(const TRunSettings& Settings);
     // Continues a paused run without resetting time, counters or
-    // temperatures; only the saving settings are taken from Settings.
+    // temperatures; the saving settings are taken from Settings, and so are
+    // another Δt and multiplier: checked first (a refusal leaves the paused
+    // run as it was), then the steps taken since the last solve are solved
+    // with the old step, the new one is set and the probes' walls are fitted
+    // for it, carrying the loads so far.
     TRunCheck Continue(const TRunSettings& Settings);
     // The run stops after the current step and is paused. False when no run
     // loop is active. A start whose checks are still measuring the
-    // groundwater on the mesh is ended: there is nothing to pause yet.
+    // groundwater on the mesh is ended: there is nothing to pause yet (a
+    // paused run whose continuation is being checked stays paused).
     bool Pause();
     // Ends a running or paused run: the end handling runs once and the run
     // is idle. Does nothing when the run is idle. A start whose checks are
-    // still measuring ends without starting.
+    // still measuring ends without starting; a paused run whose continuation
+    // is being checked ends.
     void Stop();
 
     // The window's SetRunState, after every change of the run state.
@@ -244,7 +250,16 @@ private:
     void PrepareFreshRun(const TRunSettings& Settings);
     void LogRunStart();
     void Execute(bool Fresh, const TRunSettings& Settings);
+    // The engine's step, the multiplier and the field's Δt, together.
+    void ApplyRunTimes(TThermModel& Model, double DeltaTime, int Multiplier);
+    // A paused run takes the step of Settings; false when it was stopped or
+    // paused again meanwhile.
+    bool ChangePausedSteps(const TRunSettings& Settings);
     TRunCheck CheckStart(const TThermModel& Model, const TRunSettings& Settings);
+    // Runs Check; a groundwater check that measures shows its progress and
+    // may be ended by Stop or Pause (then Cancelled is shown).
+    TRunCheck CheckWithProgress(const QString& Cancelled,
+                                const std::function<TRunCheck(const TGWProgress&)>& Check);
     void Unwound(bool Failed, const QString& Error);
     void NotifyState();
 
@@ -260,4 +275,6 @@ private:
     // and let the window work); Stop or Pause asked to end them.
     bool FStartChecking = false;
     bool FStartCancelled = false;
+    // The checks were ended by Stop (not Pause).
+    bool FStopAsked = false;
 };

@@ -98,15 +98,7 @@ void TProjectControl::SetRunTimes(double DeltaTime, int Multiplier)
     if (Multiplier < MinTimeMultiplier || Multiplier > MaxTimeMultiplier)
         throw EKPError(Format(QStringLiteral("Der Multiplikator muss zwischen %d und %d liegen."),
                               {std::int64_t{MinTimeMultiplier}, std::int64_t{MaxTimeMultiplier}}));
-    TMainLoop& loop = *m.MainLoop();
-    TTimeEngine& e = loop.TimeEngine();
-    const double step = DeltaTime / Multiplier;
-    if (e.TimeStep() != step || loop.FieldMultiplier() != Multiplier ||
-        m.FieldModel()->DeltaTime() != DeltaTime)
-        FIsChanged = true;
-    loop.SetFieldMultiplier(Multiplier);
-    e.SetTimeStep(step);
-    m.FieldModel()->SetDeltaTime(DeltaTime);
+    ApplyRunTimes(m, DeltaTime, Multiplier);
 }
 
 bool TProjectControl::RunTimesConsistent() const

@@ -94,51 +94,22 @@ TRunCheck TProjectControl::Start(const TRunSettings& Settings)
     return {};
 }
 
-namespace {
-
-// A paused run goes on with the steps it started with: its loads are taken
-// in steps of the engine's length, and the probes' walls answer with a
-// response fitted to its Δt and multiplier, whose history a new fit could
-// not take over. Another Δt or multiplier is refused rather than ignored.
-TRunCheck CheckPausedSteps(const TThermModel& M, const TRunSettings& Settings)
-{
-    const double deltaTime = M.FieldModel()->DeltaTime();
-    const int multiplier = M.MainLoop()->FieldMultiplier();
-    double minutes = 0;
-    if (!ParseRunNumber(Settings.DeltaTime, minutes))
-        return TRunCheck::Error(TRunField::DeltaTime,
-                                QStringLiteral("Bitte geben Sie einen gültigen Wert für den Zeitschritt an"));
-    const QString hint = QStringLiteral(" Zum Fortsetzen bitte wieder %1 eintragen; für andere Zeitschritte die "
-                                        "Simulation beenden und neu starten.");
-    if (std::abs(minutes * 60 - deltaTime) > 1e-9 * deltaTime) {
-        const QString was = FloatToStr(deltaTime / 60) + QStringLiteral(" min");
-        return TRunCheck::Error(TRunField::DeltaTime,
-                                QStringLiteral("Der Zeitschritt einer angehaltenen Simulation kann nicht geändert "
-                                               "werden (sie rechnet mit %1).")
-                                        .arg(was) +
-                                    hint.arg(was));
-    }
-    if (Settings.Multiplier != multiplier) {
-        const QString was = IntToStr(multiplier);
-        return TRunCheck::Error(TRunField::Multiplier,
-                                QStringLiteral("Der Multiplikator einer angehaltenen Simulation kann nicht "
-                                               "geändert werden (sie rechnet mit %1).")
-                                        .arg(was) +
-                                    hint.arg(was));
-    }
-    return {};
-}
-
-} // namespace
-
 TRunCheck TProjectControl::Continue(const TRunSettings& Settings)
 {
     if (FInRun) return AlreadyRunning();
     if (RunState() != TRunState::Paused)
         return TRunCheck::Error(TRunField::None, QStringLiteral("Es gibt keine angehaltene Simulation."));
-    const TRunCheck steps = CheckPausedSteps(*Model(), Settings);
-    if (!steps.Ok()) return steps;
-    const TRunCheck check = CheckSaving(Settings);
+    const TThermModel& m = *Model();
+    const TRunCheck check =
+        CheckWithProgress(QStringLiteral("Fortsetzen abgebrochen"), [&](const TGWProgress& Progress) {
+            return CheckContinuedRun(m, Settings, Progress);
+        });
+    // Ended by the user while checking: a Pause leaves the run paused as it
+    // was, a Stop ends it.
+    if (FStartCancelled) {
+        if (FStopAsked) Stop();
+        return {};
+    }
     if (!check.Ok()) return check;
     Execute(false, Settings);
     return {};
@@ -146,23 +117,33 @@ TRunCheck TProjectControl::Continue(const TRunSettings& Settings)
 
 TRunCheck TProjectControl::CheckStart(const TThermModel& M, const TRunSettings& Settings)
 {
+    return CheckWithProgress(QStringLiteral("Start abgebrochen"), [&](const TGWProgress& Progress) {
+        return CheckFreshRun(M, FProject->LoadProfils().Count(), Settings, Progress);
+    });
+}
+
+TRunCheck TProjectControl::CheckWithProgress(const QString& Cancelled,
+                                             const std::function<TRunCheck(const TGWProgress&)>& Check)
+{
     TRunDisplay& display = ModelUI<TRunDisplay>();
     FStartChecking = true;
     FStartCancelled = false;
+    FStopAsked = false;
     bool shown = false;
     struct TEnd {
         TProjectControl& Control;
         TRunDisplay& Display;
         const bool& Shown;
+        const QString& Cancelled;
         ~TEnd()
         {
             Control.FStartChecking = false;
             if (!Shown) return;
             Display.HideProgress();
-            Display.ShowRemainingTime(Control.FStartCancelled ? QStringLiteral("Start abgebrochen") : QString());
+            Display.ShowRemainingTime(Control.FStartCancelled ? Cancelled : QString());
             Control.NotifyState();
         }
-    } end{*this, display, shown};
+    } end{*this, display, shown, Cancelled};
     // Only a check that measures reports: the window then shows its progress
     // and handles Stop while it runs.
     const TGWProgress progress = [&](double Fraction) {
@@ -175,7 +156,7 @@ TRunCheck TProjectControl::CheckStart(const TThermModel& M, const TRunSettings& 
         display.ProcessMessages();
         return !FStartCancelled;
     };
-    return CheckFreshRun(M, FProject->LoadProfils().Count(), Settings, progress);
+    return Check(progress);
 }
 
 bool TProjectControl::Pause()
@@ -194,6 +175,7 @@ void TProjectControl::Stop()
 {
     if (FStartChecking) {
         FStartCancelled = true;
+        FStopAsked = true;
         return;
     }
     if (FInRun) {
@@ -244,22 +226,48 @@ void TProjectControl::PrepareFreshRun(const TRunSettings& Settings)
     ParseRunNumber(Settings.DeltaTime, minutes);
     TMainLoop& loop = *m.MainLoop();
     TTimeEngine& e = loop.TimeEngine();
-    const double deltaTime = minutes * 60;
-    const double step = deltaTime / Settings.Multiplier;
-    if (e.RealStartTime() != Settings.StartDate || e.Endtime() != days * 86400 || e.TimeStep() != step ||
-        m.FieldModel()->DeltaTime() != deltaTime)
-        FIsChanged = true;
+    if (e.RealStartTime() != Settings.StartDate || e.Endtime() != days * 86400) FIsChanged = true;
     e.SetRealStartTime(Settings.StartDate);
-    e.SetTimeStep(step);
     e.SetStartTime(0);
     e.SetCurrentTime(0);
     e.SetEndtime(days * 86400);
-    m.FieldModel()->SetDeltaTime(deltaTime);
-    loop.SetFieldMultiplier(Settings.Multiplier);
+    ApplyRunTimes(m, minutes * 60, Settings.Multiplier);
     loop.SetAdvekCounter(0);
     ApplySaving(Settings);
     LogRunStart();
     m.InitModel();
+}
+
+void TProjectControl::ApplyRunTimes(TThermModel& M, double DeltaTime, int Multiplier)
+{
+    // The clock and the ground step the same length: the engine's step is
+    // the field's Δt over the multiplier, the field solved every
+    // Multiplier-th step.
+    TMainLoop& loop = *M.MainLoop();
+    TTimeEngine& e = loop.TimeEngine();
+    const double step = DeltaTime / Multiplier;
+    if (e.TimeStep() != step || loop.FieldMultiplier() != Multiplier || M.FieldModel()->DeltaTime() != DeltaTime)
+        FIsChanged = true;
+    loop.SetFieldMultiplier(Multiplier);
+    e.SetTimeStep(step);
+    M.FieldModel()->SetDeltaTime(DeltaTime);
+}
+
+bool TProjectControl::ChangePausedSteps(const TRunSettings& Settings)
+{
+    TThermModel& m = *Model();
+    if (!RunStepChanged(m, Settings)) return true;
+    double minutes = 0;
+    ParseRunNumber(Settings.DeltaTime, minutes);
+    TMainLoop& loop = *m.MainLoop();
+    // The loads taken since the last solve reach the field over the time
+    // they were taken in, before the step changes.
+    loop.SolvePendingSteps();
+    ApplyRunTimes(m, minutes * 60, Settings.Multiplier);
+    // Running from here on: a Pause while the walls are fitted holds the run
+    // again, now with its new step.
+    loop.TimeEngine().SetAborted(false);
+    return loop.RefitWalls() && !loop.TimeEngine().Aborted();
 }
 
 void TProjectControl::LogRunStart()
@@ -299,7 +307,7 @@ void TProjectControl::Execute(bool Fresh, const TRunSettings& Settings)
         } else {
             ApplySaving(Settings);
             ModelUI<TRunDisplay>().BeginCounterUpdate();
-            loop.TimeEngine().Cont();
+            if (ChangePausedSteps(Settings)) loop.TimeEngine().Cont();
         }
     } catch (const EKPError& e) {
         failed = true;

@@ -161,3 +161,26 @@ TRunCheck CheckFreshRun(const TThermModel& Model, int LoadProfileCount, const TR
         if (TRunCheck c = check(); !c.Ok()) return c;
     return {};
 }
+
+bool RunStepChanged(const TThermModel& Model, const TRunSettings& Settings)
+{
+    const double deltaTime = Model.FieldModel()->DeltaTime();
+    double minutes = 0;
+    if (!ParseRunNumber(Settings.DeltaTime, minutes)) return true;
+    return std::abs(minutes * 60 - deltaTime) > 1e-9 * std::abs(deltaTime) ||
+           Settings.Multiplier != Model.MainLoop()->FieldMultiplier();
+}
+
+TRunCheck CheckContinuedRun(const TThermModel& Model, const TRunSettings& Settings, const TGWProgress& Progress)
+{
+    if (RunStepChanged(Model, Settings)) {
+        // The ranges with the duration the run has, whatever the page shows.
+        TRunSettings own = Settings;
+        own.Duration = FloatToStr(Model.MainLoop()->TimeEngine().Endtime() / 86400);
+        for (const auto& check : std::initializer_list<std::function<TRunCheck()>>{
+                 [&] { return CheckTimes(Settings); }, [&] { return CheckRunRanges(Model, own); },
+                 [&] { return CheckGroundwater(Model, Settings, Progress); }})
+            if (TRunCheck c = check(); !c.Ok()) return c;
+    }
+    return CheckSaving(Settings);
+}

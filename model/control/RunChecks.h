@@ -66,5 +66,15 @@ bool ParseRunNumber(const QString& Text, double& Value);
 TRunCheck CheckFreshRun(const TThermModel& Model, int LoadProfileCount, const TRunSettings& Settings,
                         const TGWProgress& Progress = {});
 
-// A paused run keeps its duration and times: only the saving is checked.
+// The saving: months, folder and file stem.
 TRunCheck CheckSaving(const TRunSettings& Settings);
+
+// True when Settings give a paused run another Δt or multiplier than the
+// one it runs with (a Δt that is no number counts as another).
+bool RunStepChanged(const TThermModel& Model, const TRunSettings& Settings);
+
+// The checks of a paused run that goes on: it keeps its duration and start;
+// another Δt or multiplier is checked as a fresh start checks it (the value,
+// its range, the groundwater on the mesh with it), then the saving.
+TRunCheck CheckContinuedRun(const TThermModel& Model, const TRunSettings& Settings,
+                            const TGWProgress& Progress = {});

@@ -156,6 +156,12 @@ public:
     // the node's own answer (none: the node is taken as it stands) and
     // forgets the loads so far.
     void SetWallAmplitudes(std::vector<double> V, std::vector<double> Node = {});
+    // The amplitudes of a response refitted for another step (NewTau, one
+    // per amplitude), keeping what the loads so far left in every term whose
+    // time constant the old fit (OldTau) had as well. A term new to the fit
+    // starts as after a load that has stood for ever: nothing left to fade.
+    void CarryWall(const std::vector<double>& OldTau, const std::vector<double>& NewTau,
+                   std::vector<double> Amplitudes, std::vector<double> NodeAmplitudes);
     // The load the probe gave its node in this step, W; 0 until it gives one.
     double StepLoad() const { return FStepLoad; }
     void SetStepLoad(double V) { FStepLoad = V; }

@@ -210,6 +210,40 @@ void TBHEDataWrapper::SetWallAmplitudes(std::vector<double> V, std::vector<doubl
     FRunningWallResistance = std::numeric_limits<double>::quiet_NaN();
 }
 
+void TBHEDataWrapper::CarryWall(const std::vector<double>& OldTau, const std::vector<double>& NewTau,
+                                std::vector<double> Amplitudes, std::vector<double> NodeAmplitudes)
+{
+    // A term's sums depend on its time constant and the loads alone, not on
+    // its weight: they go over to the new fit as they are. A term new to the
+    // fit starts as after loads that have stood for ever: nothing left to
+    // fade.
+    const size_t n = std::min(NewTau.size(), Amplitudes.size());
+    std::vector<double> history(n, 0), solveHistory(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const auto same = [&](double Tau) { return std::abs(Tau - NewTau[i]) <= 1e-9 * NewTau[i]; };
+        const auto old = std::find_if(OldTau.begin(), OldTau.end(), same);
+        const auto j = static_cast<size_t>(old - OldTau.begin());
+        if (old == OldTau.end()) continue;
+        if (j < FWallHistory.size()) history[i] = FWallHistory[j];
+        if (j < FWallSolveHistory.size()) solveHistory[i] = FWallSolveHistory[j];
+    }
+    Amplitudes.resize(n);
+    FWallAmplitudes = std::move(Amplitudes);
+    FWallNodeAmplitudes = std::move(NodeAmplitudes);
+    FWallNodeAmplitudes.resize(FWallNodeAmplitudes.empty() ? 0 : n, 0);
+    FWallHistory = std::move(history);
+    solveHistory.resize(FWallNodeAmplitudes.size(), 0);
+    FWallSolveHistory = std::move(solveHistory);
+    // What the coming step reads, from the new weights.
+    double line = 0, own = 0;
+    for (size_t i = 0; i < n; ++i) line += FWallAmplitudes[i] * (FWallLoad - FWallHistory[i]);
+    for (size_t i = 0; i < FWallNodeAmplitudes.size(); ++i)
+        own += FWallNodeAmplitudes[i] * (FWallSolveLoad - FWallSolveHistory[i]);
+    FWallLineShift = line;
+    FWallNodeAnswer = own;
+    FWallShift = FWallLineShift - FWallNodeAnswer;
+}
+
 void TBHEDataWrapper::AdvanceWall(const std::vector<double>& Decay, double Step)
 {
     // With S_i the sum over the load changes ΔQ_k of ΔQ_k·exp(−(t − t_k)/τ_i),

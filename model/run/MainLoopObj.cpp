@@ -159,26 +159,54 @@ void TMainLoop::Write(TStream& S)
 
 bool TMainLoop::AssignWallResistances()
 {
-    const TBoreholeWall wall(*FFieldModel);
-    const double dt = FFieldModel->DeltaTime(), step = FTimeEngine->TimeStep();
-    FWallTimeConstants = TBoreholeWall::TimeConstants(step);
-    FWallDecay.clear();
-    FWallDecayStep = 0;
+    FWallTimeConstants.clear();
     FDamping = TDamping();
     FDamping.NodeTimeConstant = std::numeric_limits<double>::infinity();
+    return FitWalls(false);
+}
+
+bool TMainLoop::RefitWalls()
+{
+    if (!FitWalls(true)) return false;
+    TTimeEngine& e = *FTimeEngine;
+    FSolveStepBase = e.NumTimeStep();
+    const double left = std::ceil((e.Endtime() - e.CurrentTime()) / e.TimeStep());
+    const double total = e.NumTimeStep() + (left > 0 ? left : 0);
+    FTotalSteps = total >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                            : static_cast<int>(total);
+    return true;
+}
+
+bool TMainLoop::FitWalls(bool Carry)
+{
+    const TBoreholeWall wall(*FFieldModel);
+    const double dt = FFieldModel->DeltaTime(), step = FTimeEngine->TimeStep();
+    std::vector<double> tau = TBoreholeWall::TimeConstants(step);
     if (!PrepareStart(wall, dt, step)) return false;
     TRunDisplay& display = ModelUI<TRunDisplay>();
+    double nodeTau = std::numeric_limits<double>::infinity();
     for (int i = 0; i < EntryCount(); ++i) {
         TBHEDataWrapper* w = Entry(i);
         TProbeWall probe = ProbeWallResponse(wall, *w, dt, step);
         w->SetWallResistance(probe.Response.Immediate);
         w->SetWallLine({probe.Response.Transmissivity, probe.Response.Storage, ProbeWallRadius(*w),
                         probe.Response.StepLength});
-        w->SetWallAmplitudes(std::move(probe.Response.Amplitudes), std::move(probe.Response.NodeAmplitudes));
-        if (!probe.Note.isEmpty()) display.AddLogLine(probe.Note);
-        const double tau = wall.NodeTimeConstant(w->NodeIndex());
-        if (tau < FDamping.NodeTimeConstant) FDamping.NodeTimeConstant = tau;
+        if (Carry) {
+            w->CarryWall(FWallTimeConstants, tau, std::move(probe.Response.Amplitudes),
+                         std::move(probe.Response.NodeAmplitudes));
+        } else {
+            w->SetWallAmplitudes(std::move(probe.Response.Amplitudes), std::move(probe.Response.NodeAmplitudes));
+            // What a probe was assumed or limited to does not depend on the step.
+            if (!probe.Note.isEmpty()) display.AddLogLine(probe.Note);
+        }
+        const double nodeOwn = wall.NodeTimeConstant(w->NodeIndex());
+        if (nodeOwn < nodeTau) nodeTau = nodeOwn;
     }
+    FWallTimeConstants = std::move(tau);
+    // The decay over a step follows the new time constants at the next step.
+    FWallDecay.clear();
+    FWallDecayStep = 0;
+    FDamping.NodeTimeConstant = nodeTau;
     return true;
 }
 
@@ -281,6 +309,7 @@ void TMainLoop::Run()
     // run through the engine's end, which finds nothing to solve yet; a
     // Pause meanwhile holds it before its first step, where Cont goes on.
     FTimeEngine->Begin();
+    FSolveStepBase = 0;
     if (!AssignWallResistances()) return;
     if (FTimeEngine->Aborted()) {
         display.ShowProgress(0, std::max(FTimeEngine->TotalNumberOfTimeSteps(), 1));

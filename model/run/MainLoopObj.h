@@ -99,6 +99,18 @@ public:
     // Raises EKPError with the first reason the configured run cannot start.
     void CheckRunnable() const;
 
+    // Solves the steps taken since the last solve over the time they took:
+    // at the end of a run, and before a paused run goes on with another
+    // step (the project's controller then sets the engine's step, the
+    // multiplier and the field's Δt together, and calls RefitWalls).
+    void SolvePendingSteps();
+    // Each probe's wall response fitted anew for the engine's step and the
+    // field's Δt as they are now, the loads so far carried over, and the
+    // field's system factorised for that Δt; the solves count from here.
+    // Shows its progress and lets the window's events in as a start does;
+    // false when the run was stopped meanwhile.
+    bool RefitWalls();
+
     TTimeEngine& TimeEngine() const { return *FTimeEngine; }
 
     // The heat-pump circuit of the run's own profile.
@@ -211,6 +223,9 @@ private:
     // its progress when it takes long and lets the window's events in; false
     // when the run was stopped meanwhile.
     bool AssignWallResistances();
+    // The walls' responses for the engine's step and the field's Δt; Carry:
+    // each probe keeps what its loads so far left in the terms both fits have.
+    bool FitWalls(bool Carry);
     bool PrepareStart(const TBoreholeWall& Wall, double DeltaTime, double StepLength);
     void CheckProfile(const TLoadObj& P, const TEntries& Entries) const;
     void CheckYearProfile(const TLoadObj& P, const TEntries& Entries) const;
@@ -250,8 +265,6 @@ private:
     // Whether the coming solve over Span seconds takes implicit half steps:
     // the step is long against the probes' nodes.
     bool DampSolve(double Span) const;
-    // Solves the steps taken since the last solve, at the end of a run.
-    void SolvePendingSteps();
     // One finite-element step over Span seconds (the steps since the last
     // solve), Damped: as two implicit half steps.
     void SolveOver(double Span, bool Damped);
@@ -390,8 +403,11 @@ private:
     // The run ends because of an error: the end handler solves nothing.
     bool FEndingOnError = false;
     // Steps of the current run, fixed at its first step (the engine cuts its
-    // step length in the last step).
+    // step length in the last step) and when a paused run's step changed.
     int FTotalSteps = 0;
+    // The engine's step count when the run's step last changed: the field
+    // is solved every FieldMultiplier-th step from there.
+    int FSolveStepBase = 0;
     // Groundwater exchange put onto the nodes in this run (J).
     double FGWTransferred = 0;
 

@@ -35,6 +35,7 @@ void TMainLoop::DoNextTimeStep(TObject* Sender)
         FEndHandled = false;
         FEndingOnError = false;
         FTotalSteps = e.TotalNumberOfTimeSteps();
+        FSolveStepBase = 0;
     }
     if (fTimeStepCounter == 0) {
         FTimer.start();
@@ -60,7 +61,7 @@ void TMainLoop::DoNextTimeStep(TObject* Sender)
             FAdvekCounter = k;
         }
     }
-    if (e.NumTimeStep() % FFieldMultiplier == 0) {
+    if ((e.NumTimeStep() - FSolveStepBase) % FFieldMultiplier == 0) {
         SolveField();
         ++fTimeStepCounter;
         // Groundwater exchange is kept until a solve has taken it, once.

@@ -1,6 +1,6 @@
 // The run page's run control with a small real model: the checks before a
 // run, the counter grid's layout, the log and the load-step label, and Run,
-// Pause and Stop clicked from inside a running step.
+// Pause and Stop clicked from inside a running step; a paused run's step.
 
 #include <QAction>
 #include <QApplication>
@@ -14,8 +14,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTest>
 
 #include "RunTestSupport.h"
+#include "ScriptedPrompter.h"
 #include "Screenshot.h"
 #include "model/base/KPError.h"
 #include "model/control/ModelUISet.h"
@@ -247,10 +249,11 @@ TEST_F(RunPage, FreshStartLogsNineLinesAndTheLoadStepLabelUsesAComma)
 TEST_F(RunPage, PauseThenRunContinuesWithoutResettingAndNeverNests)
 {
     REQUIRE_MESH(2);
-    bool runEnabledInside = true;
+    bool runEnabledInside = true, stepEnabledInside = true;
     int nested = 0;
     AtStep(5, [&] {
         runEnabledInside = Run().ModelRun->isEnabled();
+        stepEnabledInside = Card().EdtDeltaTime->isEnabled() || Card().SpinEditTimeMulti->isEnabled();
         // A second run command from a queued click must do nothing.
         Run().ModelRunExecute();
         nested = Step();
@@ -262,14 +265,33 @@ TEST_F(RunPage, PauseThenRunContinuesWithoutResettingAndNeverNests)
     EXPECT_EQ(Window().Control().RunState(), TRunState::Paused);
     const int paused = Step();
     EXPECT_GE(paused, 5);
+    EXPECT_FALSE(stepEnabledInside);
     EXPECT_FALSE(Card().EditDuration->isEnabled());
-    EXPECT_FALSE(Card().EdtDeltaTime->isEnabled());
     EXPECT_TRUE(Card().EdtDataFile->isEnabled());
     EXPECT_TRUE(Run().ModelRun->isEnabled());
     EXPECT_EQ(Run().RunDisplay().CounterUpdateDepth(), 0);
+    // Paused, the step may change: typed and left, it waits for Run, which
+    // goes on with it (here a solve every 2 h, the loads still hourly).
+    ASSERT_TRUE(Card().EdtDeltaTime->isEnabled());
+    ASSERT_TRUE(Card().SpinEditTimeMulti->isEnabled());
+    Window().SetIsChanged(false);
+    Card().EdtDeltaTime->setFocus();
+    Card().EdtDeltaTime->selectAll();
+    QTest::keyClicks(Card().EdtDeltaTime, QStringLiteral("120"));
+    Card().SpinEditTimeMulti->setValue(2);
+    Card().EditDuration->setFocus();
+    EXPECT_EQ(Card().EdtDeltaTime->text(), QStringLiteral("120"));
+    EXPECT_EQ(Card().LblTimestepLoad->text(), QStringLiteral("60 min"));
+    EXPECT_DOUBLE_EQ(Window().Control().Model()->FieldModel()->DeltaTime(), 3600);
+    EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty());
+    if (!ScreenshotDir().isEmpty()) SaveScreenshot(Window().grab().toImage(), QStringLiteral("run_paused_step.png"));
     Card().BtnRun->click();
+    EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty());
     EXPECT_EQ(Window().Control().RunState(), TRunState::Idle);
     EXPECT_EQ(Step(), Engine().TotalNumberOfTimeSteps());
+    EXPECT_DOUBLE_EQ(Window().Control().Model()->FieldModel()->DeltaTime(), 7200);
+    EXPECT_EQ(Window().Control().Model()->MainLoop()->FieldMultiplier(), 2);
+    EXPECT_TRUE(Window().IsChanged());
     EXPECT_TRUE(SmartMessageShown());
     EXPECT_EQ(Card().LblCalcDuration->text(), QStringLiteral("Simulation beendet"));
     EXPECT_TRUE(Card().EditDuration->isEnabled());

@@ -1,7 +1,7 @@
 // While a run holds the model, every command that would change the mesh, the
 // probes, the grid or the map is off; the pages open again once it is paused,
-// but everything there that the run depends on is read-only, and the run
-// continues with its own settings.
+// but everything there that the run depends on is read-only (but for its
+// step, which it may go on with), and the run continues with its own settings.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
@@ -214,10 +214,6 @@ TEST_F(RunLock, APausedRunsPagesAreReadOnlyAndTheRunContinuesWithItsOwnSettings)
          }},
         {"duration", mcMonitoring, [](TFormLoad& W) { return W.SimulationCard()->EditDuration; }, true, nullptr,
          nullptr},
-        {"time step", mcMonitoring, [](TFormLoad& W) { return W.SimulationCard()->EdtDeltaTime; }, true, nullptr,
-         nullptr},
-        {"multiplier", mcMonitoring, [](TFormLoad& W) { return W.SimulationCard()->SpinEditTimeMulti; }, true,
-         nullptr, nullptr},
         {"groundwater", mcMonitoring, [](TFormLoad& W) { return W.SimulationCard()->CBoxUseGW; }, true, nullptr,
          nullptr},
     };

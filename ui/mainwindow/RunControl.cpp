@@ -308,7 +308,7 @@ void TRunControl::SetRunState(TRunState State)
     // next field (the folder, all selected), where one key press replaces it.
     if (changed) FFocusPending = true;
     if (FFocusPending) FocusRunControls(State);
-    FWindow.SimulationCard()->SetRunSettingsEnabled(State == TRunState::Idle);
+    FWindow.SimulationCard()->SetRunSettingsEnabled(State);
 }
 
 void TRunControl::FocusRunControls(TRunState State)

@@ -370,8 +370,9 @@ void TSimulationCard::MakeRollbacks()
         [this, model] {
             const TThermModel* m = model();
             double minutes = 0;
-            return !m || (ParseRunNumber(EdtDeltaTime->text(), minutes) &&
-                          m->FieldModel()->DeltaTime() == minutes * 60);
+            // A step typed for a paused run stays until the run is continued.
+            return !m || RunPaused() ||
+                   (ParseRunNumber(EdtDeltaTime->text(), minutes) && m->FieldModel()->DeltaTime() == minutes * 60);
         },
         show);
 }
@@ -426,13 +427,24 @@ TRunSettings TSimulationCard::RunSettings() const
     return s;
 }
 
-void TSimulationCard::SetRunSettingsEnabled(bool On)
+void TSimulationCard::SetRunSettingsEnabled(TRunState State)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{EditDuration, RzDateTimeEditStart, EdtDeltaTime,
-                                                      SpinEditTimeMulti, CBoxUseGW}) {
-        w->setEnabled(On);
-        ShowRunLockHint(w, !On);
+    // A step typed while paused was for the run's continuation: once the run
+    // has ended without it, the page shows the model's again.
+    if (FSettingsPaused && State == TRunState::Idle) ShowRunTimes();
+    FSettingsPaused = State == TRunState::Paused;
+    const bool idle = State == TRunState::Idle;
+    for (QWidget* w : std::initializer_list<QWidget*>{EditDuration, RzDateTimeEditStart, CBoxUseGW}) {
+        w->setEnabled(idle);
+        ShowRunLockHint(w, !idle);
     }
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtDeltaTime, SpinEditTimeMulti})
+        w->setEnabled(State != TRunState::Running);
+}
+
+bool TSimulationCard::RunPaused() const
+{
+    return FControl && FControl->RunState() == TRunState::Paused;
 }
 
 QString TSimulationCard::TimestepLoadText(double Minutes, int Multiplier)
@@ -452,15 +464,25 @@ void TSimulationCard::RefreshRunPage()
     const QSignalBlocker b1(EditDuration), b2(EdtDeltaTime), b3(RzDateTimeEditStart), b4(CBoxUseGW),
         b5(SpinEditTimeMulti), b6(EdtDataFile), b7(EdtDataDir);
     EditDuration->setText(FloatToStr(e.Endtime() / 86400));
-    const double minutes = model->FieldModel()->DeltaTime() / 60;
-    EdtDeltaTime->setText(FloatToStr(minutes));
     if (e.RealStartTime() > 0) RzDateTimeEditStart->setDate(ToQDate(e.RealStartTime()));
     CBoxUseGW->setChecked(loop.UseGW());
-    SpinEditTimeMulti->setValue(std::clamp(loop.FieldMultiplier(), MinTimeMultiplier, MaxTimeMultiplier));
-    LblTimestepLoad->setText(TimestepLoadText(minutes, SpinEditTimeMulti->value()));
+    ShowRunTimes();
     EdtDataFile->setText(model->DataFilePrefix());
     MarkDataFile(DataFileStemFault(model->DataFilePrefix()));
     if (EdtDataDir->text() != model->DataFileDir()) EdtDataDir->setText(model->DataFileDir());
+}
+
+void TSimulationCard::ShowRunTimes()
+{
+    const TThermModel* model = FProject ? FProject->Model() : nullptr;
+    if (!model) return;
+    FDeltaTimeRollback->Forget();
+    const QSignalBlocker b1(EdtDeltaTime), b2(SpinEditTimeMulti);
+    const double minutes = model->FieldModel()->DeltaTime() / 60;
+    EdtDeltaTime->setText(FloatToStr(minutes));
+    SpinEditTimeMulti->setValue(
+        std::clamp(model->MainLoop()->FieldMultiplier(), MinTimeMultiplier, MaxTimeMultiplier));
+    LblTimestepLoad->setText(TimestepLoadText(minutes, SpinEditTimeMulti->value()));
 }
 
 void TSimulationCard::Changed()
@@ -486,8 +508,9 @@ void TSimulationCard::SpinEditTimeMultiChange()
     if (!TakeNumber(DeltaTimeField(), EdtDeltaTime->text(), minutes))
         minutes = model->FieldModel()->DeltaTime() / 60;
     LblTimestepLoad->setText(TimestepLoadText(minutes, SpinEditTimeMulti->value()));
-    // A step that is no positive number is refused by the run's checks.
-    if (minutes <= 0) return;
+    // A step that is no positive number is refused by the run's checks; so
+    // is a paused run's new step, when it is continued.
+    if (minutes <= 0 || RunPaused()) return;
     FControl->SetRunTimes(minutes * 60, SpinEditTimeMulti->value());
     Changed();
 }

@@ -12,6 +12,7 @@
 
 #include "model/control/RunChecks.h"
 
+#include <cstdint>
 #include <functional>
 
 class QAction;
@@ -31,6 +32,7 @@ class TProject;
 class TProjectControl;
 class TSurfaceView;
 struct TNumberField;
+enum class TRunState : std::uint8_t;
 
 class TSimulationCard : public QWidget
 {
@@ -52,9 +54,11 @@ public:
     int CountMonthsToSave() const;
     // The run page's settings as typed.
     TRunSettings RunSettings() const;
-    // The settings the running loop depends on (duration, start date, Δt,
-    // multiplier, groundwater); months, folder and stem stay editable.
-    void SetRunSettingsEnabled(bool On);
+    // The settings the loop depends on follow the run's state: duration,
+    // start date and groundwater only without a run, Δt and multiplier also
+    // while it is paused (the run goes on with them when continued); months,
+    // folder and stem stay editable.
+    void SetRunSettingsEnabled(TRunState State);
     // "<Δt / multiplier> min".
     static QString TimestepLoadText(double Minutes, int Multiplier);
 
@@ -104,6 +108,11 @@ private:
     // The start date typed and left, or picked: into the model.
     void RzDateTimeEditStartChange(QDate Date);
     void SpinEditTimeMultiChange();
+    // Δt and multiplier as the model holds them.
+    void ShowRunTimes();
+    // A paused run: a step typed is the one it goes on with, taken when it
+    // is continued.
+    bool RunPaused() const;
     // The run's duration (days) and the ground model's step (minutes) with
     // the ranges the run can compute with.
     TNumberField DurationField() const;
@@ -120,4 +129,6 @@ private:
     TProjectControl* FControl = nullptr;
     TEditRollback* FDurationRollback = nullptr;
     TEditRollback* FDeltaTimeRollback = nullptr;
+    // The settings were last enabled for a paused run.
+    bool FSettingsPaused = false;
 };

@@ -102,27 +102,9 @@ TEST_F(RunControl, PauseAtStepFiveThenContinueWithoutResetOrNesting)
     EXPECT_EQ(Display.Begins, Display.Ends);
     EXPECT_FALSE(Control.Pause());
 
-    // Another Δt or multiplier typed meanwhile is refused with the one the
-    // run goes on with (its walls answer to the steps it started with), and
-    // nothing moves; with the run's own the clock goes on.
+    // With the run's own steps the clock goes on.
     Display.OnStep = nullptr;
     const int logged = Display.Log.size();
-    TRunSettings multiplied = Settings();
-    multiplied.Multiplier = 3;
-    for (const auto& [settings, field, begins] :
-         {std::tuple{Settings(QStringLiteral("1"), QStringLiteral("30")), TRunField::DeltaTime,
-                     QStringLiteral("Der Zeitschritt einer angehaltenen Simulation kann nicht geändert werden "
-                                    "(sie rechnet mit 60 min). Zum Fortsetzen bitte wieder 60 min eintragen")},
-          std::tuple{multiplied, TRunField::Multiplier,
-                     QStringLiteral("Der Multiplikator einer angehaltenen Simulation kann nicht geändert werden "
-                                    "(sie rechnet mit 1).")}}) {
-        const TRunCheck refused = Control.RunExecute(settings);
-        EXPECT_EQ(refused.Kind, TRunCheckKind::Error);
-        EXPECT_EQ(refused.Field, field);
-        EXPECT_TRUE(refused.Message.startsWith(begins)) << refused.Message.toStdString();
-        EXPECT_EQ(Engine().NumTimeStep(), 5);
-        EXPECT_EQ(Control.RunState(), TRunState::Paused);
-    }
     ASSERT_TRUE(Control.RunExecute(Settings(QStringLiteral("1"), QStringLiteral("60"))).Ok());
     EXPECT_EQ(Starts, 1);
     EXPECT_EQ(Display.Log.size(), logged);
