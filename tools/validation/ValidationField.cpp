@@ -45,7 +45,7 @@ std::vector<QPointF> SquareField(int N, double Spacing)
     return probes;
 }
 
-TFieldRun::TFieldRun(const std::vector<QPointF>& Probes, const TGround& Ground, double RingRadius)
+TFieldRun::TFieldRun(const std::vector<QPointF>& Probes, const TGround& Ground, double RingRadius, double InnerArea)
     : FProject(std::make_unique<TProject>()), FGround(Ground)
 {
     TThermModel& m = Model();
@@ -70,6 +70,7 @@ TFieldRun::TFieldRun(const std::vector<QPointF>& Probes, const TGround& Ground, 
         b->SetBoringRadius(Ground.BoreRadius);
         b->SetLoadProfilIndex(0);
     }
+    if (InnerArea > 0) m.SetGridInnerArea(InnerArea);
     const double ring = NodeBHERadialDist;
     NodeBHERadialDist = RingRadius;
     try {
