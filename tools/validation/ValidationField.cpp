@@ -25,9 +25,11 @@ public:
         : FEngine(Engine), FAfterStep(AfterStep)
     {
     }
+    // A slow start (the probes' walls) shows its progress through the same
+    // call before the first step: only the steps count.
     void ProcessMessages() override
     {
-        if (FAfterStep) FAfterStep(FEngine.CurrentTime());
+        if (FAfterStep && FEngine.NumTimeStep() > 0) FAfterStep(FEngine.CurrentTime());
     }
 
 private:
