@@ -6,10 +6,12 @@
 
 #include "model/base/KPError.h"
 #include "model/fe/NumModel.h"
+#include "model/loads/HeatpumpObj.h"
 #include "model/loads/LoadObject.h"
 #include "model/mesh/MeshInputBuilder.h"
 #include "model/mesh/TriangleComp.h"
 #include "model/probes/BHEObj.h"
+#include "model/probes/ThermUtil.h"
 #include "model/run/BoreholeWall.h"
 #include "model/run/MainLoopObj.h"
 #include "model/run/SideBySide.h"
@@ -81,6 +83,7 @@ struct TBenchField {
     TMVObjectList Data;
     TMVObjectList Profiles;
     TMainLoop Loop;
+    std::unique_ptr<THeatpump> HeatPump;
     bool FromGenerator = false;
 
     // Multiplier 0 keeps the loop's default; the model's Δt spans the steps
@@ -118,11 +121,70 @@ struct TBenchField {
         Model.SetDeltaTime(3600.0 * Loop.FieldMultiplier());
     }
 
+    // Loads that change every hour without a long time series (whose power
+    // is looked up by a scan over its points): a year profile of heating
+    // served by the example heat pump scaled to the field. The pump runs at
+    // full power until the day's demand is met, so each day it runs some
+    // hours, one hour in part, and then stands: the probes' load changes
+    // hour by hour inside a day. Winter days about 10 h, spring and autumn
+    // about 5 h, summer (hot water) about 1 h; at full power the probes give
+    // about 22 W/m, over the year about 50 kWh/m.
+    void ServeByHeatPump()
+    {
+        auto* profile = Profiles.ItemAs<TLoadObj>(0);
+        profile->SetLoadType(ltYearProfile);
+        // Day, month, kWh of heating a day, each holding until the next date.
+        profile->AddPoint(1, 1, 720);
+        profile->AddPoint(1, 4, 360);
+        profile->AddPoint(1, 6, 72);
+        profile->AddPoint(15, 9, 360);
+        profile->AddPoint(1, 11, 720);
+        // The example pump at two fifths per probe of λ 4 W/(m·K), halved for λ 2.
+        const double scale = 0.2 * Data.Count();
+        HeatPump = std::make_unique<THeatpump>(QStringLiteral("HP"), 35, 0.1, 4.6, 0.35 * scale, 14.5 * scale, -0.2,
+                                               9.0, -0.15 * scale, 20.0 * scale, 18);
+        Loop.SetHeatPump(HeatPump.get());
+        Loop.OnGetFlux = [this] { return HeatPumpFlow * Data.Count(); };
+        Loop.OnGetFluid = [] { return flPE25; };
+        for (int i = 0; i < BHEs.Count(); ++i) {
+            auto* bhe = BHEs.ItemAs<TBHE>(i);
+            bhe->SetDepth(DefaultThickness);
+            bhe->SetCasingLength(DefaultThickness);
+            bhe->SetRB(0.1);
+            bhe->SetBoringRadius(DefaultBoreholeRadius);
+        }
+    }
+
     void Reset()
     {
         Model.InitNodeParams(DefaultFA, DefaultAirTemperature);
+        if (HeatPump) {
+            // The fluid at the ground's temperature, as a run's preparation sets it.
+            for (int i = 0; i < Data.Count(); ++i) {
+                auto* w = Data.ItemAs<TBHEDataWrapper>(i);
+                w->SetFlux(HeatPumpFlow);
+                w->SetRhoCP(VolumetricHeatCapacity(flPE25, DefaultFA));
+                w->SetTempIn(DefaultFA);
+                w->SetTempOut(DefaultFA);
+                w->SetTempWall(DefaultFA);
+            }
+            Loop.SetDailyHeatPower(0);
+            Loop.SetDailyTimeCounter(0);
+            Loop.SetDailyFieldEnergy(0);
+            Loop.SetCurrentTemperatureIn(DefaultFA);
+        }
         Loop.ResetCounters();
     }
+
+    // Load steps of Step seconds, the ground solved every Multiplier-th.
+    void SetSteps(double Step, int Multiplier)
+    {
+        Loop.SetFieldMultiplier(Multiplier);
+        Loop.TimeEngine().SetTimeStep(Step);
+        Model.SetDeltaTime(Step * Multiplier);
+    }
+
+    static constexpr double HeatPumpFlow = 0.6 / 3600;  // m³/s through each probe
 
     // Runs once; returns the wall-clock seconds of the run and adds the
     // CPU seconds of the whole process, helper threads included, to Cpu.
@@ -245,6 +307,43 @@ void BM_Run20YearsDefaultMultiplier(benchmark::State& State)
     Run20Years(State, 0);
 }
 
+// 20 years of a heat pump's hourly loads (a year profile), solved once a day
+// (Δt 1440 min, multiplier 24): the fast way to long runs with hourly loads.
+// Goal: at most a third of BM_Run20YearsHeatpumpDefaultSteps's CPU.
+void Run20YearsHeatpump(benchmark::State& State, double Step, int Multiplier)
+{
+    try {
+        TBenchField field(static_cast<int>(State.range(0)), Multiplier, 20);
+        field.ServeByHeatPump();
+        field.SetSteps(Step, Multiplier);
+        std::int64_t steps = 0;
+        double seconds = 0, cpu = 0;
+        for (auto _ : State) {
+            State.PauseTiming();
+            field.Reset();
+            State.ResumeTiming();
+            seconds += field.TimedRun(cpu);
+            steps += field.Loop.TimeEngine().NumTimeStep();
+        }
+        SetRunCounters(State, field, seconds, cpu, steps);
+        if (!field.Loop.TimeEngine().Finished()) State.SkipWithError("the run stopped before its end");
+    } catch (const EKPError& E) {
+        State.SkipWithError(E.what());
+    }
+}
+
+void BM_Run20YearsDailySolve(benchmark::State& State)
+{
+    Run20YearsHeatpump(State, 3600, 24);
+}
+
+// The same loads at a new project's steps: solved every 60 min, loads every
+// 20 min (multiplier 3).
+void BM_Run20YearsHeatpumpDefaultSteps(benchmark::State& State)
+{
+    Run20YearsHeatpump(State, 1200, 3);
+}
+
 // What a run's start spends on the probes' walls: each probe's step response
 // from the mesh round it (a transient solve on a patch of a few metres).
 void BM_WallResponses(benchmark::State& State)
@@ -314,5 +413,7 @@ BENCHMARK(BM_RunYear)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run20Years)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Run20YearsDefaultMultiplier)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run20YearsDailySolve)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run20YearsHeatpumpDefaultSteps)->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WallResponses)->Arg(25)->Arg(400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunStart)->Arg(400)->Arg(2000)->Iterations(1)->Unit(benchmark::kMillisecond);

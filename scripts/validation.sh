@@ -33,7 +33,7 @@ mkdir -p "$data" "$pictures"
 start=$(date +%s)
 # The cases are independent: one process each, side by side.
 pids=()
-cases=(decades single steps walls heatpump groundwater)
+cases=(decades single steps switched inner walls heatpump pumpdaily groundwater)
 for c in "${cases[@]}"; do
   "$build/tools/validation/kp_validation" "$data" "${quick[@]}" "$c" > "$data/log-$c.txt" 2>&1 &
   pids+=($!)
@@ -127,6 +127,38 @@ set ylabel 'temperature change of the wall (K)'
 plot '$data/steps_switch.tsv' u 1:3 w l lw 3 lc rgb '#1f77b4' t 'program, default mesh (ring 1 m)', \
      '' u 1:4 w l lw 3 lc rgb '#d62728' t 'program, fine mesh (ring 0.2 m)', \
      '' u 1:2 w l lw 1.5 dt 2 lc rgb 'black' t 'switched line sources (mean over each 20 min)'"
+
+# Loads switched inside a solve: the line source superposed over every
+# change of load, its mean over each load step.
+plot switched_daily "
+set title 'One probe, 30 W/m taken out 12 h, then off 12 h: wall at one solve a day of hourly loads (1440 min × 24)'
+set xlabel 'time (hours)'
+set xrange [0:120]
+set xtics 12
+set ylabel 'temperature change of the wall (K)'
+plot '$data/switched_daily_default.tsv' u 1:3 w l lw 3 lc rgb '#1f77b4' t 'program, default mesh (ring 1 m)', \
+     '$data/switched_daily_fine.tsv' u 1:3 w l lw 3 lc rgb '#d62728' t 'program, fine mesh (ring 0.2 m)', \
+     '' u 1:2 w l lw 1.5 dt 2 lc rgb 'black' t 'superposed line sources (mean over each hour)'"
+
+plot switched_weekly "
+set title 'One probe, 30 W/m taken out 72 h, then off 24 h: wall at one solve a week of daily loads (7 d × 7)'
+set xlabel 'time (days)'
+set xrange [0:70]
+set xtics 7
+set ylabel 'temperature change of the wall (K)'
+plot '$data/switched_weekly_default.tsv' u (\$1/24):3 w lp lw 3 pt 7 ps 0.6 lc rgb '#1f77b4' t 'program, default mesh (ring 1 m)', \
+     '' u (\$1/24):2 w lp lw 1.5 dt 2 pt 6 ps 0.8 lc rgb 'black' t 'superposed line sources (mean over each day)'"
+
+plot pump_daily "
+set title 'Heat pump on one probe: the coldest fluid into the probe of each day'
+$one_year
+set ylabel 'coldest inlet temperature of the day (°C)'
+plot '$data/pump_daily.tsv' u 1:6 w l lw 3 lc rgb '#1f77b4' t '10 h a day, 1440 min × 24', \
+     '' u 1:7 w l lw 3 lc rgb '#2ca02c' t '10 h a day, 1440 min × 1', \
+     '' u 1:5 w l lw 1.5 dt 2 lc rgb 'black' t '10 h a day, 60 min × 1', \
+     '' u 1:3 w l lw 3 lc rgb '#d62728' t '3 h a day, 1440 min × 24', \
+     '' u 1:4 w l lw 3 lc rgb '#ff7f0e' t '3 h a day, 1440 min × 1', \
+     '' u 1:2 w l lw 1.5 dt 2 lc rgb 'gray30' t '3 h a day, 60 min × 1'"
 
 plot walls "
 set title '3 × 3 probes, 30 W/m each: mean wall temperature in the first year'

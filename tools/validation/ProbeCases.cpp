@@ -94,6 +94,31 @@ void SingleProbe(const TOptions& O)
     table.Save();
 }
 
+void InnerElements(const TOptions& O)
+{
+    const TGround g;
+    constexpr double InnerArea = 0.1;
+    TTable table(O.Dir, QStringLiteral("inner_area"),
+                 {"mesh", "mesh nodes", "1 d", "7 d", "30 d", "365 d"});
+    for (const double ring : {0.2, 0.3, 0.5}) {
+        TFieldRun f({{0, 0}}, g, ring, InnerArea);
+        f.SetExtraction(-PerMetre);
+        QStringList row = {QStringLiteral("ring %1 m, inner elements %2 m²").arg(ring).arg(InnerArea),
+                           QString::number(f.NodeCount())};
+        f.Run(Hour, 365, [&](double t) {
+            const double day = std::round(t / Day);
+            if (std::fabs(t - day * Day) > 1 || (day != 1 && day != 7 && day != 30 && day != 365)) return;
+            const double d = f.Wall(0) - g.T0 - WallLineSource(g, t);
+            // What rounds to 0 has no sign.
+            const bool zero = Fixed(std::abs(d), 2) == Fixed(0, 2);
+            row.push_back(zero ? Fixed(0, 2) + QStringLiteral(" K")
+                               : (d > 0 ? QStringLiteral("+") : QString()) + Fixed(d, 2) + QStringLiteral(" K"));
+        });
+        table.Row(row);
+    }
+    table.Save();
+}
+
 void FieldWalls(const TOptions& O)
 {
     const TGround g;

@@ -27,6 +27,15 @@ void FieldWalls(const TOptions& O);
 void FieldDecades(const TOptions& O);
 // A heat pump on four probes for a year: the outlet relation and the energy balance.
 void Heatpump(const TOptions& O);
+// One probe on meshes with a fine ring and small inner elements (0.1 m²):
+// the wall against the line source over a year.
+void InnerElements(const TOptions& O);
+// One probe with loads switched inside a solve (multiplier > 1): the wall
+// against the line source superposed over every change of load.
+void SwitchedLoads(const TOptions& O);
+// A heat pump on one probe at one solve a day against the same project
+// solved every hour: the coldest fluid of each day.
+void HeatpumpDailySolves(const TOptions& O);
 // One probe in flowing ground water against the moving line source.
 void Groundwater(const TOptions& O);
 

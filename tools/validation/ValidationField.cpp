@@ -25,9 +25,11 @@ public:
         : FEngine(Engine), FAfterStep(AfterStep)
     {
     }
+    // A slow start (the probes' walls) shows its progress through the same
+    // call before the first step: only the steps count.
     void ProcessMessages() override
     {
-        if (FAfterStep) FAfterStep(FEngine.CurrentTime());
+        if (FAfterStep && FEngine.NumTimeStep() > 0) FAfterStep(FEngine.CurrentTime());
     }
 
 private:
@@ -45,7 +47,7 @@ std::vector<QPointF> SquareField(int N, double Spacing)
     return probes;
 }
 
-TFieldRun::TFieldRun(const std::vector<QPointF>& Probes, const TGround& Ground, double RingRadius)
+TFieldRun::TFieldRun(const std::vector<QPointF>& Probes, const TGround& Ground, double RingRadius, double InnerArea)
     : FProject(std::make_unique<TProject>()), FGround(Ground)
 {
     TThermModel& m = Model();
@@ -70,6 +72,7 @@ TFieldRun::TFieldRun(const std::vector<QPointF>& Probes, const TGround& Ground, 
         b->SetBoringRadius(Ground.BoreRadius);
         b->SetLoadProfilIndex(0);
     }
+    if (InnerArea > 0) m.SetGridInnerArea(InnerArea);
     const double ring = NodeBHERadialDist;
     NodeBHERadialDist = RingRadius;
     try {

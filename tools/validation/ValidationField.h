@@ -30,8 +30,10 @@ std::vector<QPointF> SquareField(int N, double Spacing);
 class TFieldRun {
 public:
     // RingRadius: the radius of the node ring laid round every probe
-    // (the program's setting "NodeBHERadialDist", 1 m by default).
-    TFieldRun(const std::vector<QPointF>& Probes, const TGround& Ground, double RingRadius = 1.0);
+    // (the program's setting "NodeBHERadialDist", 1 m by default);
+    // InnerArea, m², the largest element near the probes (0: the model's).
+    TFieldRun(const std::vector<QPointF>& Probes, const TGround& Ground, double RingRadius = 1.0,
+              double InnerArea = 0);
     ~TFieldRun();
 
     TThermModel& Model() const { return *FProject->Model(); }

@@ -1,6 +1,7 @@
 // kp_validation OUTDIR [--quick] [case …]: runs the model cases of the
 // validation page and writes their plot data and tables into OUTDIR.
-// Cases: single, steps, walls, decades, heatpump, groundwater (all by default).
+// Cases: single, steps, switched, inner, walls, decades, heatpump, pumpdaily,
+// groundwater (all by default).
 
 #include "tools/validation/ValidationCases.h"
 
@@ -26,7 +27,7 @@ int main(int argc, char** argv)
     validation::TOptions options;
     options.Quick = args.removeAll(QStringLiteral("--quick")) > 0;
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: kp_validation OUTDIR [--quick] [single|steps|walls|decades|heatpump|groundwater …]\n");
+        std::fprintf(stderr, "usage: kp_validation OUTDIR [--quick] [single|steps|switched|inner|walls|decades|heatpump|pumpdaily|groundwater …]\n");
         return 2;
     }
     options.Dir = args.takeFirst();
@@ -50,10 +51,14 @@ int main(int argc, char** argv)
 
     const std::map<QString, std::function<void(const validation::TOptions&)>> cases = {
         {QStringLiteral("single"), validation::SingleProbe},     {QStringLiteral("steps"), validation::StepSettings},
+        {QStringLiteral("switched"), validation::SwitchedLoads},
+        {QStringLiteral("inner"), validation::InnerElements},
+        {QStringLiteral("pumpdaily"), validation::HeatpumpDailySolves},
         {QStringLiteral("walls"), validation::FieldWalls},
         {QStringLiteral("decades"), validation::FieldDecades},   {QStringLiteral("heatpump"), validation::Heatpump},
         {QStringLiteral("groundwater"), validation::Groundwater}};
-    const QStringList order = {QStringLiteral("single"), QStringLiteral("steps"), QStringLiteral("walls"), QStringLiteral("heatpump"),
+    const QStringList order = {QStringLiteral("single"),      QStringLiteral("steps"),    QStringLiteral("switched"),
+                               QStringLiteral("inner"),       QStringLiteral("walls"),       QStringLiteral("heatpump"), QStringLiteral("pumpdaily"),
                                QStringLiteral("groundwater"), QStringLiteral("decades")};
     const QStringList chosen = args.isEmpty() ? order : args;
     for (const QString& name : chosen) {
