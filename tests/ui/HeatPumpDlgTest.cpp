@@ -1,10 +1,8 @@
 // The heat-pump dialog as the heat pump drives it: the line texts, the
 // coefficients from two points, and the live line of each chart.
-#include <gtest/gtest.h>
-
 #include <QImage>
-#include <QLocale>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 
 #include "ScriptedPrompter.h"
@@ -12,6 +10,7 @@
 #include "chart/MVPaintBox.h"
 #include "model/base/ModelUI.h"
 #include "model/loads/HeatpumpObj.h"
+#include "tests/model/TestLocale.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/heatpump/CharlineText.h"
 #include "ui/heatpump/DlgHeatPump.h"
@@ -19,15 +18,10 @@
 #include "ui/heatpump/HeatpumpDialogsUI.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
-
-// Restores the test main's German locale however the test ends.
-struct TLocaleScope {
-    explicit TLocaleScope(const QLocale& L) { QLocale::setDefault(L); }
-    ~TLocaleScope() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-};
 
 THeatpump ExampleHeatpump()
 {
