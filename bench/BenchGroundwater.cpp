@@ -77,6 +77,8 @@ void BM_GWStability(benchmark::State& State, double Days, bool Search = true)
     m.Grid.SetTimeForGrid(Days * 86400);
     bool refused = false;
     GWClearLimitCache();
+    // The remembered answer is timed, not the search that fills it.
+    if (!Search) m.Grid.StabilityRefusal(10, 3600);
     for (auto _ : State) {
         if (Search) GWClearLimitCache();
         benchmark::DoNotOptimize(refused = m.Grid.StabilityRefusal(10, 3600).Refused());

@@ -109,12 +109,18 @@ endfunction()
 # The whole binary in one process. COST (the number of its sources, a rough
 # measure of how long it runs) lets the longest start first, so that they do
 # not end the run alone.
+# The tests run in an order shuffled anew at every run (GoogleTest takes the
+# seed from the clock and prints it: "Randomizing tests' orders with a seed
+# of N"; --gtest_random_seed=N gives that order again). A test that relies on
+# what another left behind, or leaves something behind, fails sooner or later
+# instead of hiding behind the order of the sources; a fixed seed would try
+# one order only, for as long as the tests stay the same.
 function(kp_add_whole_test target)
   cmake_parse_arguments(A "" "COST" "" ${ARGN})
   if(NOT A_COST)
     set(A_COST 1)
   endif()
-  add_test(NAME ${target} COMMAND ${target})
+  add_test(NAME ${target} COMMAND ${target} --gtest_shuffle)
   set_tests_properties(${target} PROPERTIES LABELS whole ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800
     COST ${A_COST})
 endfunction()

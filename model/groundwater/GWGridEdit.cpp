@@ -5,7 +5,12 @@
 #include "model/groundwater/GWGrid.h"
 
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <numbers>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,6 +29,40 @@ double ReferenceTemperature(const TGWGrid& G)
     const double t = G.Count() > 0 ? G.Cells(0)->Temperature() : 10;
     return std::isfinite(t) && t >= 0 && t <= 100 ? t : 10;
 }
+
+// The values a dialog's check got, with the stored ones for those equal to
+// their shown text.
+TGWSettings AsTaken(TGWSettings S, const TGWSettings& Shown, const TGWSettings& Stored)
+{
+    for (double TGWSettings::*f :
+         {&TGWSettings::Direction, &TGWSettings::KF, &TGWSettings::Gradient, &TGWSettings::Porosity,
+          &TGWSettings::Thickness, &TGWSettings::TimeForGrid})
+        if (S.*f == Shown.*f) S.*f = Stored.*f;
+    S.WaterHeatCapacity = Stored.WaterHeatCapacity;
+    return S;
+}
+
+// What the dialog's checks answered (from its worker threads).
+class TGWAnswers
+{
+public:
+    void Add(const TGWSettings& S, const TGWRefusal& R)
+    {
+        const std::lock_guard lock(FMutex);
+        FAnswers.emplace_back(S, R);
+    }
+    std::optional<TGWRefusal> Of(const TGWSettings& S) const
+    {
+        const std::lock_guard lock(FMutex);
+        for (const auto& [settings, refusal] : FAnswers)
+            if (settings == S) return refusal;
+        return std::nullopt;
+    }
+
+private:
+    mutable std::mutex FMutex;
+    std::vector<std::pair<TGWSettings, TGWRefusal>> FAnswers;
+};
 
 double SolveStepOf(const TNumModel* M)
 {
@@ -46,11 +85,23 @@ bool TGWGrid::Edit()
     TGWEditData data = shown;
     const double waterTemperature = ReferenceTemperature(*this);
     const double solveStep = SolveStepOf(FModel);
+    // The dialog's answers, so that the values it checked are not measured
+    // again on the window's thread once it closed. It checks the values as
+    // they will be taken: a field shown and returned as it was keeps its
+    // stored value, which its text only rounds.
+    const auto answers = std::make_shared<TGWAnswers>();
+    const TGWSettings stored = Settings(waterTemperature);
+    const auto number = [](const QString& T, double Scale = 1) { return StrToFloatDef(T, NAN) * Scale; };
+    const TGWSettings asShown{number(shown.Direction, Degree), number(shown.Kf),
+                              number(shown.Gradient),          number(shown.Porosity),
+                              number(shown.Thickness),         number(shown.GridTime, 86400.0)};
     if (FModel && FModel->ElementCount() > 0)
-        data.Check = [model = FModel, heatCapacity = VolumetricHeatCapacity(FFluid, waterTemperature),
-                      solveStep](TGWSettings S, const TGWProgress& Progress) {
-            S.WaterHeatCapacity = heatCapacity;
-            return GWStabilityRefusal(S, *model, solveStep, Progress);
+        data.Check = [model = FModel, stored, asShown, answers, solveStep](TGWSettings S,
+                                                                           const TGWProgress& Progress) {
+            S = AsTaken(S, asShown, stored);
+            const TGWRefusal r = GWStabilityRefusal(S, *model, solveStep, Progress);
+            if (r.Field != TGWRefusal::Cancelled) answers->Add(S, r);
+            return r;
         };
     if (!ModelUI<TGWGridDialogs>().EditGWGrid(data)) return false;
     // All six texts are converted before anything is assigned, so a text the
@@ -80,7 +131,9 @@ bool TGWGrid::Edit()
                       thickness,
                       gridTime,
                       VolumetricHeatCapacity(FFluid, waterTemperature)};
-        if (const TGWRefusal refusal = GWStabilityRefusal(s, *FModel, solveStep); refusal.Refused())
+        const std::optional<TGWRefusal> answered = answers->Of(s);
+        if (const TGWRefusal refusal = answered ? *answered : GWStabilityRefusal(s, *FModel, solveStep);
+            refusal.Refused())
             throw EKPError(refusal.Message);
     }
     FDirection = direction;

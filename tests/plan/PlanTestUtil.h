@@ -3,6 +3,11 @@
 // Helpers of the plan tests: settings and stream classes per test, a project with
 // a small hand-made mesh, a scripted host, and painting the plan into an image.
 
+#include <QImage>
+#include <QLocale>
+#include <QPainter>
+#include <QTemporaryDir>
+
 #include "gfx/D2DTools.h"
 #include "gfx/Direct2DCanvas.h"
 #include "model/base/NumberText.h"
@@ -14,13 +19,11 @@
 #include "model/settings/KPSettings.h"
 #include "plan/PlanHost.h"
 #include "plan/PlanView.h"
+#include "tests/model/TestLocale.h"
 
-#include <QImage>
-#include <QLocale>
-#include <QPainter>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 
 class TScriptedHost : public TPlanHost
 {
@@ -57,7 +60,7 @@ protected:
         ResetProgramSettings();
         ProgramSettings();
         TempDir = Work.filePath(QStringLiteral("tmp"));
-        QLocale::setDefault(QLocale(QLocale::German));
+        FGerman.emplace(QLocale::German);
         Project = std::make_unique<TProject>();
         View = std::make_unique<TPlanView>(nullptr, &Host);
     }
@@ -65,7 +68,7 @@ protected:
     {
         View.reset();
         Project.reset();
-        QLocale::setDefault(QLocale::c());
+        FGerman.reset();
         ResetProgramSettings();
     }
 
@@ -125,6 +128,7 @@ protected:
     }
 
     QTemporaryDir Work;
+    std::optional<TLocaleScope> FGerman;
     TScriptedHost Host;
     std::unique_ptr<TProject> Project;
     std::unique_ptr<TPlanView> View;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -15,12 +16,12 @@
 #include "ui/groundwater/GWCheckRunner.h"
 #include "ui/groundwater/GWGridDialogsUI.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
-#include <thread>
-#include <gtest/gtest.h>
 #include <numbers>
 #include <vector>
 
@@ -180,19 +181,21 @@ TEST_F(GWFlowDlg, ValuesTheMeshCannotCarryAreRefusedWithWhatWouldDo)
     EXPECT_EQ(dlg.focusWidget(), dlg.EdtThickness);
     EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{QStringLiteral("Höchstens 100 m.")});
 
-    // OK while the check still waits for the pause makes it at once.
+    // OK while the check still waits for the pause starts it at once and
+    // refuses when it answers.
     dlg.EdtThickness->setText(QStringLiteral("150"));
     ASSERT_TRUE(dlg.CheckTimer->isActive());
     ScriptedPrompter().Reset();
     dlg.FrameOKCancel1->BtnOK->click();
     EXPECT_FALSE(dlg.CheckTimer->isActive());
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ScriptedPrompter().Messages().isEmpty(); }));
     EXPECT_DOUBLE_EQ(asked.back().Thickness, 150);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{QStringLiteral("Höchstens 100 m.")});
 
     dlg.EdtThickness->setText(QStringLiteral("50"));
     dlg.FrameOKCancel1->BtnOK->click();
-    EXPECT_FALSE(dlg.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return !dlg.isVisible(); }));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
 }
 
@@ -244,7 +247,10 @@ public:
         std::unique_lock lock(FMutex);
         ++FStarted;
         FChanged.notify_all();
-        FChanged.wait(lock, [&] { return FOpen > 0 || !Progress(0.5); });
+        // Bounded: a window that waited for this on its own thread would
+        // otherwise hang the test instead of failing it.
+        FChanged.wait_for(lock, std::chrono::seconds(20),
+                          [&] { return FOpen > 0 || (Progress && !Progress(0.5)); });
         if (FOpen == 0) return {TGWRefusal::Cancelled, QString()};
         --FOpen;
         if (S.Thickness > 100) return {TGWRefusal::Thickness, QStringLiteral("Höchstens 100 m.")};
@@ -315,12 +321,66 @@ TEST_F(GWFlowDlg, TypingGoesOnWhileTheCheckRunsAndOldAnswersAreDropped)
     // OK while the check of the values standing runs waits for its answer.
     dlg.EdtThickness->setText(QStringLiteral("80"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return gate->Started() == 4; }));
-    std::thread opener([gate] { gate->Open(); });
     dlg.FrameOKCancel1->BtnOK->click();
-    opener.join();
-    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(dlg.isVisible());
+    gate->Open();
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return !dlg.isVisible(); }));
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(gate->Started(), 4);
+}
+
+// A value typed and OK at once: the check runs in the worker and the window
+// goes on answering. The check here answers only once a timer on the
+// window's thread has fired: a window that checked on its own thread, or
+// waited for the worker there, would not get the answer it waits for.
+// While it waits it shows the check's progress and lets the wait be
+// cancelled; the dialog then stays open with the values typed.
+TEST_F(GWFlowDlg, OKBeforeTheAnswerKeepsTheWindowAnsweringAndCanBeCancelled)
+{
+    auto gate = std::make_shared<TGatedCheck>();
+    TGWEditData d =
+        Values(QStringLiteral("1E-2"), QStringLiteral("0,01"), QStringLiteral("0,15"), QStringLiteral("0,5"));
+    d.Check = [gate](TGWSettings S, const TGWProgress& P) { return (*gate)(S, P); };
+    const auto typeAndOK = [](TDialogGWFlow& Dlg, const QString& Thickness) {
+        Dlg.EdtThickness->clear();
+        QTest::keyClicks(Dlg.EdtThickness, Thickness);
+        Dlg.FrameOKCancel1->BtnOK->click();
+    };
+    {
+        TDialogGWFlow dlg;
+        dlg.SetData(d);
+        dlg.show();
+        QTimer::singleShot(10, &dlg, [gate] { gate->Open(); });
+        typeAndOK(dlg, QStringLiteral("70"));
+        ASSERT_TRUE(QTest::qWaitFor([&dlg] { return !dlg.isVisible(); }));
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(gate->Started(), 1);
+        EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty());
+    }
+
+    TDialogGWFlow dlg;
+    dlg.SetData(d);
+    dlg.show();
+    typeAndOK(dlg, QStringLiteral("60"));
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.CheckProgress && dlg.CheckProgress->isVisible(); }));
+    EXPECT_EQ(dlg.CheckProgress->labelText(),
+              QStringLiteral("Die Grundwasserwerte werden auf dem Netz geprüft …"));
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.CheckProgress->value() == 500; }));
+    dlg.CheckProgress->findChild<QPushButton*>()->click();
+    EXPECT_FALSE(dlg.CheckProgress->isVisible());
+    gate->Open();
+    ASSERT_TRUE(WaitForCheck(dlg));
+    QTest::qWait(50);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.EdtThickness->text(), QStringLiteral("60"));
+
+    // Known now: OK closes at once.
+    dlg.FrameOKCancel1->BtnOK->click();
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(gate->Started(), 2);
+    EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty());
 }
 
 TEST_F(GWFlowDlg, TheGridTakesTheValuesOnOKAndNothingOnCancel)

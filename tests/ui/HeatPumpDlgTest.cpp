@@ -11,6 +11,7 @@
 #include "model/base/ModelUI.h"
 #include "model/loads/HeatpumpLines.h"
 #include "model/loads/HeatpumpObj.h"
+#include "tests/model/TestLocale.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/heatpump/CharlineText.h"
@@ -23,12 +24,6 @@
 #include <limits>
 
 namespace {
-
-// Restores the test main's German locale however the test ends.
-struct TLocaleScope {
-    explicit TLocaleScope(const QLocale& L) { QLocale::setDefault(L); }
-    ~TLocaleScope() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-};
 
 THeatpump ExampleHeatpump()
 {

@@ -1,27 +1,18 @@
 // A typed number under a point-decimal and a comma-decimal locale: both marks
 // are understood, a text that is only part of a number is no number (never
 // its prefix), and the edit shows it while it is so.
+#include "ui/common/NumberEdit.h"
+
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QLocale>
-#include <QCoreApplication>
 #include <QSignalBlocker>
 #include <QTest>
 
-#include "ui/common/NumberEdit.h"
+#include "tests/model/TestLocale.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
-
-namespace {
-
-class TLocaleScope
-{
-public:
-    explicit TLocaleScope(const QLocale& L) { QLocale::setDefault(L); }
-    ~TLocaleScope() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
-};
-
-} // namespace
 
 TEST(NumberEdit, ReadsBothDecimalMarksInEveryLocale)
 {

@@ -9,14 +9,8 @@
 #include <QTest>
 
 #include "RunTestSupport.h"
+#include "tests/model/TestLocale.h"
 #include "ui/mainwindow/LoadCard.h"
-
-// The default locale for the scope.
-struct TLocaleScope {
-    QLocale Old;
-    explicit TLocaleScope(const QLocale& L) { QLocale::setDefault(L); }
-    ~TLocaleScope() { QLocale::setDefault(Old); }
-};
 
 inline const QLocale Locales[] = {QLocale(QLocale::German, QLocale::Germany), QLocale::c()};
 

@@ -1,13 +1,13 @@
 // The plan control's zoom: steps about the centre and fitting an extent,
 // on the mapping alone (no window).
-#include <gtest/gtest.h>
-
 #include <QLocale>
 
 #include "plan/PlanMapping.h"
+#include "tests/model/TestLocale.h"
 #include "ui/mainwindow/PlanZoom.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -38,7 +38,7 @@ TEST(Zoom, InThenOutAboutTheCentreRestoresTheView)
 
 TEST(Zoom, ModelExtentIsFittedAndCentred)
 {
-    QLocale::setDefault(QLocale(QLocale::German));
+    const TLocaleScope german(QLocale::German);
     TPlanMapping m;
     m.SetScaleFactorMap(0.1);
     m.SetWorldOrg(QPointF(1000, 2000));
@@ -54,7 +54,6 @@ TEST(Zoom, ModelExtentIsFittedAndCentred)
     const QPointF topLeft = m.PlanToScreen(m.WorldToPlan(QPointF(1000, 2100)));
     EXPECT_NEAR(topLeft.x(), 5, 1e-9);
     EXPECT_LT(topLeft.y(), centre.y());
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(Zoom, ExtentsWithoutSizeOrNumbersChangeNothing)

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -120,6 +121,9 @@ TDialogGWFlow::TDialogGWFlow(QWidget* Parent) : QDialog(Parent)
     // Thickness and direction change no label, but what the mesh allows.
     for (QLineEdit* e : {EdtThickness, EdtDirection})
         connect(e, &QLineEdit::textChanged, this, [this] { ShowRefusal(CheckValues(false, TMeasure::Typing)); });
+    // Values changed after OK need OK again.
+    for (QLineEdit* e : {EdtDirection, EdtKf, EdtGradient, EdtPorosity, EdtThickness, EdtGridTime})
+        connect(e, &QLineEdit::textChanged, this, &TDialogGWFlow::EndWait);
 }
 
 void TDialogGWFlow::SetData(const TGWEditData& D)
@@ -152,7 +156,12 @@ TGWEditData TDialogGWFlow::Data() const
 
 bool TDialogGWFlow::UpdateLabels()
 {
-    return ShowRefusal(CheckValues(true, TMeasure::Now));
+    return ShowRefusal(CheckValues(true, TMeasure::Paused));
+}
+
+bool TDialogGWFlow::AwaitingCheck() const
+{
+    return FTyped && FChecked != FTyped;
 }
 
 void TDialogGWFlow::Checked(const TGWSettings& Settings, const TGWRefusal& Refusal)
@@ -162,6 +171,46 @@ void TDialogGWFlow::Checked(const TGWSettings& Settings, const TGWRefusal& Refus
     FChecked = Settings;
     FCheckedRefusal = Refusal;
     ShowRefusal(CheckValues(false, TMeasure::Typing));
+    if (FOkOnAnswer != Settings) return;
+    EndWait();
+    done(QDialog::Accepted);
+}
+
+void TDialogGWFlow::AwaitCheck()
+{
+    FOkOnAnswer = FTyped;
+    if (!CheckProgress) {
+        CheckProgress =
+            new QProgressDialog(QStringLiteral("Die Grundwasserwerte werden auf dem Netz geprüft …"),
+                                QStringLiteral("Abbrechen"), 0, 1000, this);
+        CheckProgress->setObjectName(QStringLiteral("CheckProgress"));
+        CheckProgress->setWindowTitle(windowTitle());
+        CheckProgress->setWindowModality(Qt::WindowModal);
+        CheckProgress->setAutoClose(false);
+        CheckProgress->setAutoReset(false);
+        // Its button, its close box and Escape.
+        connect(CheckProgress, &QProgressDialog::canceled, this, &TDialogGWFlow::EndWait);
+        connect(CheckProgress, &QDialog::rejected, this, &TDialogGWFlow::EndWait);
+        FProgressTimer = new QTimer(this);
+        FProgressTimer->setInterval(100);
+        connect(FProgressTimer, &QTimer::timeout, this, [this] {
+            CheckProgress->setValue(static_cast<int>(std::lround(CheckRunner->Progress() * 1000)));
+        });
+    }
+    // An answer remembered from before comes within a moment: no window
+    // flashes up for it.
+    CheckProgress->setMinimumDuration(CheckProgressDelay);
+    CheckProgress->setValue(0);
+    FProgressTimer->start();
+}
+
+void TDialogGWFlow::EndWait()
+{
+    FOkOnAnswer.reset();
+    if (!CheckProgress) return;
+    FProgressTimer->stop();
+    CheckProgress->hide();
+    CheckProgress->reset();
 }
 
 bool TDialogGWFlow::ShowRefusal(bool Ok)
@@ -260,15 +309,11 @@ bool TDialogGWFlow::CheckValues(bool ShowLabels, TMeasure Measure)
     const TGWSettings settings{direction * Degree, kf, i, n, thickness, d * 86400, 0};
     FTyped = settings;
     if (FChecked != settings) {
-        switch (Measure) {
-        case TMeasure::Typing:
-            if (CheckRunner->Pending() != settings) CheckTimer->start();
-            return true;
-        case TMeasure::Paused: CheckRunner->Start(settings); return true;
-        case TMeasure::Now: break;
-        }
-        FCheckedRefusal = CheckRunner->CheckNow(settings);
-        FChecked = settings;
+        if (Measure == TMeasure::Paused)
+            CheckRunner->Start(settings);
+        else if (CheckRunner->Pending() != settings)
+            CheckTimer->start();
+        return true;
     }
     if (!FCheckedRefusal.Refused()) return true;
     FRefusal = FCheckedRefusal.Message;
@@ -301,6 +346,13 @@ void TDialogGWFlow::done(int R)
         }
         return;
     }
+    // The measure takes seconds on a large mesh: made here it froze the
+    // window with no way out.
+    if (R == QDialog::Accepted && AwaitingCheck()) {
+        AwaitCheck();
+        return;
+    }
+    EndWait();
     CheckRunner->Stop();
     QDialog::done(R);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QLabel;
+class QProgressDialog;
 class TGWCheckRunner;
 class QTimer;
 class QLineEdit;
@@ -25,7 +26,8 @@ struct TNumberField;
 // which thickness or step would do. That check measures the transport on
 // the mesh and takes seconds on large ones: once the typing pauses a worker
 // makes it (the dialog keeps answering, and an answer for values typed over
-// meanwhile is dropped), and OK always makes it, waiting for it then.
+// meanwhile is dropped). OK before the answer came waits for it with its
+// progress shown and a way to cancel the wait; the window goes on answering.
 class TDialogGWFlow : public QDialog
 {
     Q_OBJECT
@@ -37,8 +39,10 @@ public:
     TGWEditData Data() const;
 
     // Recomputes the three labels and makes every check; true when the
-    // values can be taken.
+    // values can be taken as far as is known. The mesh's check of values not
+    // checked before is handed to CheckRunner (AwaitingCheck until it answers).
     bool UpdateLabels();
+    bool AwaitingCheck() const;
 
     void done(int R) override;
 
@@ -60,6 +64,9 @@ public:
     static constexpr int CheckDelay = 300;
     // Makes the mesh's check in a worker.
     TGWCheckRunner* CheckRunner = nullptr;
+    // Shown while OK waits for CheckRunner's answer; its Cancel ends the wait.
+    QProgressDialog* CheckProgress = nullptr;
+    static constexpr int CheckProgressDelay = 200;
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -68,13 +75,15 @@ protected:
 private:
     // What the checks of UpdateLabels do about the mesh's check of values
     // not checked before: Typing leaves it to CheckTimer, Paused hands it to
-    // CheckRunner (the values count as good until the answer comes), Now
-    // makes it at once.
-    enum class TMeasure { Typing, Paused, Now };
+    // CheckRunner (the values count as good until the answer comes).
+    enum class TMeasure { Typing, Paused };
     // The three labels only when ShowLabels.
     bool CheckValues(bool ShowLabels, TMeasure Measure);
     // An answer of CheckRunner.
     void Checked(const TGWSettings& Settings, const TGWRefusal& Refusal);
+    // OK comes again once the answer for the values typed is there.
+    void AwaitCheck();
+    void EndWait();
     std::vector<TNumberField> RangeFields() const;
     // LblRefusal for the outcome Ok of a check; returns Ok.
     bool ShowRefusal(bool Ok);
@@ -90,6 +99,9 @@ private:
     // Its last values and answer: the same values are not measured again.
     std::optional<TGWSettings> FChecked;
     TGWRefusal FCheckedRefusal;
+    // The values whose answer OK waits for.
+    std::optional<TGWSettings> FOkOnAnswer;
+    QTimer* FProgressTimer = nullptr;
     // Why the last UpdateLabels refused, and the edit to fix.
     QString FRefusal;
     QLineEdit* FRefusedEdit = nullptr;

@@ -38,6 +38,13 @@ std::optional<TGWSettings> TGWCheckRunner::Pending() const
     return std::nullopt;
 }
 
+double TGWCheckRunner::Progress() const
+{
+    for (const auto& job : FJobs)
+        if (job->Id == FAwaited) return job->Fraction;
+    return 0;
+}
+
 void TGWCheckRunner::Start(const TGWSettings& S)
 {
     if (!FCheck || Pending() == S) return;
@@ -51,7 +58,10 @@ void TGWCheckRunner::Start(const TGWSettings& S)
     // it runs. The answer reaches this object on its thread, or never once
     // it is gone (it joins its workers first).
     job->Thread = std::thread([this, job, check = FCheck] {
-        job->Result = check(job->Settings, [&job](double) { return !job->Cancel; });
+        job->Result = check(job->Settings, [&job](double F) {
+            job->Fraction = F;
+            return !job->Cancel;
+        });
         QMetaObject::invokeMethod(this, [this, id = job->Id] { Deliver(id); }, Qt::QueuedConnection);
     });
 }
@@ -72,15 +82,4 @@ void TGWCheckRunner::Deliver(std::uint64_t Id)
     if (!job || job->Id != FAwaited || job->Cancel || job->Result.Field == TGWRefusal::Cancelled) return;
     FAwaited = 0;
     emit Checked(job->Settings, job->Result);
-}
-
-TGWRefusal TGWCheckRunner::CheckNow(const TGWSettings& S)
-{
-    if (Pending() == S) {
-        const std::shared_ptr<TJob> job = Take(FAwaited);
-        FAwaited = 0;
-        if (job->Result.Field != TGWRefusal::Cancelled) return job->Result;
-    }
-    CancelAll();
-    return FCheck ? FCheck(S, {}) : TGWRefusal{};
 }

@@ -36,14 +36,13 @@ public:
     // Checks S in a worker; the check running is told to end and its answer
     // dropped. Nothing when S is being checked already.
     void Start(const TGWSettings& S);
-    // The answer for S at once: a worker checking S is waited for; any other
-    // is told to end and S is checked here.
-    TGWRefusal CheckNow(const TGWSettings& S);
     // Ends every worker and waits for them: once the dialog is closed the
     // mesh may change.
     void Stop();
     // The values whose answer is awaited.
     std::optional<TGWSettings> Pending() const;
+    // How far their check has come, from 0 to 1.
+    double Progress() const;
     // Workers not yet joined, the ones told to end included.
     int Workers() const { return static_cast<int>(FJobs.size()); }
 
@@ -55,6 +54,7 @@ private:
         std::uint64_t Id = 0;
         TGWSettings Settings;
         std::atomic<bool> Cancel{false};
+        std::atomic<double> Fraction{0};
         TGWRefusal Result;
         std::thread Thread;
     };

@@ -1,9 +1,10 @@
+#include <QLocale>
+
+#include "TestLocale.h"
 #include "model/base/Utilities.h"
 
-#include <gtest/gtest.h>
-
-#include <QLocale>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 TEST(BasicTypes, PointDistance)
@@ -72,7 +73,7 @@ TEST(Utilities, SplittingAndTokens)
 
 TEST(Utilities, ParseDoubles)
 {
-    QLocale::setDefault(QLocale(QLocale::German));
+    const TLocaleScope german(QLocale::German);
     struct Case {
         const char* line;
         int maxIndex;
@@ -97,12 +98,11 @@ TEST(Utilities, ParseDoubles)
         EXPECT_EQ(v[1], c.v1) << c.line;
         EXPECT_EQ(v[2], c.v2) << c.line;
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(Utilities, FloatToStrRaw)
 {
-    QLocale::setDefault(QLocale(QLocale::German));
+    const TLocaleScope german(QLocale::German);
     struct Case {
         double x;
         const char* text;
@@ -120,5 +120,4 @@ TEST(Utilities, FloatToStrRaw)
         EXPECT_EQ(FloatToStrRaw(c.x), QString::fromLatin1(c.text)) << c.x;
         EXPECT_EQ(FloatToStrRaw(c.x).size(), 23);
     }
-    QLocale::setDefault(QLocale::c());
 }

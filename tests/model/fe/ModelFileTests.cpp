@@ -1,11 +1,12 @@
-#include "FETestUtils.h"
+#include <QLocale>
+#include <QTemporaryDir>
 
+#include "FETestUtils.h"
+#include "TestLocale.h"
 #include "model/base/KPError.h"
 #include "model/base/StreamStrings.h"
 #include "model/base/Versions.h"
 
-#include <QLocale>
-#include <QTemporaryDir>
 #include <cstring>
 
 namespace {
@@ -174,14 +175,15 @@ TEST(FEModelFiles, NodeTemperatureFile)
 
 TEST(FEModelFiles, NodeDumpAndCustomValues)
 {
-    QLocale::setDefault(QLocale(QLocale::German));
     T2DTriangleTransient model;
     SmallModel(model);
     model.GetNodes(5)->SetF(-0.125);
     QStringList dump;
-    model.SaveNodes(&dump);
-    model.SaveNodes(nullptr);
-    QLocale::setDefault(QLocale::c());
+    {
+        const TLocaleScope german(QLocale::German);
+        model.SaveNodes(&dump);
+        model.SaveNodes(nullptr);
+    }
     ASSERT_EQ(dump.size(), 6);
     EXPECT_EQ(dump[1], QStringLiteral("1\t0\t11"));
     EXPECT_EQ(dump[5], QStringLiteral("2\t1\t-0.125"));
@@ -218,11 +220,12 @@ TEST(FEModelFiles, RegularGridText)
     model.SaveRegularGrid(fn, 1, 1);
     EXPECT_EQ(ReadBytes(fn), "1\t1\t11\r\n9\t1\t19\r\n1\t5\t51\r\n9\t5\t59\r\n");
 
-    QLocale::setDefault(QLocale(QLocale::German));
     model.ElementsList().Delete(0);  // the mesh no longer covers (1, 1)
     model.ElementsList().Delete(0);
-    model.SaveRegularGrid(fn, 3, 1);
-    QLocale::setDefault(QLocale::c());
+    {
+        const TLocaleScope german(QLocale::German);
+        model.SaveRegularGrid(fn, 3, 1);
+    }
     const QList<QByteArray> lines = ReadBytes(fn).split('\n');
     ASSERT_EQ(lines.size(), 9);
     EXPECT_EQ(lines[0], "1\t1\tunresolved\r");

@@ -1,3 +1,10 @@
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include "TestLocale.h"
+#include "TestPrinters.h"
 #include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
 #include "model/base/StreamStrings.h"
@@ -7,16 +14,9 @@
 #include "model/loads/LoadObject.h"
 #include "model/loads/LoadStreamClasses.h"
 
-#include "TestPrinters.h"
-
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <QFile>
-#include <QLocale>
-#include <QTemporaryDir>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace {
@@ -306,12 +306,7 @@ public:
 
 class HeatpumpEditTest : public HeatpumpTest {
 protected:
-    void SetUp() override
-    {
-        HeatpumpTest::SetUp();
-        QLocale::setDefault(QLocale(QLocale::German));
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::c()); }
+    const TLocaleScope FGerman{QLocale::German};
     TFakeHeatpumpDialog FDialog;
     TModelUIScope<THeatpumpDialogs> FScope{&FDialog};
 };

@@ -1,12 +1,14 @@
+#include <QLocale>
+
+#include "TestLocale.h"
 #include "model/base/KPError.h"
 #include "model/base/Stream.h"
 #include "model/probes/BHEDialogs.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/ThermUtil.h"
 
-#include <QLocale>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <map>
 #include <utility>
@@ -266,7 +268,7 @@ TEST(SegmentModel, NonConvergingSetsRaise)
 
 TEST(SegmentModel, InputsItCannotUseAreNamed)
 {
-    QLocale::setDefault(QLocale(QLocale::German));
+    const TLocaleScope german(QLocale::German);
     struct Case {
         const char* What;
         double Length, Fill;
@@ -292,7 +294,6 @@ TEST(SegmentModel, InputsItCannotUseAreNamed)
             EXPECT_EQ(e.Message(), QString::fromUtf8(c.Message));
         }
     }
-    QLocale::setDefault(QLocale::c());
 }
 
 TEST(BHEDataWrapper, DailyExtremesAndModels)

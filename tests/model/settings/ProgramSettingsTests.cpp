@@ -1,15 +1,16 @@
-#include "SettingsTestHelpers.h"
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 
+#include "SettingsTestHelpers.h"
+#include "TestLocale.h"
 #include "model/base/KPError.h"
 #include "model/base/ModelUI.h"
 #include "model/settings/KPSettings.h"
 #include "model/settings/RegistryIniFile.h"
 #include "model/settings/SettingsDialogs.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 namespace {
@@ -297,9 +298,10 @@ TEST_F(ProgramSettingsTest, EditFillsTheDialog)
     SetEveryValue();
     TFakeOptionsDialog dlg;
     TModelUIScope<TSettingsDialogs> scope(&dlg);
-    QLocale::setDefault(QLocale(QLocale::German));
-    ProgramSettings().Edit();
-    QLocale::setDefault(QLocale::c());
+    {
+        const TLocaleScope german(QLocale::German);
+        ProgramSettings().Edit();
+    }
     EXPECT_EQ(dlg.Shown.BHEMapSize, 6.5);
     EXPECT_EQ(dlg.Shown.NodeSize, 2.25);
     EXPECT_EQ(dlg.Shown.BHETypes, "/daten/typen.xml");
@@ -363,9 +365,10 @@ TEST_F(ProgramSettingsTest, ConfirmedEditTakesTheChangesAndWrites)
     };
     TModelUIScope<TSettingsDialogs> scope(&dlg);
     PDFDriver = "Alter Drucker";
-    QLocale::setDefault(QLocale(QLocale::German));
-    EXPECT_TRUE(ProgramSettings().Edit());
-    QLocale::setDefault(QLocale::c());
+    {
+        const TLocaleScope german(QLocale::German);
+        EXPECT_TRUE(ProgramSettings().Edit());
+    }
     EXPECT_EQ(BHESize, 5.5f);
     EXPECT_EQ(PrintMargins, (TRect{250, 155, 100, 300}));
     EXPECT_EQ(DefaultLambda, 3.5);
