@@ -185,6 +185,6 @@ QString DataFileStemFault(const QString& Stem)
     // name ("Feld..2026") are part of the name.
     if (!Stem.contains(QLatin1Char('/')) && !Stem.contains(QLatin1Char('\\')) && Stem != QStringLiteral(".."))
         return QString();
-    return QStringLiteral("„Datei Stammname“ ist der Anfang eines Dateinamens im Speicherort und darf kein „/“, "
-                          "kein „\\“ und kein „..“ enthalten.");
+    return QStringLiteral("„Datei Stammname“ ist der Anfang eines Dateinamens im Speicherort und darf weder „/“ "
+                          "noch „\\“ enthalten noch „..“ sein.");
 }

@@ -18,7 +18,10 @@ TTriangleWrapper TriangleFromProgramSettings(QStringList* Hints)
 
 void StoreTriangleSettings(const TTriangleWrapper& Wrapper)
 {
+    // The settings object reads the store when it is first made: made after
+    // the choice, it would read the old choice back over it.
+    TProgramSettings& settings = ProgramSettings();
     ChooseTriangleLocation(MeshGeneratorInUse().Path, Wrapper.PathToExe());
     TriangleParameter = Wrapper.CommandLineParams();
-    ProgramSettings().WriteSettings();
+    settings.WriteSettings();
 }

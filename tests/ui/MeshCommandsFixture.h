@@ -14,6 +14,7 @@
 
 #include "model/fe/NumModel.h"
 #include "model/model/MainModelObj.h"
+#include "model/settings/KPSettings.h"
 #include "plan/PlanView.h"
 #include "ui/mainwindow/MeshCommands.h"
 #include "ui/mainwindow/ProbesCard.h"
@@ -24,6 +25,9 @@ public:
     void SetUp() override
     {
         MainWindowFixture::SetUp();
+        // Made now, the settings object reads the store before the stand-in
+        // generator is set, not over it (a test before may have reset it).
+        ProgramSettings();
         FOldLocation = TriangleLocation;
         FOldParameter = TriangleParameter;
         TriangleLocation = Generator(QStringLiteral("fake-triangle.sh"));

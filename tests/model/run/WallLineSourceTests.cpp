@@ -10,6 +10,7 @@
 #include "model/fe/LineSource.h"
 #include "model/run/BoreholeWall.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -230,10 +231,10 @@ TEST(WallLineSource, AProbeWithoutABoreholeRadiusRunsWithTheBuiltInTypesRadius)
         f.Loop.Run();
         EXPECT_DOUBLE_EQ(f.Wrapper(0)->TempWall(), reference);
         EXPECT_LT(f.Wrapper(0)->TempWall(), f.NodeOfProbe(0)->F() - 1.5) << "the node is not the wall";
-        ASSERT_FALSE(display.LogLines.empty());
-        EXPECT_EQ(
-            display.LogLines.front(),
-            QStringLiteral("Sonde \"Sonde Nord\": kein gültiger Bohrlochradius, mit 0,075 m gerechnet."));
+        // A slow start says first that it prepares the probes.
+        EXPECT_EQ(std::count(display.LogLines.begin(), display.LogLines.end(),
+                             QStringLiteral("Sonde \"Sonde Nord\": kein gültiger Bohrlochradius, mit 0,075 m gerechnet.")),
+                  1);
         EXPECT_TRUE(std::isnan(radius) ? std::isnan(f.Probe(0)->BoringRadius())
                                        : f.Probe(0)->BoringRadius() == radius);
     }
@@ -263,10 +264,13 @@ TEST(WallLineSource, AMeshTooFineForTheBoreholesResistanceIsHeldAtAShareOfIt)
     f.Loop.Run();
     const TBHEDataWrapper* w = f.Wrapper(0);
     EXPECT_NEAR(ProbeWallResponse(wall, *w, 3600, 3600).Response.Steady, -0.9 * 0.1 / Length, 1e-15);
-    ASSERT_FALSE(display.LogLines.empty());
-    EXPECT_TRUE(display.LogLines.front().startsWith(QStringLiteral(
-        "Sonde \"S 1\": Das Netz um die Sonde ist so fein, dass ihr Knoten für einen Radius von 0,0")))
-        << display.LogLines.front().toStdString();
+    // A slow start says first that it prepares the probes.
+    EXPECT_EQ(std::count_if(display.LogLines.begin(), display.LogLines.end(),
+                            [](const QString& L) {
+                                return L.startsWith(QStringLiteral("Sonde \"S 1\": Das Netz um die Sonde ist so "
+                                                                   "fein, dass ihr Knoten für einen Radius von 0,0"));
+                            }),
+              1);
     EXPECT_TRUE(std::isfinite(w->TempOut()));
     EXPECT_LT(w->TempIn(), f.NodeOfProbe(0)->FA()) << "heating: the fluid is colder than the node";
     EXPECT_GT(w->TempWall(), f.NodeOfProbe(0)->FA()) << "the node stands inside the borehole";
