@@ -8,7 +8,7 @@
 #include "model/loads/HeatpumpLines.h"
 #include "model/loads/HeatpumpObj.h"
 #include "model/loads/LoadObject.h"
-#include "model/model/FieldLabels.h"
+#include "model/base/FieldLabels.h"
 #include "model/model/GroundwaterInputRanges.h"
 #include "model/model/LoadInputRanges.h"
 #include "model/model/MainModelObj.h"

@@ -1,5 +1,6 @@
 #include "model/groundwater/GWGrid.h"
 
+#include "model/base/FieldLabels.h"
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/base/Rounding.h"
@@ -92,7 +93,8 @@ bool TGWGrid::Generate(const TWorldRect& ThermRect)
     // A direction that is no number would turn every size below into NaN.
     if (!std::isfinite(FDirection))
         throw EKPError(QStringLiteral("Die Richtung der Grundwasserströmung ist keine Zahl. Bitte geben Sie im "
-                                      "Fenster „Grundwasser“ unter „Richtung °“ einen Winkel von 0 bis 360 an."));
+                                      "Fenster „Grundwasser“ unter „%1“ einen Winkel von 0 bis 360 an.")
+                           .arg(FieldLabel::GWDirection));
     const double cs = std::cos(FDirection), sn = std::sin(FDirection);
     const double bw = w * std::abs(cs) + h * std::abs(sn);
     const double bh = w * std::abs(sn) + h * std::abs(cs);

@@ -13,7 +13,7 @@
 #include "model/base/NumberText.h"
 #include "model/fe/NumElements.h"
 #include "model/fe/NumModel.h"
-#include "model/model/FieldLabels.h"
+#include "model/base/FieldLabels.h"
 #include "model/model/MainModelObj.h"
 #include "model/model/ModelInputRanges.h"
 

@@ -11,7 +11,7 @@
 #include "model/base/InputRange.h"
 #include "model/base/NumberText.h"
 #include "model/groundwater/GWGrid.h"
-#include "model/model/FieldLabels.h"
+#include "model/base/FieldLabels.h"
 #include "model/model/GroundwaterInputRanges.h"
 #include "model/model/ModelInputRanges.h"
 #include "ui/common/NumberEdit.h"

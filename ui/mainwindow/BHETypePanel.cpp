@@ -6,7 +6,7 @@
 #include <QMimeData>
 
 #include "model/base/NumberText.h"
-#include "model/model/FieldLabels.h"
+#include "model/base/FieldLabels.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"
 #include "plan/PlanView.h"

@@ -19,7 +19,7 @@
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
 #include "model/loads/LoadObject.h"
-#include "model/model/FieldLabels.h"
+#include "model/base/FieldLabels.h"
 #include "model/model/LoadInputRanges.h"
 #include "model/project/ProjectDialogs.h"
 #include "model/project/ProjectObj.h"

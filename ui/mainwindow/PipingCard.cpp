@@ -13,7 +13,7 @@
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
 #include "model/loads/LoadObject.h"
-#include "model/model/FieldLabels.h"
+#include "model/base/FieldLabels.h"
 #include "model/model/MainModelObj.h"
 #include "model/model/ProbeInputRanges.h"
 #include "model/project/ProjectObj.h"

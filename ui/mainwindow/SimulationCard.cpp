@@ -29,7 +29,7 @@
 #include "model/control/ProjectControl.h"
 #include "model/control/RangeChecks.h"
 #include "model/fe/NumModel.h"
-#include "model/model/FieldLabels.h"
+#include "model/base/FieldLabels.h"
 #include "model/model/MainModelObj.h"
 #include "model/model/RunInputRanges.h"
 #include "model/project/ProjectObj.h"

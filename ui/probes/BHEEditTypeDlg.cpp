@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
-#include "model/model/FieldLabels.h"
+#include "model/base/FieldLabels.h"
 #include "model/model/ProbeInputRanges.h"
 #include "model/probes/BHEDialogs.h"
 #include "ui/common/Dpi.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "model/base/NumberText.h"
-#include "model/model/FieldLabels.h"
+#include "model/base/FieldLabels.h"
 #include "model/model/ProbeInputRanges.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"

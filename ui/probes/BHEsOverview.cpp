@@ -12,7 +12,7 @@
 
 #include "model/base/NumberText.h"
 #include "model/control/ProjectControl.h"
-#include "model/model/FieldLabels.h"
+#include "model/base/FieldLabels.h"
 #include "model/model/MainModelObj.h"
 #include "model/probes/BHEObj.h"
 #include "ui/common/CommandGuard.h"

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "model/model/FieldLabels.h"
+#include "model/base/FieldLabels.h"
 #include "model/model/ProbeInputRanges.h"
 #include "model/probes/BHEDialogs.h"
 #include "model/probes/BHEObj.h"
