@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/probes/WallHistory.h"
 #include "model/probes/boreholeObj.h"
 
 #include <QStringList>
@@ -145,33 +146,17 @@ public:
     double WallResistance() const { return FWallResistance; }
     void SetWallResistance(double V) { FWallResistance = V; }
 
-    // What the loads so far add to the wall beyond the node and the current
-    // step's load, K: the wall of a step is node + WallShift +
-    // WallResistance·Q, Q the step's load (W into the ground). The line
-    // source at the wall over the loads, less the node's own answer to the
-    // means its solves took, each carried as one sum per time constant.
-    // Run-time only: the main loop sets the amplitudes from the mesh.
-    double WallShift() const { return FWallShift; }
-    // Sets the weights c_i (K/W) of the line source at the wall and b_i of
-    // the node's own answer (none: the node is taken as it stands) and
-    // forgets the loads so far.
-    void SetWallAmplitudes(std::vector<double> V, std::vector<double> Node = {});
-    // The amplitudes of a response refitted for another step (NewTau, one
-    // per amplitude), keeping what the loads so far left in every term whose
-    // time constant the old fit (OldTau) had as well. A term new to the fit
-    // starts as after a load that has stood for ever: nothing left to fade.
-    void CarryWall(const std::vector<double>& OldTau, const std::vector<double>& NewTau,
-                   std::vector<double> Amplitudes, std::vector<double> NodeAmplitudes);
+    // The wall's carried answer to the probe's loads (see WallHistory.h):
+    // the wall of a step is node + Wall().Shift() + WallResistance·Q, Q the
+    // step's load (W into the ground). Run-time only.
+    TWallHistory& Wall() { return FWall; }
+    const TWallHistory& Wall() const { return FWall; }
     // The load the probe gave its node in this step, W; 0 until it gives one.
     double StepLoad() const { return FStepLoad; }
     void SetStepLoad(double V) { FStepLoad = V; }
-    // Ends a step of Step seconds whose load was StepLoad: each term's sum
-    // takes the load's change and decays by Decay[i] = exp(−Step/τ_i).
-    void AdvanceWall(const std::vector<double>& Decay, double Step);
-    // The node has just been solved with the mean of the loads since the
-    // last solve, over a span whose decay is SolveDecay[i]: from now on the
-    // wall takes the node's answer to that mean.
-    void WallNodeSolved(const std::vector<double>& SolveDecay);
+    // Ends a step of Span seconds: the wall takes its load, and the next
+    // step starts without one.
+    void EndWallStep(const TWallSteps& Steps, double Span);
     // The wall resistance for this step's load where the load runs only
     // Span of the step (a heat pump meeting the day's demand): the probe
     // then runs at its power for that time, and the wall answers that time.
@@ -182,14 +167,6 @@ public:
     {
         return std::isnan(FRunningWallResistance) ? FWallResistance : FRunningWallResistance;
     }
-    // The line source's ground and load step the wall was fitted with (see
-    // the main loop's wall), for a load that runs part of a step.
-    struct TWallLine {
-        double Transmissivity = 0, Storage = 0, Radius = 0, StepLength = 0;
-    };
-    const TWallLine& WallLine() const { return FWallLine; }
-    void SetWallLine(const TWallLine& V) { FWallLine = V; }
-
     // Least share of the probe's own resistance (fluid to wall) that stays
     // between the fluid and its node when the wall resistance is negative:
     // the fluid never meets the node's temperature, and the conductance
@@ -231,22 +208,8 @@ private:
     double FDailyMinTemp = 0;
     double FDailyMaxTemp = 0;
     double FWallResistance = 0;
-    std::vector<double> FWallAmplitudes;
-    // Σ ΔQ_k·exp(−(t − t_k)/τ_i) at the start of the coming step.
-    std::vector<double> FWallHistory;
-    std::vector<double> FWallNodeAmplitudes;
-    // The same over the changes of the solves' mean loads, at the last solve.
-    std::vector<double> FWallSolveHistory;
-    double FWallLoad = 0;  // the load of the step before
-    double FWallLineShift = 0;
-    double FWallNodeAnswer = 0;
-    double FWallShift = 0;
-    // The mean load of the last solve, and the loads since, W·s and s.
-    double FWallSolveLoad = 0;
-    double FWallSolveIntegral = 0;
-    double FWallSolveTime = 0;
+    TWallHistory FWall;
     double FRunningWallResistance = std::numeric_limits<double>::quiet_NaN();
-    TWallLine FWallLine;
     double FStepLoad = 0;
 };
 

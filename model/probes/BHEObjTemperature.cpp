@@ -192,100 +192,11 @@ double TBHEDataWrapper::NodeShare(double G) const
     return std::isnan(d) ? 1 : std::max(d, MinNodeShare);
 }
 
-void TBHEDataWrapper::SetWallAmplitudes(std::vector<double> V, std::vector<double> Node)
+void TBHEDataWrapper::EndWallStep(const TWallSteps& Steps, double Span)
 {
-    FWallAmplitudes = std::move(V);
-    FWallNodeAmplitudes = std::move(Node);
-    FWallNodeAmplitudes.resize(FWallNodeAmplitudes.empty() ? 0 : FWallAmplitudes.size(), 0);
-    FWallHistory.assign(FWallAmplitudes.size(), 0);
-    FWallSolveHistory.assign(FWallNodeAmplitudes.size(), 0);
-    FWallLoad = 0;
-    FWallLineShift = 0;
-    FWallNodeAnswer = 0;
-    FWallShift = 0;
-    FWallSolveLoad = 0;
-    FWallSolveIntegral = 0;
-    FWallSolveTime = 0;
+    FWall.Advance(FStepLoad, Span, Steps);
     FStepLoad = 0;
     FRunningWallResistance = std::numeric_limits<double>::quiet_NaN();
-}
-
-void TBHEDataWrapper::CarryWall(const std::vector<double>& OldTau, const std::vector<double>& NewTau,
-                                std::vector<double> Amplitudes, std::vector<double> NodeAmplitudes)
-{
-    // A term's sums depend on its time constant and the loads alone, not on
-    // its weight: they go over to the new fit as they are. A term new to the
-    // fit starts as after loads that have stood for ever: nothing left to
-    // fade.
-    const size_t n = std::min(NewTau.size(), Amplitudes.size());
-    std::vector<double> history(n, 0), solveHistory(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        const auto same = [&](double Tau) { return std::abs(Tau - NewTau[i]) <= 1e-9 * NewTau[i]; };
-        const auto old = std::find_if(OldTau.begin(), OldTau.end(), same);
-        const auto j = static_cast<size_t>(old - OldTau.begin());
-        if (old == OldTau.end()) continue;
-        if (j < FWallHistory.size()) history[i] = FWallHistory[j];
-        if (j < FWallSolveHistory.size()) solveHistory[i] = FWallSolveHistory[j];
-    }
-    Amplitudes.resize(n);
-    FWallAmplitudes = std::move(Amplitudes);
-    FWallNodeAmplitudes = std::move(NodeAmplitudes);
-    FWallNodeAmplitudes.resize(FWallNodeAmplitudes.empty() ? 0 : n, 0);
-    FWallHistory = std::move(history);
-    solveHistory.resize(FWallNodeAmplitudes.size(), 0);
-    FWallSolveHistory = std::move(solveHistory);
-    // What the coming step reads, from the new weights.
-    double line = 0, own = 0;
-    for (size_t i = 0; i < n; ++i) line += FWallAmplitudes[i] * (FWallLoad - FWallHistory[i]);
-    for (size_t i = 0; i < FWallNodeAmplitudes.size(); ++i)
-        own += FWallNodeAmplitudes[i] * (FWallSolveLoad - FWallSolveHistory[i]);
-    FWallLineShift = line;
-    FWallNodeAnswer = own;
-    FWallShift = FWallLineShift - FWallNodeAnswer;
-}
-
-void TBHEDataWrapper::AdvanceWall(const std::vector<double>& Decay, double Step)
-{
-    // With S_i the sum over the load changes ΔQ_k of ΔQ_k·exp(−(t − t_k)/τ_i),
-    // the line source stands at Ī(0)·Q + Σ c_i·(Q − S_i). S_i takes this
-    // step's change, then decays to the next step's start; there Q − S_i
-    // holds only the loads so far, and the next step's own load meets Ī(0).
-    const size_t n = std::min(FWallAmplitudes.size(), Decay.size());
-    double shift = 0;
-    for (size_t i = 0; i < n; ++i) {
-        FWallHistory[i] = (FWallHistory[i] + FStepLoad - FWallLoad) * Decay[i];
-        shift += FWallAmplitudes[i] * (FStepLoad - FWallHistory[i]);
-    }
-    FWallLoad = FStepLoad;
-    FWallLineShift = shift;
-    // The solve takes the mean of the loads since the last one.
-    if (Step > 0) {
-        FWallSolveIntegral += FStepLoad * Step;
-        FWallSolveTime += Step;
-    }
-    FWallShift = FWallLineShift - FWallNodeAnswer;
-    FStepLoad = 0;
-    FRunningWallResistance = std::numeric_limits<double>::quiet_NaN();
-}
-
-void TBHEDataWrapper::WallNodeSolved(const std::vector<double>& SolveDecay)
-{
-    // The node has taken the mean load Q̄ of the steps since the last solve:
-    // with S̄_i the same sums over the changes of those means from solve to
-    // solve, its own answer is Σ b_i·(Q̄ − S̄_i).
-    if (!(FWallSolveTime > 0)) return;
-    const double mean = FWallSolveIntegral / FWallSolveTime;
-    FWallSolveIntegral = 0;
-    FWallSolveTime = 0;
-    const size_t n = std::min(FWallNodeAmplitudes.size(), SolveDecay.size());
-    double answer = 0;
-    for (size_t i = 0; i < n; ++i) {
-        FWallSolveHistory[i] = (FWallSolveHistory[i] + mean - FWallSolveLoad) * SolveDecay[i];
-        answer += FWallNodeAmplitudes[i] * (mean - FWallSolveHistory[i]);
-    }
-    FWallSolveLoad = mean;
-    FWallNodeAnswer = answer;
-    FWallShift = FWallLineShift - FWallNodeAnswer;
 }
 
 void TBHEDataWrapper::Read(TStream& S) { FNodeIndex = S.ReadInt32(); }

@@ -5,7 +5,8 @@
 #include "model/fe/NumModel.h"
 #include "model/fe/NumNodes.h"
 #include "model/probes/BHEObj.h"
-#include "model/run/NonNegativeFit.h"
+#include "model/run/PatchSolve.h"
+#include "model/run/WallFits.h"
 #include "model/run/SideBySide.h"
 
 #include <Eigen/SparseCholesky>
@@ -38,14 +39,6 @@ double Transmissivity(const TElement& E)
         edges += (b->X() - a->X()) * (b->X() - a->X()) + (b->Y() - a->Y()) * (b->Y() - a->Y());
     }
     return 4 * E.Area() * E.Mtx().trace() / edges;
-}
-
-// The line source's temperature over a unit heat flow (W) at radius R after
-// Time: ΔT = E1(R²·S / (4·T·t)) / (4π·T), for a layer of transmissivity T
-// (W/K) and areal heat capacity S (J/(m²·K)).
-double UnitLineSource(double T, double S, double R, double Time)
-{
-    return InfiniteLineSource(1, T, S, R, Time);
 }
 
 } // namespace
@@ -212,87 +205,6 @@ bool TBoreholeWall::SteadyResponse(const TPatch& P, double& U) const
     return std::isfinite(U);
 }
 
-bool TBoreholeWall::TransientResponse(const TPatch& P, double DeltaTime, std::vector<double>& Times,
-                                      std::vector<double>& U) const
-{
-    // Where the run damps its solves (a step long against the node's own
-    // time constant), the patch takes the run's own steps, damped the same
-    // way: the node's answer is then the run's, whose lag over the implicit
-    // half steps the wall takes back.
-    const double nodeTau = NodeTimeConstant(P.Nodes[static_cast<size_t>(P.Centre)]);
-    const bool damped = DeltaTime > nodeTau;
-    // The run's step: (K + R/Δt)·x = R/Δt·F_a + q, F = F_a + (x − F_a)/(1 − θ),
-    // R the storage matrix over (1 − θ), on the unknowns; the rim holds the
-    // line source, x there its mean over the step. First with the run's own
-    // Δt, or a whole part of it of at most an hour, as long as its start
-    // shapes the node's answer (over longer steps the stiffest terms of the
-    // solve swing from step to step: the field's own time-step error, which
-    // no decaying term follows); then with steps doubled whenever they fall
-    // below a sixteenth of the time, which the smooth answer by then allows.
-    for (const int e : P.Elements)
-        if (!dynamic_cast<const TTransientTriangle*>(FModel.GetElement(e))) return false;
-    if (!(P.S > 0) || !(DeltaTime > 0) || !std::isfinite(DeltaTime)) return false;
-    const TSparse k = PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local,
-                                  [](const TElement& E) -> const TMtx& { return E.Mtx(); });
-    const TSparse r =
-        PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local, [](const TElement& E) -> const TMtx& {
-            return static_cast<const TTransientTriangle&>(E).RMtx();
-        });
-    const Eigen::Index n = static_cast<Eigen::Index>(P.Nodes.size()), free = P.Free, rim = n - free;
-    auto rimAt = [&](double Time) {
-        Eigen::VectorXd g(rim);
-        for (Eigen::Index b = 0; b < rim; ++b)
-            g[b] = UnitLineSource(P.T, P.S, P.Radius[static_cast<size_t>(free + b)], Time);
-        return g;
-    };
-    const double first = damped ? DeltaTime : DeltaTime / std::ceil(DeltaTime / MaxFirstStep);
-    const int ownSteps = std::clamp(static_cast<int>(std::ceil(2 * Day / first)), 24, 2000);
-    Eigen::VectorXd f = Eigen::VectorXd::Zero(n);
-    Eigen::SimplicialLDLT<TSparse> ldlt;
-    TSparse coupling;
-    double h = 0, t = 0;
-    Times.clear();
-    U.clear();
-    for (int step = 0; t < ResponseHorizon; ++step) {
-        const double next = step < ownSteps ? first : (h < t / 16 ? 2 * h : h);
-        if (next != h) {
-            h = next;
-            const TSparse a = k + r / h;
-            ldlt.compute(TSparse(a.block(0, 0, free, free)));
-            if (ldlt.info() != Eigen::Success) return false;
-            coupling = a.block(0, free, free, rim);
-        }
-        const Eigen::VectorXd g = rimAt(t + h);
-        if (damped) {
-            // Two implicit Euler steps of h/2 on the same matrix.
-            for (const double end : {t + h / 2, t + h}) {
-                const Eigen::VectorXd gEnd = rimAt(end);
-                Eigen::VectorXd rhs = (r * f).head(free) / h - coupling * gEnd;
-                rhs[P.Centre] += 1;
-                const Eigen::VectorXd x = ldlt.solve(rhs);
-                if (ldlt.info() != Eigen::Success || !x.allFinite()) return false;
-                f.head(free) = x;
-                f.tail(rim) = gEnd;
-            }
-            t += h;
-            Times.push_back(t);
-            U.push_back(f[P.Centre]);
-            continue;
-        }
-        const Eigen::VectorXd gMid = f.tail(rim) + (g - f.tail(rim)) * (1 - FETheta);
-        Eigen::VectorXd rhs = (r * f).head(free) / h - coupling * gMid;
-        rhs[P.Centre] += 1;
-        const Eigen::VectorXd x = ldlt.solve(rhs);
-        if (ldlt.info() != Eigen::Success || !x.allFinite()) return false;
-        f.head(free) += (x - f.head(free)) / (1 - FETheta);
-        f.tail(rim) = g;
-        t += h;
-        Times.push_back(t);
-        U.push_back(f[P.Centre]);
-    }
-    return true;
-}
-
 std::vector<double> TBoreholeWall::TimeConstants(double StepLength)
 {
     std::vector<double> tau;
@@ -329,48 +241,6 @@ double TBoreholeWall::Resistance(int Node, double BoreholeRadius) const
 }
 
 namespace {
-
-// A rise sampled at Times (s) as Σ c_i·(1 − exp(−τ/τ_i)) with c_i ≥ 0, each
-// sample weighted by the stretch of ln τ it stands for: as much weight to
-// the first hours as to the years. Where Sum is finite the weights add up
-// to it as well (held by a row that outweighs the samples).
-Eigen::VectorXd FitRise(const std::vector<double>& Times, const std::vector<double>& Values,
-                        const std::vector<double>& Tau, double Sum)
-{
-    const bool sum = std::isfinite(Sum);
-    const auto samples = static_cast<Eigen::Index>(Times.size()),
-               cols = static_cast<Eigen::Index>(Tau.size());
-    Eigen::MatrixXd a(samples + (sum ? 1 : 0), cols);
-    Eigen::VectorXd b(a.rows());
-    for (Eigen::Index s = 0; s < samples; ++s) {
-        const auto row = static_cast<size_t>(s);
-        const double earlier = row > 0 ? Times[row - 1] : Times[row] / 2;
-        const double w = std::sqrt(std::log(Times[row] / earlier));
-        for (Eigen::Index i = 0; i < cols; ++i)
-            a(s, i) = w * (1 - std::exp(-Times[row] / Tau[static_cast<size_t>(i)]));
-        b[s] = w * Values[row];
-    }
-    if (sum) {
-        constexpr double Weight = 100;
-        a.row(samples).setConstant(Weight);
-        b[samples] = Weight * Sum;
-    }
-    return NonNegativeLeastSquares(a, b);
-}
-
-// Ī(τ) − Ī(0) at the times a run reads the wall at: every load step over
-// the first day's worth of steps, then ever further apart up to the horizon.
-Eigen::VectorXd LineSourceAmplitudes(double T, double S, double Radius, double Span,
-                                     const std::vector<double>& Tau, double Horizon)
-{
-    std::vector<double> at, rise;
-    const double i0 = InfiniteLineSourceMean(1, T, S, Radius, 0, Span);
-    for (double t = Span; at.empty() || t <= Horizon; t = at.size() < 24 ? t + Span : t * 1.25) {
-        at.push_back(t);
-        rise.push_back(InfiniteLineSourceMean(1, T, S, Radius, t, Span) - i0);
-    }
-    return FitRise(at, rise, Tau, std::numeric_limits<double>::quiet_NaN());
-}
 
 // Rounded to a micrometre (or a millionth of a ground value): equal for the
 // patches of a regular field, whatever the last bits.
@@ -479,6 +349,31 @@ bool TBoreholeWall::Prepare(const std::vector<TWallRequest>& Requests, double De
     return true;
 }
 
+bool TBoreholeWall::TransientSystem(const TPatch& P, TPatchSystem& System) const
+{
+    for (const int e : P.Elements)
+        if (!dynamic_cast<const TTransientTriangle*>(FModel.GetElement(e))) return false;
+    if (!(P.S > 0)) return false;
+    System.K = PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local,
+                           [](const TElement& E) -> const TMtx& { return E.Mtx(); });
+    System.R = PatchMatrix(FModel, P.Elements, FNodesOfElement, P.Local, [](const TElement& E) -> const TMtx& {
+        return static_cast<const TTransientTriangle&>(E).RMtx();
+    });
+    System.Free = P.Free;
+    System.Centre = P.Centre;
+    System.RimRadius.assign(P.Radius.begin() + P.Free, P.Radius.end());
+    System.T = P.T;
+    System.S = P.S;
+    return true;
+}
+
+double TBoreholeWall::LineWindow(double BoreholeRadius, double T, double S)
+{
+    // The line source at the wall answers a change after about r²/(4α) and
+    // looks like a sum of decaying terms some ten times later.
+    return WindowFactor * BoreholeRadius * BoreholeRadius * S / T;
+}
+
 TWallResponse TBoreholeWall::Solve(const TPatch& P, double BoreholeRadius, double DeltaTime,
                                    double StepLength) const
 {
@@ -488,44 +383,62 @@ TWallResponse TBoreholeWall::Solve(const TPatch& P, double BoreholeRadius, doubl
     const double steady = -std::log(BoreholeRadius) / (TwoPi * P.T) - U;
     if (!std::isfinite(steady)) return result;
     result.Steady = result.Immediate = steady;
-    std::vector<double> times, u;
-    if (!TransientResponse(P, DeltaTime, times, u)) return result;
+    TPatchSystem system;
+    if (!(DeltaTime > 0) || !std::isfinite(DeltaTime) || !TransientSystem(P, system)) return result;
     const double span = std::isfinite(StepLength) && StepLength > 0 ? StepLength : DeltaTime;
-
-    // The wall takes the line source over the loads themselves, step by
-    // step, and the node's answer to them as the solves gave it: both rise
-    // with non-negative weights. Beyond the horizon the two stand apart by
-    // the steady resistance: Ī(0) + Σ c_i − Σ b_i = K∞.
     const std::vector<double> tau = TimeConstants(span);
-    const double immediate = InfiniteLineSourceMean(1, P.T, P.S, BoreholeRadius, 0, span);
-    const Eigen::VectorXd line = LineSourceAmplitudes(P.T, P.S, BoreholeRadius, span, tau, ResponseHorizon);
-    const double nodeSum = immediate + line.sum() - steady;
+
+    // The line source at the wall over the loads, and the node's own answer
+    // to the means its solves took, both rising with non-negative weights;
+    // beyond the horizon the two stand apart by the steady resistance:
+    // Offset + Σ c_i − Σ b_i = K∞.
+    TPatchSolve solve(system);
+    std::vector<double> times, u;
+    if (!solve.Continuous(std::min(span, DeltaTime) / 8, ResponseHorizon, times, u)) return result;
+    const double window = LineWindow(BoreholeRadius, P.T, P.S);
+    const TLineFit line = FitLineSource(P.T, P.S, BoreholeRadius, window, tau, ResponseHorizon);
+    const double nodeSum = line.Offset + line.Weights.sum() - steady;
     const Eigen::VectorXd node =
         FitRise(times, u, tau, nodeSum > 0 ? nodeSum : std::numeric_limits<double>::quiet_NaN());
-    if (!line.allFinite() || !node.allFinite()) return result;
-    result.Immediate = immediate;
-    result.Amplitudes.assign(line.begin(), line.end());
+    if (!std::isfinite(line.Offset) || !line.Weights.allFinite() || !node.allFinite()) return result;
+
+    // The run's own solves: where Crank–Nicolson swings at the node the run
+    // takes implicit half steps.
+    const int steps = static_cast<int>(std::clamp(std::floor(ResponseHorizon / DeltaTime), 1.0, double(OwnSolves)));
+    std::vector<double> crank, damped, own;
+    if (!solve.Run(DeltaTime, steps, false, false, own) || !solve.Run(DeltaTime, steps, false, true, crank) ||
+        !solve.Run(DeltaTime, steps, true, true, damped))
+        return result;
+    result.Swing = SwingShare(own);
+    result.NodeLags = NodeLags(crank, node, SolveFactors(tau, DeltaTime, false));
+    result.DampedNodeLags = NodeLags(damped, node, SolveFactors(tau, DeltaTime, true));
+    result.LineLags = LineLags(P.T, P.S, BoreholeRadius, line, tau, span, window);
+    result.Immediate = InfiniteLineSourceMean(1, P.T, P.S, BoreholeRadius, 0, span);
+    result.Offset = line.Offset;
+    result.Amplitudes.assign(line.Weights.begin(), line.Weights.end());
     result.NodeAmplitudes.assign(node.begin(), node.end());
     result.Transmissivity = P.T;
     result.Storage = P.S;
     result.StepLength = span;
+    result.Window = window;
     return result;
 }
 
-double TBoreholeWall::NodeTimeConstant(int Node) const
+TWallKernel WallKernel(const TWallResponse& R, double Radius, bool Damped)
 {
-    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-    if (Node < 0 || Node >= FModel.NodeCount()) return NaN;
-    double storage = 0, conduction = 0;
-    for (const int e : FElementsOfNode[static_cast<size_t>(Node)]) {
-        const auto* element = dynamic_cast<const TTransientTriangle*>(FModel.GetElement(e));
-        if (!element) return NaN;
-        const std::vector<int>& nodes = FNodesOfElement[static_cast<size_t>(e)];
-        const auto i = std::find(nodes.begin(), nodes.end(), Node) - nodes.begin();
-        conduction += element->Mtx()(i, i);
-        storage += element->RMtx().row(i).sum() * (1 - FETheta);
-    }
-    return conduction > 0 && storage > 0 ? storage / conduction : NaN;
+    TWallKernel k;
+    k.Immediate = R.Immediate;
+    k.LineLags = R.LineLags;
+    k.Offset = R.Offset;
+    k.Line = R.Amplitudes;
+    k.Node = R.NodeAmplitudes;
+    k.NodeLags = Damped ? R.DampedNodeLags : R.NodeLags;
+    k.Transmissivity = R.Transmissivity;
+    k.Storage = R.Storage;
+    k.Radius = Radius;
+    k.StepLength = R.StepLength;
+    k.Window = R.Window;
+    return k;
 }
 
 double ProbeWallRadius(const TBHEDataWrapper& W)

@@ -30,11 +30,21 @@
 // means, so that between solves, where the loads change every load step
 // and the node stands still, nothing of the node's answer is guessed; where
 // the node followed its patch the wall is the line source itself.
-// Both answers are fitted as Σ w_i·(1 − exp(−τ/τ_i)) with fixed time
-// constants τ_i and weights w_i ≥ 0, carried from step to step as a few
-// sums per probe: the wall then stays within the range the two answers
-// allow for any sequence of loads. Beyond the horizon they stand apart by
-// the steady resistance K∞.
+// The line source at the wall is fitted from a window of some r_b²/α on
+// as Offset + Σ c_i·(1 − exp(−τ/τ_i)) on a fixed ladder of time constants,
+// c_i ≥ 0; before, where it shows its delay, the lags of the first load
+// steps are taken exactly. The node's own answer is the patch's solve with
+// steps short against the time (the ground's own answer), fitted as
+// Σ b_i·(1 − exp(−τ/τ_i)), b_i ≥ 0, each term a mode that the run's scheme
+// multiplies by its own factor over each solve; the first solves of the
+// run's own step and scheme are taken exactly (TWallKernel). The wall then
+// stays within the range the two answers allow for any sequence of loads
+// and of steps, and beyond the horizon the two stand apart by the steady
+// resistance K∞. Where Crank–Nicolson at the run's Δt swings at a probe's
+// node (a mode of its patch decaying faster than Δt/2 changes sign from
+// solve to solve), the run takes implicit half steps.
+
+#include "model/probes/WallHistory.h"
 
 #include <QString>
 
@@ -43,31 +53,45 @@
 #include <vector>
 
 class TBHEDataWrapper;
+struct TPatchSystem;
 class TNumModel;
 
-// A probe's step response: the line source at the wall over a unit load,
-// Ī(τ) = Immediate + Σ Amplitudes[i]·(1 − exp(−τ/τ_i)), and the node's own
-// answer u(τ) = Σ NodeAmplitudes[i]·(1 − exp(−τ/τ_i)).
+// A probe's step response (see TWallKernel for how a run takes it).
 struct TWallResponse {
     // K/W: K∞, the steady resistance between node and wall.
     double Steady = 0;
-    // K/W: what the wall takes from the load of the step itself (the line
-    // source's mean over the first load step; K∞ where there is no
-    // transient patch).
+    // K/W: the line source's mean over the load step a load begins in (K∞
+    // where there is no transient patch).
     double Immediate = 0;
-    // K/W, c_i ≥ 0 of the line source, one for each of the run's time
-    // constants; empty where the wall is steady from the first step (no
-    // transient patch).
+    // K/W: the line source at the wall τ after a unit load began, from
+    // Window on: Offset + Σ Amplitudes[i]·(1 − exp(−τ/τ_i)), c_i ≥ 0, one
+    // for each of the run's time constants; empty where the wall is steady
+    // from the first step (no transient patch).
+    double Offset = 0;
     std::vector<double> Amplitudes;
     // K/W, b_i ≥ 0 of the node's own answer, one for each time constant;
     // empty with Amplitudes.
     std::vector<double> NodeAmplitudes;
-    // The patch's ground the line source is taken in, W/K and J/(m²·K), and
-    // the load step Immediate is the mean over (s); 0 without amplitudes.
+    // K/W: the line source's exact mean over the ℓ-th load step after a
+    // load began less the terms', ℓ = 0, 1, … up to Window.
+    std::vector<double> LineLags;
+    // K/W: the node's answer after ℓ = 1, 2, … solves of the run's step less
+    // the terms', by Crank–Nicolson and by implicit half steps.
+    std::vector<double> NodeLags;
+    std::vector<double> DampedNodeLags;
+    // How much Crank–Nicolson at the run's step swings at the node (a share
+    // of its answer): where it does, the run takes implicit half steps.
+    double Swing = 0;
+    // The patch's ground the line source is taken in, W/K and J/(m²·K), the
+    // load step (s) and the window (s); 0 without amplitudes.
     double Transmissivity = 0;
     double Storage = 0;
     double StepLength = 0;
+    double Window = 0;
 };
+
+// The kernel a probe of Radius runs with, for the run's scheme.
+TWallKernel WallKernel(const TWallResponse& R, double Radius, bool Damped);
 
 // A probe's node and the radius of its borehole, m.
 struct TWallRequest {
@@ -84,8 +108,13 @@ public:
     // The step response is followed this long (s); beyond it the node and
     // the wall stand apart by the steady resistance.
     static constexpr double ResponseHorizon = 4 * 365 * 86400.0;
-    // s: the longest step the node's answer is followed with at first.
-    static constexpr double MaxFirstStep = 3600;
+    // Solves of the run's own step taken exactly after a change of load.
+    static constexpr int OwnSolves = 64;
+    // The line source's window over r_b²/α.
+    static constexpr double WindowFactor = 2;
+    // Crank–Nicolson swinging by more than this share of the node's answer
+    // is damped.
+    static constexpr double MostSwing = 1e-3;
 
     // Keeps a reference to the model; its mesh must not change meanwhile.
     explicit TBoreholeWall(const TNumModel& Model);
@@ -118,11 +147,9 @@ public:
     bool Prepare(const std::vector<TWallRequest>& Requests, double DeltaTime, double StepLength, int Threads,
                  const std::function<bool(int, int)>& Progress) const;
 
-    // s: the time constant of the probe node's own storage against its
-    // conduction (lumped), C_kk / K_kk over the elements round it; NaN for
-    // a node without transient elements round it. A Crank–Nicolson step
-    // much longer than this swings at the node.
-    double NodeTimeConstant(int Node) const;
+    // s: the window within which the line source at the wall is taken
+    // exactly after a change of load.
+    static double LineWindow(double BoreholeRadius, double T, double S);
 
     // The time constants τ_i (s) of a run whose loads change every
     // StepLength: powers of three seconds from a twentieth of a step on, up
@@ -138,8 +165,7 @@ private:
     bool SteadyResponse(const TPatch& P, double& U) const;
     // The node's temperature at the end of each step after a unit source
     // began (times in Times); false where the patch gives none.
-    bool TransientResponse(const TPatch& P, double DeltaTime, std::vector<double>& Times,
-                           std::vector<double>& U) const;
+    bool TransientSystem(const TPatch& P, TPatchSystem& System) const;
 
     // The patch's shape and ground seen from its centre, the same for two
     // patches that give the same response.

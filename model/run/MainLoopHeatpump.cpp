@@ -67,18 +67,19 @@ THeatpumpCircuit& TMainLoop::CircuitOf(const TLoadObj& P)
 void TMainLoop::RunWallsFor(const TEntries& Entries, double Span)
 {
     // The probes run at full power for Span and stand still for the rest of
-    // the step: the fluid meets the wall's answer over the time it runs, the
-    // line source's mean over Span in place of the whole step's. The ground
-    // still takes the step's mean load.
-    for (TBHEDataWrapper* w : Entries) {
-        const TBHEDataWrapper::TWallLine& line = w->WallLine();
-        if (!(line.Transmissivity > 0) || !(line.StepLength > 0) || !(Span > 0)) continue;
-        const double whole =
-            InfiniteLineSourceMean(1, line.Transmissivity, line.Storage, line.Radius, 0, line.StepLength);
-        const double part =
-            InfiniteLineSourceMean(1, line.Transmissivity, line.Storage, line.Radius, 0, Span);
-        w->SetRunningWallResistance(w->WallResistance() - whole + part);
-    }
+    // the step: the fluid meets the wall's answer over the time it runs. The
+    // ground still takes the step's mean load.
+    for (TBHEDataWrapper* w : Entries) RunWallFor(*w, Span);
+}
+
+void TMainLoop::RunWallFor(TBHEDataWrapper& W, double Span)
+{
+    // The line source's mean over Span in place of the whole step's.
+    const TWallKernel& line = W.Wall().Kernel();
+    if (!(line.Transmissivity > 0) || !(line.StepLength > 0) || !(Span > 0)) return;
+    const double whole = InfiniteLineSourceMean(1, line.Transmissivity, line.Storage, line.Radius, 0, line.StepLength);
+    const double part = InfiniteLineSourceMean(1, line.Transmissivity, line.Storage, line.Radius, 0, Span);
+    W.SetRunningWallResistance(W.WallResistance() - whole + part);
 }
 
 double TMainLoop::CircuitOutlet(const TEntries& Entries, double G, double Tin, double CircuitFlux) const

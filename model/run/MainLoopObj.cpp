@@ -159,9 +159,8 @@ void TMainLoop::Write(TStream& S)
 
 bool TMainLoop::AssignWallResistances()
 {
-    FWallTimeConstants.clear();
-    FDamping = TDamping();
-    FDamping.NodeTimeConstant = std::numeric_limits<double>::infinity();
+    FWallSteps = TWallSteps();
+    FDamped = false;
     return FitWalls(false);
 }
 
@@ -181,32 +180,34 @@ bool TMainLoop::FitWalls(bool Carry)
 {
     const TBoreholeWall wall(*FFieldModel);
     const double dt = FFieldModel->DeltaTime(), step = FTimeEngine->TimeStep();
-    std::vector<double> tau = TBoreholeWall::TimeConstants(step);
+    TWallSteps steps(TBoreholeWall::TimeConstants(step), step);
     if (!PrepareStart(wall, dt, step)) return false;
+    // Where Crank–Nicolson swings at any probe's node the whole field takes
+    // implicit half steps, and every wall the node's answer to them.
+    std::vector<TProbeWall> probes;
+    probes.reserve(static_cast<size_t>(EntryCount()));
+    bool damped = false;
+    for (int i = 0; i < EntryCount(); ++i) {
+        probes.push_back(ProbeWallResponse(wall, *Entry(i), dt, step));
+        damped = damped || probes.back().Response.Swing > TBoreholeWall::MostSwing;
+    }
     TRunDisplay& display = ModelUI<TRunDisplay>();
-    double nodeTau = std::numeric_limits<double>::infinity();
     for (int i = 0; i < EntryCount(); ++i) {
         TBHEDataWrapper* w = Entry(i);
-        TProbeWall probe = ProbeWallResponse(wall, *w, dt, step);
+        const TProbeWall& probe = probes[static_cast<size_t>(i)];
         w->SetWallResistance(probe.Response.Immediate);
-        w->SetWallLine({probe.Response.Transmissivity, probe.Response.Storage, ProbeWallRadius(*w),
-                        probe.Response.StepLength});
+        TWallKernel kernel = WallKernel(probe.Response, ProbeWallRadius(*w), damped);
         if (Carry) {
-            w->CarryWall(FWallTimeConstants, tau, std::move(probe.Response.Amplitudes),
-                         std::move(probe.Response.NodeAmplitudes));
+            w->Wall().Carry(std::move(kernel), FWallSteps, steps);
         } else {
-            w->SetWallAmplitudes(std::move(probe.Response.Amplitudes), std::move(probe.Response.NodeAmplitudes));
+            w->Wall().Start(std::move(kernel));
             // What a probe was assumed or limited to does not depend on the step.
             if (!probe.Note.isEmpty()) display.AddLogLine(probe.Note);
         }
-        const double nodeOwn = wall.NodeTimeConstant(w->NodeIndex());
-        if (nodeOwn < nodeTau) nodeTau = nodeOwn;
     }
-    FWallTimeConstants = std::move(tau);
-    // The decay over a step follows the new time constants at the next step.
-    FWallDecay.clear();
-    FWallDecayStep = 0;
-    FDamping.NodeTimeConstant = nodeTau;
+    FWallSteps = std::move(steps);
+    FWallCutSteps = TWallSteps();
+    FDamped = damped;
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "model/base/MVStreamList.h"
 #include "model/base/Stream.h"
 #include "model/probes/ThermUtil.h"
+#include "model/probes/WallHistory.h"
 #include "model/run/CounterTable.h"
 #include "model/run/RunDisplay.h"
 #include "model/time/TimeEngineObj.h"
@@ -256,6 +257,10 @@ private:
     void CommitNodeLoads();
     // Carries each probe's step load into its wall for the steps to come.
     void AdvanceWalls();
+    // The walls' terms over the engine's current step.
+    const TWallSteps& WallSteps();
+    // A load step shorter than the walls' own (a run's last).
+    void CutWallStep();
     // The probe's node temperature at the start of the step with what the
     // loads of earlier steps add at its wall beyond that.
     double WallNodeTemperature(const TBHEDataWrapper& W) const;
@@ -264,7 +269,6 @@ private:
     void SolveField();
     // Whether the coming solve over Span seconds takes implicit half steps:
     // the step is long against the probes' nodes.
-    bool DampSolve(double Span) const;
     // One finite-element step over Span seconds (the steps since the last
     // solve), Damped: as two implicit half steps.
     void SolveOver(double Span, bool Damped);
@@ -282,6 +286,7 @@ private:
     void CoupleHeatpump(const TEntries& Entries, THeatpumpCircuit& C);
     // The probes' walls answer a load that runs Span seconds of this step.
     void RunWallsFor(const TEntries& Entries, double Span);
+    void RunWallFor(TBHEDataWrapper& W, double Span);
     // The heat pump's outlet, common inlet of the circuit's probes, at which
     // they together take G kW from the ground (G < 0: give it to the ground).
     double CircuitOutlet(const TEntries& Entries, double G, double Tin, double CircuitFlux) const;
@@ -429,20 +434,13 @@ private:
     // The entries of BHEDataList in this step, typed (null where an item is
     // not an entry).
     TEntries FStepEntries;
-    // The time constants of the walls' responses, and their decay over a
-    // step of FWallDecayStep seconds.
-    std::vector<double> FWallTimeConstants;
-    std::vector<double> FWallDecay;
-    // exp(−span/τ_i) over the last solve's span.
-    std::vector<double> FWallSolveDecay;
-    double FWallDecayStep = 0;
-    // A Crank–Nicolson step much longer than a probe node's own time
-    // constant swings there after every change of its load. Such solves
-    // take implicit half steps instead (same matrix), which do not swing;
-    // on steps shorter than that the scheme stays as it is.
-    struct TDamping {
-        double NodeTimeConstant = 0;      // s, the shortest of the probes' nodes
-    };
-    TDamping FDamping;
+    // The walls' time constants and what they do over a load step.
+    TWallSteps FWallSteps;
+    // The same for a load step of another length (a run's last), kept
+    // while steps of that length come.
+    TWallSteps FWallCutSteps;
+    // Crank–Nicolson swings at a probe's node at the run's Δt: the field's
+    // solves are taken as two implicit half steps, which do not.
+    bool FDamped = false;
     int FPrepareQuietMs = 500;
 };

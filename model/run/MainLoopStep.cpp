@@ -47,6 +47,7 @@ void TMainLoop::DoNextTimeStep(TObject* Sender)
         CheckGroundwaterPeriod();
     }
     StepLabels();
+    if (e.TimeStep() != FWallSteps.StepLength) CutWallStep();
     ApplyLoads();
     // Asked once per step: the answer only decides what is shown. Whenever
     // the run halts, the window is written from its last state in any case.
@@ -204,7 +205,7 @@ void TMainLoop::TrackDailyExtremes(const TEntries& Entries, double Q)
     // and the ground between node and wall carrying the loads so far and
     // the step's load Q.
     for (TBHEDataWrapper* w : Entries) {
-        const double wall = WallNodeTemperature(*w) + w->WallResistance() * Q;
+        const double wall = WallNodeTemperature(*w) + w->StepWallResistance() * Q;
         w->SetTempWall(wall);
         w->SetDailyMinTemp(std::min(w->DailyMinTemp(), wall));
         w->SetDailyMaxTemp(std::max(w->DailyMaxTemp(), wall));
@@ -218,22 +219,38 @@ void TMainLoop::AddNodeLoad(TBHEDataWrapper& W, double Q)
     W.SetStepLoad(W.StepLoad() + Q);
 }
 
-void TMainLoop::AdvanceWalls()
+const TWallSteps& TMainLoop::WallSteps()
 {
     const double dt = FTimeEngine->TimeStep();
-    if (FWallDecay.size() != FWallTimeConstants.size() || dt != FWallDecayStep) {
-        FWallDecay.resize(FWallTimeConstants.size());
-        for (size_t i = 0; i < FWallDecay.size(); ++i) FWallDecay[i] = std::exp(-dt / FWallTimeConstants[i]);
-        FWallDecayStep = dt;
+    if (dt == FWallSteps.StepLength) return FWallSteps;
+    if (dt != FWallCutSteps.StepLength) FWallCutSteps = TWallSteps(FWallSteps.Tau, dt);
+    return FWallCutSteps;
+}
+
+void TMainLoop::CutWallStep()
+{
+    // The run's last step ends early: each wall takes the line source's
+    // mean over that step alone.
+    const TWallSteps& steps = WallSteps();
+    for (int i = 0; i < EntryCount(); ++i) {
+        TBHEDataWrapper* w = Entry(i);
+        if (!w) continue;
+        w->Wall().Reshape(steps);
+        RunWallFor(*w, steps.StepLength);
     }
+}
+
+void TMainLoop::AdvanceWalls()
+{
+    const TWallSteps& steps = WallSteps();
     // Every probe, also one no profile drives: its earlier loads still fade.
     for (TBHEDataWrapper* w : FStepEntries)
-        if (w) w->AdvanceWall(FWallDecay, dt);
+        if (w) w->EndWallStep(steps, steps.StepLength);
 }
 
 double TMainLoop::WallNodeTemperature(const TBHEDataWrapper& W) const
 {
-    return NodeOf(W)->FA() + W.WallShift();
+    return NodeOf(W)->FA() + W.Wall().Shift();
 }
 
 void TMainLoop::CommitNodeLoads()
@@ -291,17 +308,6 @@ void TMainLoop::AdvanceGroundwater()
     FGWlog.last() += TGWGrid::TransferLogText(transferred, dtSolve);
 }
 
-bool TMainLoop::DampSolve(double Span) const
-{
-    // A Crank–Nicolson step long against the probe nodes' own time constant
-    // swings there after every change of their loads, and loads that change
-    // inside the solves change its means from solve to solve: the swing,
-    // barely damped, grows with each change that falls in its rhythm. Such
-    // steps are always taken as two implicit half steps, as the walls' own
-    // answer is; shorter ones stay Crank–Nicolson.
-    return Span > FDamping.NodeTimeConstant;
-}
-
 void TMainLoop::SolveField()
 {
     // The solve's time step spans the steps since the last solve: the probe
@@ -325,17 +331,20 @@ void TMainLoop::SolveField()
         CheckProbeLoads();
         // The model's solve changes no node unless every new temperature is
         // finite: no snapshot and no check pass here.
-        SolveOver(span, DampSolve(span));
+        SolveOver(span, FDamped);
     } catch (...) {
         restoreLoads();
         throw;
     }
     restoreLoads();
-    std::vector<double>& decay = FWallSolveDecay;
-    decay.resize(FWallTimeConstants.size());
-    for (size_t i = 0; i < decay.size(); ++i) decay[i] = std::exp(-span / FWallTimeConstants[i]);
+    // A solve of the run's own Δt is what the walls' exact first solves
+    // were made of; a shorter one (the last of a run, the loads before a
+    // change of step) is taken by the terms alone.
+    const double dt = FFieldModel->DeltaTime();
+    const bool whole = std::abs(span - dt) <= 1e-9 * dt;
+    const std::vector<double> factors = SolveFactors(FWallSteps.Tau, span, FDamped);
     for (TBHEDataWrapper* w : FStepEntries)
-        if (w) w->WallNodeSolved(decay);
+        if (w) w->Wall().Solved(factors, whole);
 }
 
 void TMainLoop::SolveOver(double Span, bool Damped)

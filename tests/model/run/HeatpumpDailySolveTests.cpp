@@ -71,10 +71,11 @@ TPumpRun RunPump(double Ring, double Step, int Multiplier, double Demand)
 // With one solve a day the run stopped on the second day: the fluid would
 // have met the probe at −168 °C (hourly loads in a daily solve on the
 // 0.2 m ring) or −15.4 °C (daily steps on the default mesh, the fluid taken
-// from a whole day at full power where the pump ran three hours). Measured
-// now: hourly loads within 0.02 K of the hourly run; daily steps, whose
-// fluid is the mean over the hours the pump runs, 0.38 K (3 h) and 0.55 K
-// (10 h) warmer than the hourly run's coldest hour.
+// from a whole day at full power where the pump ran three hours). Hourly
+// loads in a daily solve give the hourly run's coldest fluid of each day
+// (within 0.005 K); daily steps give the mean over the hours the pump runs,
+// warmer than the hourly run's coldest hour by up to 0.4 K (3 h a day) and
+// 0.6 K (10 h), never colder.
 TEST(HeatpumpDailySolve, TheColdestFluidOfEachDayFollowsAnHourlyRun)
 {
     struct Case {
@@ -83,14 +84,16 @@ TEST(HeatpumpDailySolve, TheColdestFluidOfEachDayFollowsAnHourlyRun)
         double Step;
         int Multiplier;
         double Demand; // kWh a day: the pump runs about 3 h, or 10 h
+        // K: the daily run's coldest fluid less the hourly run's, each day.
+        double Least, Most;
     };
     const Case cases[] = {
-        {"1440 min × 24, ring 0.2 m, 3 h", 0.2, Hour, 24, 17},
-        {"1440 min × 1, ring 0.2 m, 3 h", 0.2, Day, 1, 17},
-        {"1440 min × 24, default mesh, 3 h", NodeBHERadialDist0, Hour, 24, 17},
-        {"1440 min × 1, default mesh, 3 h", NodeBHERadialDist0, Day, 1, 17},
-        {"1440 min × 24, ring 0.2 m, 10 h", 0.2, Hour, 24, 60},
-        {"1440 min × 1, default mesh, 10 h", NodeBHERadialDist0, Day, 1, 60},
+        {"1440 min × 24, ring 0.2 m, 3 h", 0.2, Hour, 24, 17, -0.02, 0.02},
+        {"1440 min × 1, ring 0.2 m, 3 h", 0.2, Day, 1, 17, 0, 0.5},
+        {"1440 min × 24, default mesh, 3 h", NodeBHERadialDist0, Hour, 24, 17, -0.02, 0.02},
+        {"1440 min × 1, default mesh, 3 h", NodeBHERadialDist0, Day, 1, 17, 0, 0.5},
+        {"1440 min × 24, ring 0.2 m, 10 h", 0.2, Hour, 24, 60, -0.02, 0.02},
+        {"1440 min × 1, default mesh, 10 h", NodeBHERadialDist0, Day, 1, 60, 0, 0.7},
     };
     std::map<std::pair<double, double>, TPumpRun> hourly;
     for (const Case& c : cases) {
@@ -105,7 +108,9 @@ TEST(HeatpumpDailySolve, TheColdestFluidOfEachDayFollowsAnHourlyRun)
         EXPECT_NEAR(reference.Delivered, Days * c.Demand, 1e-9 * Days * c.Demand);
         ASSERT_EQ(run.Coldest.size(), static_cast<size_t>(Days));
         for (int d = 1; d <= Days; ++d) {
-            EXPECT_NEAR(run.Coldest.at(d), reference.Coldest.at(d), 1.0) << "day " << d;
+            const double warmer = run.Coldest.at(d) - reference.Coldest.at(d);
+            EXPECT_GE(warmer, c.Least) << "day " << d;
+            EXPECT_LE(warmer, c.Most) << "day " << d;
         }
     }
 }

@@ -158,17 +158,18 @@ TEST(WallStepSettings, TheStepResponseIsSoundForAnyStep)
         EXPECT_DOUBLE_EQ(r.Steady, steady);
         ASSERT_FALSE(r.Amplitudes.empty());
         EXPECT_EQ(r.NodeAmplitudes.size(), r.Amplitudes.size());
+        ASSERT_FALSE(r.LineLags.empty());
         // Weights of decaying terms, never negative: no load sequence then
         // drives the wall beyond what the answers themselves reach; and
         // beyond the horizon the wall stands apart from the node by K∞.
-        double line = 0, own = 0;
+        double line = r.Offset, own = 0;
         for (size_t i = 0; i < r.Amplitudes.size(); ++i) {
             EXPECT_GE(r.Amplitudes[i], 0) << i;
             EXPECT_GE(r.NodeAmplitudes[i], 0) << i;
             line += r.Amplitudes[i];
             own += r.NodeAmplitudes[i];
         }
-        EXPECT_NEAR(r.Immediate + line - own, r.Steady, 1e-3 * (r.Immediate + line));
+        EXPECT_NEAR(line - own, r.Steady, 1e-3 * line);
     }
     // Two steps of 800 000 min: the first is the line source's mean by
     // construction; over the second (1.5 to 3 years) the field beyond the
