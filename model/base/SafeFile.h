@@ -6,12 +6,15 @@
 // synced, so that after a power loss the new file is there, not the old one
 // or none. A failure before the rename (no folder, no permission, a full
 // disk, a writer that raises) leaves the previous file byte for byte and
-// raises EFileError naming the file and the system's reason.
+// raises EFileError naming the file and the system's reason. A failed sync
+// of the folder after the rename raises EFileError naming the folder: the
+// new file stays in place, but a power loss may still undo the save, so it
+// is not reported as done.
 //
 // A save cut off between naming its temporary file and the rename (a kill,
 // a crash) leaves that file beside the target. The next save of the target
 // removes such files of its own, hidden and named ".<file>.kp-temp-" and six
-// letters or digits, unless a save still running holds them; every other
+// capitals or digits, unless a save still running holds them; every other
 // file beside the target stays, whatever its name.
 //
 // QSaveFile is not used: with Qt 6.4 its commit() writes the last buffered
