@@ -7,7 +7,6 @@
 #include "model/base/KPError.h"
 #include "model/base/ListFileLock.h"
 #include "model/base/MVStreamList.h"
-#include "model/base/SafeFile.h"
 
 #include <algorithm>
 #include <utility>
@@ -176,9 +175,6 @@ TListMergeReport TListFileSync::Merge(TMVObjectList& Ours, TMVObjectList& Theirs
 
 void TListFileSync::Write(const QString& FileName, TMVObjectList& List)
 {
-    // Under the lock no one else writes the list: a temporary copy of it is
-    // what a save that was cut off left.
-    RemoveLeftoverCopies(FileName);
     FFormat.Write(List, FileName);
     FBase = Entries(List);
 }

@@ -78,8 +78,8 @@ public:
     // another copy saved there since. EFileError when the lock cannot be had
     // (the message names the program that holds it), or when the changed file
     // cannot be read; then nothing is written, List is unchanged and stays
-    // unsaved. A save also removes the temporary copies of the file that an
-    // interrupted save of it left behind.
+    // unsaved. The file is written by the one writer (SafeFile), which also
+    // removes what interrupted saves of it left behind.
     TListMergeReport Save(const QString& FileName, TMVObjectList& List);
 
     // Writes List over FileName under the lock without reading it (the file

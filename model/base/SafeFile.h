@@ -2,10 +2,20 @@
 
 // The one way the program writes a file. The whole content is made in
 // memory first, then written to a temporary file beside the target, synced
-// to the disk and only then renamed over the target. A failure at any point
-// (no folder, no permission, a full disk, a writer that raises) leaves the
-// previous file byte for byte and raises EFileError naming the file and the
-// system's reason.
+// to the disk and only then renamed over the target; then the folder is
+// synced, so that after a power loss the new file is there, not the old one
+// or none. A failure before the rename (no folder, no permission, a full
+// disk, a writer that raises) leaves the previous file byte for byte and
+// raises EFileError naming the file and the system's reason. A failed sync
+// of the folder after the rename raises EFileError naming the folder: the
+// new file stays in place, but a power loss may still undo the save, so it
+// is not reported as done.
+//
+// A save cut off between naming its temporary file and the rename (a kill,
+// a crash) leaves that file beside the target. The next save of the target
+// removes such files of its own, hidden and named ".<file>.kp-temp-" and six
+// capitals or digits, unless a save still running holds them; every other
+// file beside the target stays, whatever its name.
 //
 // QSaveFile is not used: with Qt 6.4 its commit() writes the last buffered
 // block inside close(), ignores that write's failure and renames the cut-off
@@ -42,10 +52,22 @@ void CheckFileFolder(const QString& FileName);
 // raises is passed on and nothing is written.
 void WriteFileWith(const QString& FileName, const std::function<void(QIODevice&)>& Writer);
 
-// Removes the temporary copies beside FileName that saves of it which were
-// cut off (a crash, a kill between naming and renaming) left behind. Only the
-// program's own are removed: hidden files with a mark of the program in their
-// name, which no user gives a file; every other file stays, whatever its
-// name. Only while no one else can be saving FileName (its lock held); what
-// cannot be removed stays.
-void RemoveLeftoverCopies(const QString& FileName);
+// The system calls of a save that tests must watch or change. Each sync
+// returns 0 or the errno of its failure.
+struct TSaveSystem {
+    // Syncs the written data before the temporary file is renamed (fdatasync).
+    std::function<int(int Fd)> SyncData;
+    // Syncs the folder after the rename, so that the new name is on the disk
+    // too (fsync of the folder).
+    std::function<int(int Fd)> SyncFolder;
+    // Acts as a file system that refuses an unnamed temporary file
+    // (O_TMPFILE), as some network and FUSE file systems do.
+    bool RefuseUnnamed = false;
+};
+
+// The system calls of the program's saves (the real ones unless changed).
+TSaveSystem RealSaveSystem();
+
+// The saves from now on use System; the one used so far is returned. Only
+// tests change it.
+TSaveSystem SetSaveSystem(TSaveSystem System);

@@ -21,8 +21,8 @@ QString Native(const QString& Name)
     return QDir::toNativeSeparators(Name);
 }
 
-const QString WhatToChange = QStringLiteral(
-    "Bitte wählen Sie unter Extras › Optionen › Umgebung im Feld „Temp-Verzeichnis“ einen eigenen Arbeitsordner.");
+const QString WhatToChange = QStringLiteral("Bitte wählen Sie unter Extras › Optionen › Umgebung im Feld "
+                                            "„Temp-Verzeichnis“ einen eigenen Arbeitsordner.");
 
 [[noreturn]] void Refuse(const QString& Folder, const QString& Why)
 {
@@ -61,24 +61,74 @@ QString GroupName(gid_t Gid)
     return g ? QString::fromLocal8Bit(g->gr_name) : QString::number(Gid);
 }
 
+// Every link the system meets while it resolves Path, in that order, each
+// named where it lies (the links before it resolved). The walk ends where a
+// part does not exist, and after as many links as the system follows.
+QStringList LinksOnTheWay(const QString& Path)
+{
+    QStringList links;
+    QStringList parts = Path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString done = QStringLiteral("/");
+    while (!parts.isEmpty() && links.size() <= 40) {
+        const QString part = parts.takeFirst();
+        if (part == QLatin1String(".")) continue;
+        if (part == QLatin1String("..")) {
+            done = QFileInfo(done).path();
+            continue;
+        }
+        const QString next = QDir(done).filePath(part);
+        const QByteArray path = QFile::encodeName(next);
+        struct stat st {
+        };
+        if (::lstat(path.constData(), &st) != 0) break;
+        if (!S_ISLNK(st.st_mode)) {
+            done = next;
+            continue;
+        }
+        links << next;
+        QByteArray target(4096, '\0');
+        const ssize_t n = ::readlink(path.constData(), target.data(), size_t(target.size()));
+        if (n <= 0 || n >= target.size()) break;
+        const QString to = QFile::decodeName(target.left(n));
+        if (to.startsWith(QLatin1Char('/'))) done = QStringLiteral("/");
+        parts = to.split(QLatin1Char('/'), Qt::SkipEmptyParts) + parts;
+    }
+    return links;
+}
+
+// A link is only as good as whoever placed it: its owner can point it
+// elsewhere after the check. Every link on the way, the work folder itself
+// one or one its target passes through, is root's or the user's.
+void CheckLinks(const QString& Folder)
+{
+    for (const QString& link : LinksOnTheWay(Folder)) {
+        struct stat st {
+        };
+        if (::lstat(QFile::encodeName(link).constData(), &st) != 0) continue;
+        if (st.st_uid == 0 || st.st_uid == ::geteuid()) continue;
+        if (link == Folder)
+            Refuse(Folder, QStringLiteral("ist eine Verknüpfung, die einem anderen Benutzer gehört,"));
+        Refuse(Folder, QStringLiteral("führt über die Verknüpfung \"%1\", die einem anderen Benutzer gehört,")
+                           .arg(Native(link)));
+    }
+}
+
 void CheckOwnFolder(const QString& Folder)
 {
     const QByteArray path = QFile::encodeName(Folder);
     struct stat st {
     };
     if (::lstat(path.constData(), &st) != 0)
-        Refuse(Folder, QStringLiteral("ist nicht zugänglich (%1)").arg(SystemErrorText(errno, TFileAccess::Read)));
-    // A link is only as good as whoever placed it.
-    if (S_ISLNK(st.st_mode)) {
-        if (st.st_uid != ::geteuid())
-            Refuse(Folder, QStringLiteral("ist eine Verknüpfung, die einem anderen Benutzer gehört,"));
-        if (::stat(path.constData(), &st) != 0)
-            Refuse(Folder,
-                   QStringLiteral("verweist auf nichts Zugängliches (%1)").arg(SystemErrorText(errno, TFileAccess::Read)));
-    }
+        Refuse(Folder,
+               QStringLiteral("ist nicht zugänglich (%1)").arg(SystemErrorText(errno, TFileAccess::Read)));
+    CheckLinks(Folder);
+    if (S_ISLNK(st.st_mode) && ::stat(path.constData(), &st) != 0)
+        Refuse(Folder, QStringLiteral("verweist auf nichts Zugängliches (%1)")
+                           .arg(SystemErrorText(errno, TFileAccess::Read)));
     if (!S_ISDIR(st.st_mode)) Refuse(Folder, QStringLiteral("ist kein Ordner"));
     if (st.st_uid != ::geteuid()) Refuse(Folder, QStringLiteral("gehört einem anderen Benutzer"));
-    if (st.st_mode & S_IWOTH) Refuse(Folder, QStringLiteral("kann auch von anderen Benutzern beschrieben werden"));
+    if (st.st_mode & S_IWOTH)
+        Refuse(Folder, QStringLiteral("kann auch von anderen Benutzern beschrieben werden"));
     if ((st.st_mode & S_IWGRP) && !GroupHoldsOnlyUser(st.st_gid))
         Refuse(Folder, QStringLiteral("kann auch von anderen Benutzern der Gruppe \"%1\" beschrieben werden")
                            .arg(GroupName(st.st_gid)));
@@ -103,12 +153,15 @@ void CheckParent(const QString& Folder, const QString& Parent)
     if (st.st_mode & S_IWOTH)
         Refuse(Folder, in + QStringLiteral("der auch von anderen Benutzern beschrieben werden kann,"));
     if ((st.st_mode & S_IWGRP) && !GroupHoldsOnlyUser(st.st_gid))
-        Refuse(Folder, in + QStringLiteral("der auch von anderen Benutzern der Gruppe \"%1\" beschrieben werden kann,")
+        Refuse(Folder, in + QStringLiteral(
+                                "der auch von anderen Benutzern der Gruppe \"%1\" beschrieben werden kann,")
                                 .arg(GroupName(st.st_gid)));
 }
 
 // Every folder above Folder up to the root, as written and where the links
-// on the way lead; those that do not exist yet are skipped.
+// on the way lead, and the folders the links on the way lie in: whoever may
+// change one of them can put a link of their own there. Those that do not
+// exist yet are skipped.
 void CheckParents(const QString& Folder)
 {
     QStringList parents;
@@ -124,6 +177,7 @@ void CheckParents(const QString& Folder)
     if (const QString real = QFileInfo(above).canonicalFilePath(); !real.isEmpty()) addUpToRoot(real);
     if (const QString target = QFileInfo(Folder).canonicalFilePath(); !target.isEmpty())
         addUpToRoot(QFileInfo(target).absolutePath());
+    for (const QString& link : LinksOnTheWay(Folder)) addUpToRoot(QFileInfo(link).absolutePath());
     for (const QString& p : parents) CheckParent(Folder, p);
 }
 
@@ -152,9 +206,11 @@ QString MakeWorkFolder(const QString& Folder)
         const QString parent = QFileInfo(clean).absolutePath();
         errno = 0;
         // The folder itself is made private from the start, not after.
-        if (!QDir().mkpath(parent) || (::mkdir(QFile::encodeName(clean).constData(), 0700) != 0 && errno != EEXIST))
+        if (!QDir().mkpath(parent) ||
+            (::mkdir(QFile::encodeName(clean).constData(), 0700) != 0 && errno != EEXIST))
             throw EFileError(QStringLiteral("Der Arbeitsordner \"%1\" kann nicht angelegt werden: %2. %3")
-                                 .arg(Native(clean), SystemErrorText(errno ? errno : ENOENT, TFileAccess::Write),
+                                 .arg(Native(clean),
+                                      SystemErrorText(errno ? errno : ENOENT, TFileAccess::Write),
                                       WhatToChange));
     }
     CheckOwnFolder(clean);
@@ -175,7 +231,8 @@ void ClearWorkFileName(const QString& FileName)
     }
     if (S_ISREG(st.st_mode)) return;
     if (S_ISLNK(st.st_mode) && ::unlink(path.constData()) == 0) return;
-    throw EFileError(QStringLiteral("An der Stelle der Datei \"%1\" im Arbeitsordner steht etwas anderes als eine "
-                                    "Datei; sie wird nicht geschrieben. Bitte entfernen Sie es.")
-                         .arg(Native(FileName)));
+    throw EFileError(
+        QStringLiteral("An der Stelle der Datei \"%1\" im Arbeitsordner steht etwas anderes als eine "
+                       "Datei; sie wird nicht geschrieben. Bitte entfernen Sie es.")
+            .arg(Native(FileName)));
 }

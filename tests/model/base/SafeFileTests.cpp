@@ -7,61 +7,24 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "SmallDisk.h"
-#include "tests/OtherAccount.h"
+#include "SafeFileTestHelpers.h"
 #include "model/base/KPError.h"
 #include "model/base/MVStreamList.h"
 #include "model/base/SafeFile.h"
 #include "model/base/SystemErrorText.h"
+#include "tests/OtherAccount.h"
 
 #include <cerrno>
-#include <optional>
-#include <sys/stat.h>
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-QByteArray Bytes(qsizetype Size, char Fill)
-{
-    QByteArray b(Size, Fill);
-    for (qsizetype i = 0; i < Size; i += 997) b[i] = static_cast<char>('A' + i % 26);
-    return b;
-}
-
-QByteArray FileBytes(const QString& Name)
-{
-    QFile f(Name);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Raises EFileError; its message, empty when nothing was raised.
-QString FailureOf(const std::function<void()>& Call)
-{
-    try {
-        Call();
-    } catch (const EFileError& e) {
-        return e.Message();
-    }
-    return QString();
-}
-
-void ExpectNamesFileAndReason(const QString& Message, const QString& File)
-{
-    EXPECT_TRUE(Message.contains(QDir::toNativeSeparators(File))) << Message.toStdString();
-    EXPECT_FALSE(Message.contains(QStringLiteral("Unknown error"))) << Message.toStdString();
-    EXPECT_FALSE(Message.trimmed().endsWith(QLatin1Char(':'))) << Message.toStdString();
-}
-
-// The old file stays, and the folder that took no temporary file is the
-// cause.
-void ExpectFolderIsTheCause(const QString& Message, const QString& File)
-{
-    const QString folder = QDir::toNativeSeparators(QFileInfo(File).absolutePath());
-    EXPECT_TRUE(Message.contains(QStringLiteral("im Ordner \"%1\" kann keine Datei angelegt werden").arg(folder)))
-        << Message.toStdString();
-    EXPECT_TRUE(Message.endsWith(QStringLiteral("Die bisherige Datei bleibt unverändert."))) << Message.toStdString();
-}
+using namespace SafeFileTest;
 
 TEST(SafeFile, WritesAndReplaces)
 {
@@ -88,35 +51,86 @@ TEST(SafeFile, WriterThatRaisesKeepsTheOldFile)
                                  }),
                  EClassNotFound);
     EXPECT_EQ(FileBytes(name), Bytes(5000, 'o'));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("alt.kpm")});
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("alt.kpm")});
 }
 
-// Beside the file stand the user's other files, some named as a temporary
-// copy of it could be: a save, also one that fails, leaves every one of them
-// byte for byte and leaves nothing of its own.
-TEST(SafeFile, TheFilesBesideItStayAndNothingIsAdded)
+// Beside a project stand the user's other files, some named much as a
+// temporary copy of it is, and what saves of it that were cut off after
+// naming their temporary file left. A save removes exactly those leftovers:
+// every other entry stays byte for byte, also a leftover that a save still
+// running holds, and a failing save changes nothing beside the file.
+TEST(SafeFile, ASaveRemovesItsOwnLeftoversAndNothingElse)
 {
+    enum TKind { File, Folder, Link, Held };
+    const struct {
+        const char* Name;
+        TKind Kind;
+        bool Removed;
+    } cases[] = {
+        {".projekt.kpm.kp-temp-K7QZ2M", File, true},
+        {".projekt.kpm.kp-temp-XB9D0T", File, true},
+        {".projekt.kpm.kp-temp-backup", File, false},
+        {".projekt.kpm.kp-temp-BACKUP", File, false},
+        {".projekt.kpm.kp-temp-Ab12Cd", File, false},
+        {".projekt.kpm.kp-temp-K7QZ2", File, false},
+        {".projekt.kpm.kp-temp-K7QZ2MM", File, false},
+        {".projekt.kpm.kp-temp-K7-Z2M", File, false},
+        {".projekt.kpm.kp-temp-K7QZ2M.bak", File, false},
+        {"projekt.kpm.kp-temp-K7QZ2M", File, false},
+        {".anders.kpm.kp-temp-K7QZ2M", File, false},
+        {".projekt.kpm.Ab12Cd", File, false},
+        {"projekt.kpm.Ab12Cd", File, false},
+        {"projekt.kpm.backup", File, false},
+        {"projekt.kpm.orig01", File, false},
+        {".projekt.kpm.kp-temp-DRZ777", Folder, false},
+        {".projekt.kpm.kp-temp-LNK123", Link, false},
+        {".projekt.kpm.kp-temp-HLD456", Held, false},
+    };
     QTemporaryDir dir;
-    const QString name = dir.filePath(QStringLiteral("heatpumps.kph"));
-    WriteFileBytes(name, "alt");
-    const QStringList users = {QStringLiteral("heatpumps.kph.backup"), QStringLiteral("heatpumps.kph.orig01"),
-                               QStringLiteral("heatpumps.kph.Ab12Cd"), QStringLiteral(".heatpumps.kph.Ab12Cd")};
-    for (const QString& n : users) WriteFileBytes(dir.filePath(n), n.toUtf8());
-    WriteFileBytes(name, "neu");
+    const QString name = dir.filePath(QStringLiteral("projekt.kpm"));
+    WriteFileStream(name, [](TStream& S) { S.WriteInt32(1); });
+    const QString linked = dir.filePath(QStringLiteral("verlinkt.txt"));
+    WriteFileBytes(linked, "verlinkt");
+    std::optional<int> held;
+    QStringList expected = {QStringLiteral("projekt.kpm"), QStringLiteral("verlinkt.txt")};
+    for (const auto& c : cases) {
+        const QString n = QString::fromLatin1(c.Name);
+        const QString path = dir.filePath(n);
+        if (!c.Removed) expected << n;
+        switch (c.Kind) {
+        case Folder:
+            ASSERT_TRUE(QDir().mkdir(path));
+            break;
+        case Link:
+            ASSERT_TRUE(QFile::link(linked, path));
+            break;
+        case File:
+        case Held:
+            WriteFileBytes(path, n.toUtf8());
+            if (c.Kind == Held) {
+                held = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+                ASSERT_EQ(::flock(*held, LOCK_EX), 0);
+            }
+        }
+    }
+    expected.sort();
+
+    WriteFileStream(name, [](TStream& S) { S.WriteInt32(2); });
     EXPECT_THROW(WriteFileWith(name, [](QIODevice&) { throw EFileError(QStringLiteral("abgebrochen")); }),
                  EFileError);
-    EXPECT_EQ(FileBytes(name), QByteArray("neu"));
-    for (const QString& n : users) EXPECT_EQ(FileBytes(dir.filePath(n)), n.toUtf8()) << n.toStdString();
-    QStringList present = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
-    QStringList expected = users;
-    expected << QStringLiteral("heatpumps.kph");
-    present.sort();
-    expected.sort();
-    EXPECT_EQ(present, expected);
+    if (held) ::close(*held);
+    EXPECT_EQ(FileBytes(name), QByteArray("\x02\x00\x00\x00", 4));
+    EXPECT_EQ(Entries(dir.path()), expected);
+    for (const auto& c : cases) {
+        if (c.Kind == Folder || c.Removed) continue;
+        EXPECT_EQ(FileBytes(dir.filePath(QString::fromLatin1(c.Name))),
+                  c.Kind == Link ? QByteArray("verlinkt") : QByteArray(c.Name))
+            << c.Name;
+    }
 }
 
 // A replaced file keeps the permissions the user gave it; a new one gets
-// those the user's umask leaves; a write-protected one is not replaced.
+// those the user's umask leaves.
 TEST(SafeFile, PermissionsAreKept)
 {
     QTemporaryDir dir;
@@ -134,31 +148,65 @@ TEST(SafeFile, PermissionsAreKept)
     ASSERT_EQ(::stat(path.constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     EXPECT_EQ(FileBytes(name), QByteArray("zwei"));
+}
 
-    // Root writes whatever the permissions say: the test acts as an account.
-    const std::optional<TAccount> other =
-        ::geteuid() == 0 ? FindAccount([](const TAccount&) { return true; }) : std::nullopt;
-    if (::geteuid() == 0 && !other) return;
-    QTemporaryDir accounts(AccountTestFolderTemplate());
-    const QString protectedName = accounts.filePath(QStringLiteral("geschuetzt.kpm"));
-    const QByteArray protectedPath = QFile::encodeName(protectedName);
-    WriteFileBytes(protectedName, "zwei");
-    ASSERT_EQ(::chmod(protectedPath.constData(), 0440), 0);
+// A file the user may not write is not replaced, whoever saves: one without
+// any write bit is read-only for root too (who may write anything, so
+// asking the system whether it may is not enough); one writable only for
+// its owner is read-only for another account.
+struct TProtectedCase {
+    const char* What;
+    mode_t Mode;
+    bool AsAnotherAccount;
+};
+
+void PrintTo(const TProtectedCase& Case, std::ostream* Out)
+{
+    *Out << Case.What;
+}
+
+class SafeFileProtected : public ::testing::TestWithParam<TProtectedCase>
+{
+};
+
+TEST_P(SafeFileProtected, IsNotReplaced)
+{
+    const TProtectedCase& c = GetParam();
+    std::optional<TAccount> other;
+    if (c.AsAnotherAccount) {
+        if (::geteuid() != 0) GTEST_SKIP() << "acting as another account needs root";
+        other = FindAccount([](const TAccount&) { return true; });
+        if (!other) GTEST_SKIP() << "there is no account other than root to act as";
+    }
+    QTemporaryDir dir(AccountTestFolderTemplate());
+    const QString name = dir.filePath(QStringLiteral("geschuetzt.kpm"));
+    WriteFileBytes(name, "alt");
+    ASSERT_EQ(::chmod(QFile::encodeName(name).constData(), c.Mode), 0);
+    // The folder is the account's, so that only the file stands in the way.
     if (other) {
-        ASSERT_EQ(::chown(QFile::encodeName(accounts.path()).constData(), other->Uid, other->Gid), 0);
-        ASSERT_EQ(::chown(protectedPath.constData(), other->Uid, other->Gid), 0);
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), other->Uid, other->Gid), 0);
     }
     QString message;
     {
         std::optional<TActAs> as;
         if (other) as.emplace(*other);
         ASSERT_TRUE(!as || as->Ok());
-        message = FailureOf([&] { WriteFileBytes(protectedName, "drei"); });
+        message = FailureOf([&] { WriteFileBytes(name, "neu"); });
     }
-    ExpectNamesFileAndReason(message, protectedName);
-    EXPECT_TRUE(message.contains(QStringLiteral("keine Berechtigung zum Schreiben"))) << message.toStdString();
-    EXPECT_EQ(FileBytes(protectedName), QByteArray("zwei"));
+    ExpectNamesFileAndReason(message, name);
+    EXPECT_TRUE(
+        message.contains(QStringLiteral(": keine Berechtigung zum Schreiben. Die bisherige Datei bleibt "
+                                        "unverändert.")))
+        << message.toStdString();
+    EXPECT_EQ(FileBytes(name), QByteArray("alt"));
+    EXPECT_EQ(Entries(dir.path()), QStringList{QStringLiteral("geschuetzt.kpm")});
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, SafeFileProtected,
+                         ::testing::Values(TProtectedCase{"NoWriteBit", 0444, false},
+                                           TProtectedCase{"NoWriteBitForAnotherAccount", 0440, true},
+                                           TProtectedCase{"WritableOnlyForItsOwner", 0644, true}),
+                         [](const auto& Info) { return std::string(Info.param.What); });
 
 TEST(SafeFile, FolderThatCannotBeWrittenNamesFileAndReason)
 {
@@ -208,52 +256,6 @@ TEST(SafeFile, OwnDataFolderIsMadeWhenMissing)
     SetOwnDataFolders({});
 }
 
-// A full disk, wherever the write runs out of room: before the first byte,
-// inside the data, or at the last block (the case QSaveFile's commit let
-// through). The old file stays byte for byte and no temporary is left.
-struct TFullDiskCase {
-    const char* What; // the case's name
-    qsizetype OldSize;
-    qsizetype NewSize;
-    qint64 Free;
-};
-
-class SafeFileFullDisk : public ::testing::TestWithParam<TFullDiskCase>
-{
-};
-
-TEST_P(SafeFileFullDisk, KeepsTheOldFileAndSaysWhy)
-{
-    const TFullDiskCase& c = GetParam();
-    TSmallDisk disk(512 * 1024);
-    if (!disk.Mounted()) GTEST_SKIP() << disk.Error().toStdString();
-    const QString name = disk.FilePath(QStringLiteral("projekt.kpm"));
-    const QByteArray old = Bytes(c.OldSize, 'o');
-    WriteFileBytes(name, old);
-    ASSERT_TRUE(disk.LeaveFree(c.Free));
-    ASSERT_LT(disk.FreeBytes(), c.NewSize);
-
-    const QString message = FailureOf([&] { WriteFileBytes(name, Bytes(c.NewSize, 'n')); });
-    ASSERT_FALSE(message.isEmpty()) << "a save on a full disk was reported as done";
-    ExpectNamesFileAndReason(message, name);
-    EXPECT_TRUE(message.contains(QStringLiteral("bisherige Datei bleibt unverändert")))
-        << message.toStdString();
-    EXPECT_TRUE(message.contains(QStringLiteral(": kein Speicherplatz mehr auf dem Datenträger.")))
-        << message.toStdString();
-    EXPECT_EQ(FileBytes(name), old);
-    EXPECT_EQ(QDir(QFileInfo(name).path()).entryList(QDir::Files),
-              (QStringList{QStringLiteral("filler"), QStringLiteral("projekt.kpm")}));
-
-    // The same through a stream writer, as the project is saved.
-    const QString viaStream = FailureOf([&] {
-        WriteFileStream(name,
-                        [&](TStream& S) { S.WriteBuffer(Bytes(c.NewSize, 's').constData(), c.NewSize); });
-    });
-    ASSERT_FALSE(viaStream.isEmpty());
-    ExpectNamesFileAndReason(viaStream, name);
-    EXPECT_EQ(FileBytes(name), old);
-}
-
 // The system's reasons read in German on the write side as on the read side,
 // also where Qt only kept the system's English text of the failing call.
 TEST(SafeFile, TheSystemsReasonIsGerman)
@@ -280,63 +282,60 @@ TEST(SafeFile, TheSystemsReasonIsGerman)
     }
     EXPECT_EQ(ErrnoOfSystemText(QStringLiteral("Unknown error")), 0);
     // An errno without a text of its own is named by its number.
-    EXPECT_TRUE(SystemErrorText(EPROTO, TFileAccess::Write).startsWith(QStringLiteral("Systemfehler %1").arg(EPROTO)));
-}
-
-// A file system mounted read-only refuses at the creation of the temporary
-// file, inside Qt: the reason comes through in German.
-TEST(SafeFile, AReadOnlyDiskSaysSoInGerman)
-{
-    TSmallDisk disk(64 * 1024);
-    if (!disk.Mounted()) GTEST_SKIP() << disk.Error().toStdString();
-    const QString name = disk.FilePath(QStringLiteral("projekt.kpm"));
-    WriteFileBytes(name, "alt");
-    const QByteArray mountPoint = QFileInfo(name).absolutePath().toLocal8Bit();
-    ASSERT_EQ(::mount("tmpfs", mountPoint.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
-    const QString message = FailureOf([&] { WriteFileBytes(name, "neu"); });
-    EXPECT_TRUE(message.contains(QStringLiteral("der Datenträger ist schreibgeschützt"))) << message.toStdString();
-    ExpectNamesFileAndReason(message, name);
-    ExpectFolderIsTheCause(message, name);
-    EXPECT_EQ(FileBytes(name), QByteArray("alt"));
+    EXPECT_TRUE(SystemErrorText(EPROTO, TFileAccess::Write)
+                    .startsWith(QStringLiteral("Systemfehler %1").arg(EPROTO)));
 }
 
 // A folder the user may not write into: the file itself could be written,
-// but the temporary file beside it cannot be made.
+// but the temporary file beside it cannot be made. A folder the user may not
+// read cannot be synced after the rename: refused before anything is
+// written. Either way the folder is named as the cause.
 TEST(SafeFile, AFolderThatTakesNoNewFileIsNamedAsTheCause)
 {
-    QTemporaryDir dir(AccountTestFolderTemplate());
     const std::optional<TAccount> other =
         ::geteuid() == 0 ? FindAccount([](const TAccount&) { return true; }) : std::nullopt;
-    if (::geteuid() == 0 && !other) GTEST_SKIP() << "no ordinary account to act as";
-    const QString folder = dir.filePath(QStringLiteral("nurlesen"));
-    ASSERT_TRUE(QDir().mkdir(folder));
-    const QString name = QDir(folder).filePath(QStringLiteral("projekt.kpm"));
-    WriteFileBytes(name, "alt");
-    if (other) {
-        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), other->Uid, other->Gid), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), other->Uid, other->Gid), 0);
-        ASSERT_EQ(::chown(QFile::encodeName(name).constData(), other->Uid, other->Gid), 0);
+    if (::geteuid() == 0 && !other)
+        GTEST_SKIP() << "root may write anywhere, and there is no account to act as";
+    const struct {
+        const char* What;
+        QFileDevice::Permissions Mode;
+        const char* Says; // %1 the folder
+    } cases[] = {
+        {"read-only", QFileDevice::ReadOwner | QFileDevice::ExeOwner, "keine Berechtigung zum Schreiben"},
+        {"not readable", QFileDevice::WriteOwner | QFileDevice::ExeOwner,
+         "der Ordner \"%1\" lässt sich nicht öffnen (keine Berechtigung zum Lesen); ohne ihn ist die Datei "
+         "nach "
+         "einem Stromausfall nicht sicher vorhanden. Die bisherige Datei bleibt unverändert."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        QTemporaryDir dir(AccountTestFolderTemplate());
+        const QString folder = dir.filePath(QStringLiteral("ordner"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        const QString name = QDir(folder).filePath(QStringLiteral("projekt.kpm"));
+        WriteFileBytes(name, "alt");
+        for (const QString& f : {dir.path(), folder, name}) {
+            if (!other) break;
+            ASSERT_EQ(::chown(QFile::encodeName(f).constData(), other->Uid, other->Gid), 0);
+        }
+        ASSERT_TRUE(QFile(folder).setPermissions(c.Mode));
+        QString message;
+        {
+            std::optional<TActAs> as;
+            if (other) as.emplace(*other);
+            ASSERT_TRUE(!as || as->Ok());
+            message = FailureOf([&] { WriteFileBytes(name, "neu"); });
+        }
+        QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ExeOwner);
+        ExpectNamesFileAndReason(message, name);
+        EXPECT_TRUE(message.contains(
+            QString::fromUtf8(c.Says).replace(QStringLiteral("%1"), QDir::toNativeSeparators(folder))))
+            << message.toStdString();
+        if (c.Mode & QFileDevice::ReadOwner) ExpectFolderIsTheCause(message, name);
+        EXPECT_EQ(FileBytes(name), QByteArray("alt"));
+        EXPECT_EQ(Entries(folder), QStringList{QStringLiteral("projekt.kpm")});
     }
-    ASSERT_TRUE(QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-    QString message;
-    {
-        std::optional<TActAs> as;
-        if (other) as.emplace(*other);
-        ASSERT_TRUE(!as || as->Ok());
-        message = FailureOf([&] { WriteFileBytes(name, "neu"); });
-    }
-    QFile(folder).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    ExpectNamesFileAndReason(message, name);
-    EXPECT_TRUE(message.contains(QStringLiteral("keine Berechtigung zum Schreiben"))) << message.toStdString();
-    ExpectFolderIsTheCause(message, name);
-    EXPECT_EQ(FileBytes(name), QByteArray("alt"));
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SafeFileFullDisk,
-    ::testing::Values(TFullDiskCase{"NoRoomAtAll", 3000, 4000, 0},
-                      TFullDiskCase{"RoomForAllButTheLastBlock", 144 * 1024, 147 * 1024, 136 * 1024},
-                      TFullDiskCase{"RoomForSomeBlocks", 144 * 1024, 144 * 1024, 128 * 1024}),
-    [](const auto& Info) { return std::string(Info.param.What); });
 
 } // namespace

@@ -267,11 +267,12 @@ TEST_P(ListFileSync, ASaveKeepsTheUsersFilesAndRemovesOnlyItsOwnCopies)
     const QStringList users = {list + QStringLiteral(".backup"), list + QStringLiteral(".orig01"),
                                list + QStringLiteral(".Ab12Cd"), list + QStringLiteral(".QWERTZ"),
                                QLatin1Char('.') + list + QStringLiteral(".Ab12Cd"),
-                               QLatin1Char('.') + list + QStringLiteral(".kp-temp-Ab3xY9z"),
-                               QStringLiteral(".liste.xml.kp-temp-Ab3xY9")};
+                               QLatin1Char('.') + list + QStringLiteral(".kp-temp-B3XK9ZZ"),
+                               QLatin1Char('.') + list + QStringLiteral(".kp-temp-backup"),
+                               QStringLiteral(".liste.xml.kp-temp-B3XK9Z")};
     for (const QString& n : users) WriteFile(Dir.filePath(n), copy + n.toUtf8());
-    const QStringList own = {QLatin1Char('.') + list + QStringLiteral(".kp-temp-Ab3xY9"),
-                             QLatin1Char('.') + list + QStringLiteral(".kp-temp-QWERTZ")};
+    const QStringList own = {QLatin1Char('.') + list + QStringLiteral(".kp-temp-B3XK9Z"),
+                             QLatin1Char('.') + list + QStringLiteral(".kp-temp-QWRTZ7")};
     for (const QString& n : own) WriteFile(Dir.filePath(n), "abgebrochen");
 
     TCopy one(Kind(), File);

@@ -3,23 +3,22 @@
 // refused with what to change; a link standing at a fixed name is never
 // followed when the program writes there.
 
-#include "SettingsTestHelpers.h"
-#include "tests/OtherAccount.h"
-
-#include "model/base/KPError.h"
-#include "model/base/SafeFile.h"
-#include "model/settings/KPSettings.h"
-#include "model/settings/WorkFolder.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+
+#include "SettingsTestHelpers.h"
+#include "model/base/KPError.h"
+#include "model/base/SafeFile.h"
+#include "model/settings/KPSettings.h"
+#include "model/settings/WorkFolder.h"
+#include "tests/OtherAccount.h"
 
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +61,15 @@ QByteArray FileBytes(const QString& Name)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A table's rows that give a folder to another user run only as root
+// (chown); the other rows ran, and the test says which did not.
+void SkipRowsNeedingRoot(const QStringList& Rows)
+{
+    if (!Rows.isEmpty())
+        GTEST_SKIP() << "needs root to give folders and links to another user: "
+                     << Rows.join(QStringLiteral("; ")).toStdString();
+}
+
 class WorkFolder : public ::testing::Test
 {
 protected:
@@ -87,7 +95,8 @@ TEST_F(WorkFolder, TheDefaultIsPrivateAndTheFormerSharedDefaultIsLeft)
     EXPECT_EQ(TempDir, DefaultTempDir());
     EXPECT_TRUE(TempDir.startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)))
         << TempDir.toStdString();
-    EXPECT_NE(QDir::cleanPath(TempDir), QDir::cleanPath(QDir(QDir::tempPath()).filePath(QStringLiteral("KP"))));
+    EXPECT_NE(QDir::cleanPath(TempDir),
+              QDir::cleanPath(QDir(QDir::tempPath()).filePath(QStringLiteral("KP"))));
     QDir(TempDir).removeRecursively();
     ASSERT_EQ(WorkTempDir(), TempDir);
     const struct stat st = StatOf(TempDir);
@@ -180,22 +189,46 @@ TEST_F(WorkFolder, AFolderOthersOwnOrMayWriteIsRefusedWithWhatToChange)
              return Path(N);
          },
          ""},
+        // The other user may point the middle link at a folder of theirs
+        // once the check is done: the sticky bit protects only the others'
+        // entries from them, not theirs.
+        {"own link through another user's link in a sticky folder to an own folder", true,
+         [&](const QString& N) {
+             const QString target = dir(N + QStringLiteral("-ziel"), 0700);
+             const QString middle =
+                 QDir(dir(N + QStringLiteral("-klebrig"), 01777)).filePath(QStringLiteral("fremd"));
+             EXPECT_TRUE(QFile::link(target, middle));
+             EXPECT_EQ(::lchown(QFile::encodeName(middle).constData(), OtherUid, OtherGid), 0);
+             EXPECT_TRUE(QFile::link(middle, Path(N)));
+             return Path(N);
+         },
+         "führt über die Verknüpfung \"<fall>-klebrig/fremd\", die einem anderen Benutzer gehört, und wird "
+         "nicht "
+         "benutzt"},
     };
     int n = 0;
+    QStringList skipped;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
-        if (c.NeedsRoot && !root) continue; // chown of another user's folder needs root
-        TempDir = c.Make(QStringLiteral("fall%1").arg(++n));
+        const QString name = QStringLiteral("fall%1").arg(++n);
+        if (c.NeedsRoot && !root) {
+            skipped << QString::fromUtf8(c.What);
+            continue;
+        }
+        TempDir = c.Make(name);
         const QString message = Refusal([] { WorkTempDir(); });
         if (!*c.Says) {
             EXPECT_TRUE(message.isEmpty()) << message.toStdString();
             continue;
         }
-        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Says))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.Says).replace(QStringLiteral("<fall>"),
+                                                                       QDir::toNativeSeparators(Path(name)))))
+            << message.toStdString();
         EXPECT_TRUE(message.contains(QDir::toNativeSeparators(TempDir))) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("„Temp-Verzeichnis“ einen eigenen Arbeitsordner")))
             << message.toStdString();
     }
+    SkipRowsNeedingRoot(skipped);
 }
 
 // A folder above the work folder that others may write into (without the
@@ -220,7 +253,8 @@ TEST_F(WorkFolder, AFolderAboveThatOthersMayChangeIsRefusedAndNamed)
     };
     const TCase cases[] = {
         {"own parent, 0755", false, [&] { return dir(QStringLiteral("a"), 0755); }, "a/arbeit", ""},
-        {"sticky world-writable parent", false, [&] { return dir(QStringLiteral("b"), 01777); }, "b/arbeit", ""},
+        {"sticky world-writable parent", false, [&] { return dir(QStringLiteral("b"), 01777); }, "b/arbeit",
+         ""},
         {"world-writable parent", false, [&] { return dir(QStringLiteral("c"), 0777); }, "c/arbeit",
          "der auch von anderen Benutzern beschrieben werden kann"},
         {"world-writable folder two levels up", false,
@@ -255,10 +289,21 @@ TEST_F(WorkFolder, AFolderAboveThatOthersMayChangeIsRefusedAndNamed)
          [&] {
              const QString target = dir(QStringLiteral("i-ziel"), 0755);
              EXPECT_TRUE(QFile::link(target, Path(QStringLiteral("i"))));
-             EXPECT_EQ(::lchown(QFile::encodeName(Path(QStringLiteral("i"))).constData(), OtherUid, OtherGid), 0);
+             EXPECT_EQ(::lchown(QFile::encodeName(Path(QStringLiteral("i"))).constData(), OtherUid, OtherGid),
+                       0);
              return Path(QStringLiteral("i"));
          },
          "i/arbeit", "einer Verknüpfung, die einem anderen Benutzer gehört"},
+        {"own link on the way that lies in a world-writable folder", false,
+         [&] {
+             const QString target = dir(QStringLiteral("j-ziel"), 0755);
+             const QString open = dir(QStringLiteral("j-offen"), 0777);
+             EXPECT_TRUE(QFile::link(target, QDir(open).filePath(QStringLiteral("mitte"))));
+             EXPECT_TRUE(
+                 QFile::link(QDir(open).filePath(QStringLiteral("mitte")), Path(QStringLiteral("j"))));
+             return open;
+         },
+         "j/arbeit", "der auch von anderen Benutzern beschrieben werden kann"},
         {"parent writable for a group of others", true,
          [&] {
              const QString f = dir(QStringLiteral("h"), 0775);
@@ -267,9 +312,13 @@ TEST_F(WorkFolder, AFolderAboveThatOthersMayChangeIsRefusedAndNamed)
          },
          "h/arbeit", "der auch von anderen Benutzern der Gruppe \"54321\" beschrieben werden kann"},
     };
+    QStringList skipped;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.What);
-        if (c.NeedsRoot && !root) continue; // chown needs root
+        if (c.NeedsRoot && !root) {
+            skipped << QString::fromUtf8(c.What);
+            continue;
+        }
         const QString above = c.Make();
         const QString work = Path(QString::fromUtf8(c.Work));
         const QString message = Refusal([&] { MakeWorkFolder(work); });
@@ -278,22 +327,25 @@ TEST_F(WorkFolder, AFolderAboveThatOthersMayChangeIsRefusedAndNamed)
             EXPECT_TRUE(QFileInfo(work).isDir());
             continue;
         }
-        EXPECT_TRUE(message.contains(QStringLiteral("Der Arbeitsordner \"%1\" liegt im Ordner \"%2\", ")
-                                         .arg(QDir::toNativeSeparators(work), QDir::toNativeSeparators(above))))
+        EXPECT_TRUE(
+            message.contains(QStringLiteral("Der Arbeitsordner \"%1\" liegt im Ordner \"%2\", ")
+                                 .arg(QDir::toNativeSeparators(work), QDir::toNativeSeparators(above))))
             << message.toStdString();
         EXPECT_TRUE(message.contains(QString::fromUtf8(c.Says))) << message.toStdString();
         EXPECT_TRUE(message.contains(QStringLiteral("„Temp-Verzeichnis“ einen eigenen Arbeitsordner")))
             << message.toStdString();
         EXPECT_FALSE(QFileInfo::exists(work));
     }
+    SkipRowsNeedingRoot(skipped);
 }
 
 // The folders the program and its tests use by default lie below root's
 // folders, the user's own and the sticky temporary folder: all sound.
 TEST_F(WorkFolder, TheUsualPlacesAreAccepted)
 {
-    for (const QString& folder : {DefaultWorkFolder(), QDir(QDir::tempPath()).filePath(QStringLiteral("KP-eigen")),
-                                  QDir(QStringLiteral("/tmp")).filePath(QStringLiteral("kp-arbeit-%1").arg(::getpid()))}) {
+    for (const QString& folder :
+         {DefaultWorkFolder(), QDir(QDir::tempPath()).filePath(QStringLiteral("KP-eigen")),
+          QDir(QStringLiteral("/tmp")).filePath(QStringLiteral("kp-arbeit-%1").arg(::getpid()))}) {
         SCOPED_TRACE(folder.toStdString());
         EXPECT_EQ(Refusal([&] { MakeWorkFolder(folder); }), QString());
         QDir(folder).removeRecursively();
@@ -308,7 +360,8 @@ TEST_F(WorkFolder, AFolderWritableForAPrimaryGroupOthersShareIsRefused)
     // An account whose primary group is another account's primary group too.
     const std::vector<TAccount> all = Accounts();
     const auto shared = [&](const TAccount& P) {
-        return std::any_of(all.begin(), all.end(), [&](const TAccount& Q) { return Q.Uid != P.Uid && Q.Gid == P.Gid; });
+        return std::any_of(all.begin(), all.end(),
+                           [&](const TAccount& Q) { return Q.Uid != P.Uid && Q.Gid == P.Gid; });
     };
     const std::optional<TAccount> user = ::geteuid() == 0 ? FindAccount(shared) : std::nullopt;
     if (!user) GTEST_SKIP() << "needs root and two accounts of one primary group";
@@ -324,7 +377,8 @@ TEST_F(WorkFolder, AFolderWritableForAPrimaryGroupOthersShareIsRefused)
         ASSERT_TRUE(as.Ok());
         message = Refusal([&] { MakeWorkFolder(folder); });
     }
-    EXPECT_TRUE(message.contains(QStringLiteral("kann auch von anderen Benutzern der Gruppe"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("kann auch von anderen Benutzern der Gruppe")))
+        << message.toStdString();
     // The same folder without the group's write right is the user's own.
     ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0750), 0);
     TActAs as(*user);
@@ -355,7 +409,8 @@ TEST_F(WorkFolder, ALinkAtAFixedNameIsNotFollowed)
     // Anything else at the name is refused, not removed.
     const QString fifo = QDir(work).filePath(QStringLiteral("kp-hilfe.html"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    EXPECT_TRUE(Refusal([&] { ClearWorkFileName(fifo); }).contains(QStringLiteral("etwas anderes als eine Datei")));
+    EXPECT_TRUE(
+        Refusal([&] { ClearWorkFileName(fifo); }).contains(QStringLiteral("etwas anderes als eine Datei")));
     EXPECT_TRUE(QFileInfo::exists(fifo));
 
     // Why the clearing is needed: without it the helper writes to the target.
