@@ -61,6 +61,24 @@ QString LabelText(const QString& Caption, const QString& Pattern, double V, cons
     return Caption + QStringLiteral(": ") + FormatFloat(Pattern, V) + Unit;
 }
 
+// The wait for the mesh's answer takes the focus when it shows, so that
+// Escape ends it at once. It shows itself once the wait has lasted, not at
+// a key or click of the user, and a window manager hands the focus to such
+// a window only when asked: Escape went to the blocked dialog below it.
+class TCheckProgressDialog : public QProgressDialog
+{
+public:
+    using QProgressDialog::QProgressDialog;
+
+protected:
+    void showEvent(QShowEvent* Event) override
+    {
+        QProgressDialog::showEvent(Event);
+        raise();
+        activateWindow();
+    }
+};
+
 } // namespace
 
 TDialogGWFlow::TDialogGWFlow(QWidget* Parent) : QDialog(Parent)
@@ -181,8 +199,8 @@ void TDialogGWFlow::AwaitCheck()
     FOkOnAnswer = FTyped;
     if (!CheckProgress) {
         CheckProgress =
-            new QProgressDialog(QStringLiteral("Die Grundwasserwerte werden auf dem Netz geprüft …"),
-                                QStringLiteral("Abbrechen"), 0, 1000, this);
+            new TCheckProgressDialog(QStringLiteral("Die Grundwasserwerte werden auf dem Netz geprüft …"),
+                                     QStringLiteral("Abbrechen"), 0, 1000, this);
         CheckProgress->setObjectName(QStringLiteral("CheckProgress"));
         CheckProgress->setWindowTitle(windowTitle());
         CheckProgress->setWindowModality(Qt::WindowModal);

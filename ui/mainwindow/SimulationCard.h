@@ -110,6 +110,9 @@ private:
     void SpinEditTimeMultiChange();
     // Δt and multiplier as the model holds them.
     void ShowRunTimes();
+    // The run paused ended: a Δt and multiplier typed meanwhile are the
+    // project's now.
+    void TakePausedRunTimes();
     // A paused run: a step typed is the one it goes on with, taken when it
     // is continued.
     bool RunPaused() const;
