@@ -229,6 +229,9 @@ TEST_F(GWFlowDlg, TheWholeRefusalIsShownWithBothRemedies)
     const auto wholeAndInside = [&dlg] {
         QLabel* l = dlg.LblRefusal;
         EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+        // Within the panel that holds it: given its height beyond the
+        // panel's bottom, the label was cut off there all the same.
+        EXPECT_LE(l->geometry().bottom(), l->parentWidget()->contentsRect().bottom());
         EXPECT_LE(dlg.height(), 768);
     };
     wholeAndInside();
@@ -401,7 +404,7 @@ TEST_F(GWFlowDlg, TheWaitTakesTheFocusAndEscapeEndsIt)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     dlg.FrameOKCancel1->BtnOK->click();
     ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.CheckProgress && dlg.CheckProgress->isVisible(); }));
-    ASSERT_TRUE(QTest::qWaitForWindowActive(dlg.CheckProgress));
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return QApplication::activeWindow() == dlg.CheckProgress; }));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(dlg.CheckProgress->isVisible());
     EXPECT_TRUE(dlg.isVisible());

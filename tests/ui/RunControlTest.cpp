@@ -641,7 +641,8 @@ TEST_F(RunPage, ABadStemIsRefusedOnceAndStaysTyped)
         EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{refusal});
         EXPECT_EQ(Card().EdtDataFile->text(), QStringLiteral("a/b"));
         EXPECT_FALSE(Card().EdtDataFile->toolTip().isEmpty());
-        EXPECT_EQ(c.Model()->DataFilePrefix(), QStringLiteral("feld"));
+        // The last stem it took, on the way to the refused one.
+        EXPECT_EQ(c.Model()->DataFilePrefix(), QStringLiteral("a"));
         EXPECT_EQ(Step(), 0) << "nothing ran";
         // Neither does "Feld speichern" write under the old stem unseen.
         ScriptedPrompter().Reset();

@@ -74,8 +74,16 @@ protected:
     void showEvent(QShowEvent* Event) override
     {
         QProgressDialog::showEvent(Event);
-        raise();
-        activateWindow();
+        // Once the window is on the screen: asked before, it is not there to
+        // be activated yet.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isVisible()) return;
+                raise();
+                activateWindow();
+            },
+            Qt::QueuedConnection);
     }
 };
 
@@ -245,9 +253,15 @@ void TDialogGWFlow::FitRefusal()
     // A window does not ask a wrapped label in its layout how high it must be
     // at the width it gets: the refusal was cut after two lines, and what to
     // type was only seen after OK. The label is given its height, and the
-    // window grows to show it whole.
+    // window grows to show it whole. The layouts hold their sizes until the
+    // event loop reaches them: asked at once, the window kept its height and
+    // the panel cut the label off (OK grew it, after its message had run the
+    // loop).
     LblRefusal->setMinimumHeight(
         LblRefusal->text().isEmpty() ? 0 : LblRefusal->heightForWidth(RefusalWidth(width())));
+    QWidget* panel = LblRefusal->parentWidget();
+    panel->layout()->invalidate();
+    panel->updateGeometry();
     layout()->activate();
     const int needed = layout()->totalMinimumSize().height();
     if (isVisible() && height() < needed) resize(this->width(), needed);

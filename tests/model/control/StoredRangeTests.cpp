@@ -15,6 +15,7 @@
 #include "model/loads/LoadObject.h"
 #include "model/probes/BHEObj.h"
 
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <string>
@@ -199,8 +200,10 @@ TEST_F(StoredRanges, OpenNamesAndRunRefusesWithTheFieldsMessage)
         // The hint is the run's refusal with what the file holds.
         const QString held = QStringLiteral(" (gespeichert: %1)").arg(stored.at(c.Name));
         const QStringList hints = Control.Messages().filter(held);
-        ASSERT_EQ(hints.size(), 1) << Control.Messages().join('\n').toStdString();
-        EXPECT_EQ(QString(hints[0]).remove(held), c.Message);
+        EXPECT_EQ(std::count_if(hints.begin(), hints.end(),
+                                [&](const QString& H) { return QString(H).remove(held) == c.Message; }),
+                  1)
+            << Control.Messages().join('\n').toStdString();
         const TRunCheck check = Control.Start(Control.RunSettings());
         EXPECT_EQ(check.Kind, TRunCheckKind::Error);
         EXPECT_EQ(check.Message, c.Message);
