@@ -96,7 +96,7 @@ TEST_F(ScreenshotsMainWindow, MainWindowHintsOfStoredValuesOutOfRange)
 {
     SkipWithoutScreenshotDir();
     TFormLoad& w = Window();
-    w.resize(1200, 780);
+    w.resize(1200, 1150);
     w.NewProject();
     TProjectControl& c = w.Control();
     for (int i = 0; i < 2; ++i) c.AddProbe(nullptr, 10.0 * i, 0);
