@@ -56,8 +56,9 @@ public:
     TRunSettings RunSettings() const;
     // The settings the loop depends on follow the run's state: duration,
     // start date and groundwater only without a run, Δt and multiplier also
-    // while it is paused (the run goes on with them when continued); months,
-    // folder and stem stay editable.
+    // while it is paused (the run goes on with them when continued, and once
+    // it is stopped they are the project's); months, folder and stem stay
+    // editable.
     void SetRunSettingsEnabled(TRunState State);
     // "<Δt / multiplier> min".
     static QString TimestepLoadText(double Minutes, int Multiplier);
