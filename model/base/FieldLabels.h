@@ -12,6 +12,8 @@ namespace FieldLabel {
 // The run page.
 inline const QString Duration = QStringLiteral("Dauer [d]");
 inline const QString FieldStep = QStringLiteral("Δt Untergrundmodell [min]");
+inline const QString TimeMultiplier = QStringLiteral("Multiplikator Lastseite");
+inline const QString DataFileStem = QStringLiteral("Datei Stammname");
 
 // The piping page.
 inline const QString FieldFlow = QStringLiteral("Durchfluß [m³/h]");

@@ -40,3 +40,16 @@ QString FractionMessage(const QString& Name, double V)
 {
     return Refusal(Name, V, OutsideFraction(V));
 }
+
+QString StoredValueText(double V)
+{
+    if (std::isnan(V)) return QStringLiteral("keine Zahl");
+    if (std::isinf(V)) return V > 0 ? QStringLiteral("unendlich") : QStringLiteral("minus unendlich");
+    return FloatToStr(V);
+}
+
+QString WithStoredValue(const QString& Refusal, const QString& Stored)
+{
+    const QString sentence = Refusal.endsWith(QLatin1Char('.')) ? Refusal.chopped(1) : Refusal;
+    return QStringLiteral("%1 (gespeichert: %2).").arg(sentence, Stored);
+}

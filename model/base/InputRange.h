@@ -26,3 +26,13 @@ QString RangeMessage(const QString& Name, double V, double Min, double Max);
 
 // The same for a field that holds a fraction (OutsideFraction).
 QString FractionMessage(const QString& Name, double V);
+
+// A value as a message names what a project holds: the number in the
+// user's locale, "keine Zahl" for NaN (which the number text shows as
+// nothing), "unendlich" and "minus unendlich".
+QString StoredValueText(double V);
+
+// Refusal, a sentence ending in a full stop, with "(gespeichert: Stored)"
+// before that stop: the hints of a project opened name what it holds, for
+// a value that no window shows (a probe's position far off the plan).
+QString WithStoredValue(const QString& Refusal, const QString& Stored);

@@ -8,6 +8,7 @@
 
 #include "model/base/FileBounds.h"
 #include "model/base/FileRead.h"
+#include "model/base/InputRange.h"
 #include "model/base/KPError.h"
 #include "model/base/NumberText.h"
 #include "model/base/SystemErrorText.h"
@@ -61,7 +62,8 @@ void TProjectControl::OpenProject(const QString& AFileName)
     if (const TThermModel* m = Model()) {
         FMessages << StoredRangeFaults(*m);
         if (const QString rb = DefaultRBNote(m->BHEs()); !rb.isEmpty()) FMessages << rb;
-        if (const QString stem = DataFileStemFault(m->DataFilePrefix()); !stem.isEmpty()) FMessages << stem;
+        if (const QString stem = DataFileStemFault(m->DataFilePrefix()); !stem.isEmpty())
+            FMessages << WithStoredValue(stem, QStringLiteral("„%1“").arg(m->DataFilePrefix()));
     }
 }
 
@@ -143,8 +145,7 @@ void TProjectControl::BindModel()
     // when they imply no whole number in range.
     const double ratio = m->FieldModel()->DeltaTime() / m->MainLoop()->TimeEngine().TimeStep();
     const double whole = std::round(ratio);
-    const bool fits = std::isfinite(ratio) && whole >= MinTimeMultiplier && whole <= MaxTimeMultiplier &&
-                      std::abs(ratio - whole) <= 1e-9 * whole;
+    const bool fits = TimeMultiplierFault(whole).isEmpty() && std::abs(ratio - whole) <= 1e-9 * whole;
     m->MainLoop()->SetFieldMultiplier(fits ? static_cast<int>(whole) : 1);
 }
 

@@ -95,9 +95,7 @@ void TProjectControl::SetRunTimes(double DeltaTime, int Multiplier)
     TThermModel& m = CheckedModel();
     if (!std::isfinite(DeltaTime) || !(DeltaTime > 0))
         throw EKPError(QStringLiteral("Bitte geben Sie einen Wert>0 für den Zeitschritt an"));
-    if (Multiplier < MinTimeMultiplier || Multiplier > MaxTimeMultiplier)
-        throw EKPError(Format(QStringLiteral("Der Multiplikator muss zwischen %d und %d liegen."),
-                              {std::int64_t{MinTimeMultiplier}, std::int64_t{MaxTimeMultiplier}}));
+    if (const QString fault = TimeMultiplierFault(Multiplier); !fault.isEmpty()) throw EKPError(fault);
     ApplyRunTimes(m, DeltaTime, Multiplier);
 }
 

@@ -27,7 +27,8 @@ using namespace ModelRange;
 
 struct TFault {
     TRunField Field;
-    QString Message;
+    QString Message; // as the run refuses it
+    QString Hint;    // as the hints of a project opened name it, with what it holds
 };
 
 using TFaults = std::vector<TFault>;
@@ -40,16 +41,25 @@ struct TUse {
     std::vector<bool> Profiles; // by index; empty: every profile
 };
 
-void Take(TFaults& Faults, TRunField Field, const QString& Prefix, const QString& Message)
+// Refusal (a sentence) of a value that holds Stored; Suffix says more.
+void Take(TFaults& Faults, TRunField Field, const QString& Prefix, const QString& Refusal, const QString& Stored,
+          const QString& Suffix = {})
 {
-    if (!Message.isEmpty()) Faults.push_back({Field, Prefix + Message});
+    if (Refusal.isEmpty()) return;
+    Faults.push_back({Field, Prefix + Refusal + Suffix, Prefix + WithStoredValue(Refusal, Stored) + Suffix});
+}
+
+void TakeRange(TFaults& Faults, TRunField Field, const QString& Prefix, const QString& Name, double V, double Min,
+               double Max, const QString& Suffix = {})
+{
+    Take(Faults, Field, Prefix, RangeMessage(Name, V, Min, Max), StoredValueText(V), Suffix);
 }
 
 void RunTimeFaults(double Days, double Minutes, TFaults& Faults)
 {
-    Take(Faults, TRunField::Duration, {}, RangeMessage(FieldLabel::Duration, Days, MinRunDays, MaxRunDays));
-    Take(Faults, TRunField::DeltaTime, {},
-         RangeMessage(FieldLabel::FieldStep, Minutes, MinFieldStepMinutes, MaxFieldStepMinutes));
+    TakeRange(Faults, TRunField::Duration, {}, FieldLabel::Duration, Days, MinRunDays, MaxRunDays);
+    TakeRange(Faults, TRunField::DeltaTime, {}, FieldLabel::FieldStep, Minutes, MinFieldStepMinutes,
+              MaxFieldStepMinutes);
 }
 
 void ProbeFaults(const TBHE& B, TFaults& Faults)
@@ -58,49 +68,46 @@ void ProbeFaults(const TBHE& B, TFaults& Faults)
     // A probe placed without a type has no length; only the heat pump's
     // coupling computes with it, and refuses a probe without one.
     if (!std::isnan(B.CasingLength()))
-        Take(Faults, TRunField::Probes, probe,
-             RangeMessage(FieldLabel::ProbeLength, B.CasingLength(), MinProbeLength, MaxProbeLength));
-    Take(Faults, TRunField::Probes, probe, RangeMessage(FieldLabel::ProbeRB, B.RB(), MinRB, MaxRB));
+        TakeRange(Faults, TRunField::Probes, probe, FieldLabel::ProbeLength, B.CasingLength(), MinProbeLength,
+                  MaxProbeLength);
+    TakeRange(Faults, TRunField::Probes, probe, FieldLabel::ProbeRB, B.RB(), MinRB, MaxRB);
     // A position off the mesh's range would otherwise be refused only as a
     // probe without a node, which sends the user to the mesh.
-    Take(Faults, TRunField::Probes, probe,
-         RangeMessage(FieldLabel::ProbeX, B.X(), -MaxCoordinate, MaxCoordinate));
-    Take(Faults, TRunField::Probes, probe,
-         RangeMessage(FieldLabel::ProbeY, B.Y(), -MaxCoordinate, MaxCoordinate));
+    TakeRange(Faults, TRunField::Probes, probe, FieldLabel::ProbeX, B.X(), -MaxCoordinate, MaxCoordinate);
+    TakeRange(Faults, TRunField::Probes, probe, FieldLabel::ProbeY, B.Y(), -MaxCoordinate, MaxCoordinate);
     // A radius not set (NaN, or 0 in older files) is taken as the usual one
     // where the wall is computed; any other is the user's, a negative one too.
     const double r = B.BoringRadius();
     if (!std::isnan(r) && r != 0)
-        if (const QString m =
-                RangeMessage(FieldLabel::BoreholeRadius, r, MinBoreholeRadius, MaxBoreholeRadius);
-            !m.isEmpty())
-            Take(Faults, TRunField::Probes, probe,
-                 m + QStringLiteral(" Er kommt mit dem Sondentyp: bitte die Sonde mit einem passenden Typ "
-                                    "neu setzen."));
+        TakeRange(Faults, TRunField::Probes, probe, FieldLabel::BoreholeRadius, r, MinBoreholeRadius,
+                  MaxBoreholeRadius,
+                  QStringLiteral(" Er kommt mit dem Sondentyp: bitte die Sonde mit einem passenden Typ neu "
+                                 "setzen."));
 }
 
 void HeatpumpFaults(const TThermModel& M, const TUse& Use, TFaults& Faults)
 {
-    Take(Faults, TRunField::None, {},
-         RangeMessage(FieldLabel::FieldFlow, M.FluxFluid() * 3600, MinFieldFlow, MaxFieldFlow));
-    if (const THeatpump* hp = M.HeatPump())
-        Take(Faults, TRunField::None, Format(QStringLiteral("Wärmepumpe \"%s\": "), {hp->Name()}),
-             HeatpumpLinesFault(*hp, Use.HeatpumpHeating, Use.HeatpumpCooling));
+    TakeRange(Faults, TRunField::None, {}, FieldLabel::FieldFlow, M.FluxFluid() * 3600, MinFieldFlow,
+              MaxFieldFlow);
+    const THeatpump* hp = M.HeatPump();
+    if (!hp) return;
+    const QString prefix = Format(QStringLiteral("Wärmepumpe \"%s\": "), {hp->Name()});
+    for (const THeatpumpFault& f : HeatpumpLinesFaults(*hp, Use.HeatpumpHeating, Use.HeatpumpCooling))
+        Take(Faults, TRunField::None, prefix, f.Message, f.Stored);
 }
 
 void GroundwaterFaults(const TGWGrid& G, TFaults& Faults)
 {
     const QString gw = QStringLiteral("Grundwasser: ");
-    Take(Faults, TRunField::None, gw,
-         RangeMessage(FieldLabel::GWDirection, G.Direction(), MinGWDirection, MaxGWDirection));
-    Take(Faults, TRunField::None, gw, RangeMessage(FieldLabel::GWKf, G.KF(), 0, MaxKf));
-    Take(Faults, TRunField::None, gw, RangeMessage(FieldLabel::GWGradient, G.Gradient(), 0, MaxGradient));
-    Take(Faults, TRunField::None, gw, FractionMessage(FieldLabel::GWPorosity, G.Porosity()));
-    Take(Faults, TRunField::None, gw,
-         RangeMessage(FieldLabel::GWThickness, G.Thickness(), MinThickness, MaxThickness));
-    Take(Faults, TRunField::None, gw,
-         RangeMessage(FieldLabel::GWTransportStep, G.TimeForGrid() / 86400, MinGWTransportStep,
-                      MaxGWTransportStep));
+    TakeRange(Faults, TRunField::None, gw, FieldLabel::GWDirection, G.Direction(), MinGWDirection,
+              MaxGWDirection);
+    TakeRange(Faults, TRunField::None, gw, FieldLabel::GWKf, G.KF(), 0, MaxKf);
+    TakeRange(Faults, TRunField::None, gw, FieldLabel::GWGradient, G.Gradient(), 0, MaxGradient);
+    Take(Faults, TRunField::None, gw, FractionMessage(FieldLabel::GWPorosity, G.Porosity()),
+         StoredValueText(G.Porosity()));
+    TakeRange(Faults, TRunField::None, gw, FieldLabel::GWThickness, G.Thickness(), MinThickness, MaxThickness);
+    TakeRange(Faults, TRunField::None, gw, FieldLabel::GWTransportStep, G.TimeForGrid() / 86400,
+              MinGWTransportStep, MaxGWTransportStep);
 }
 
 // The COPs of a month profile's months; not set (NaN) is a month without
@@ -115,7 +122,7 @@ void MonthCOPFaults(const TLoadObj& P, TFaults& Faults)
             Format(QStringLiteral("Lastprofil \"%s\", Monat %d: "), {P.Name(), std::int64_t{m}});
         for (const auto& [name, cop] : {std::pair{FieldLabel::COPHeating, e->COPHeating()},
                                         std::pair{FieldLabel::COPCooling, e->COPCooling()}})
-            if (!std::isnan(cop)) Take(Faults, TRunField::None, where, RangeMessage(name, cop, MinCOP, MaxCOP));
+            if (!std::isnan(cop)) TakeRange(Faults, TRunField::None, where, name, cop, MinCOP, MaxCOP);
     }
 }
 
@@ -142,7 +149,7 @@ QStringList StoredRangeFaults(const TThermModel& Model)
     RunTimeFaults(loop.TimeEngine().Endtime() / 86400, Model.FieldModel()->DeltaTime() / 60, faults);
     ModelFaults(Model, TUse{}, true, faults);
     QStringList lines;
-    for (const TFault& f : faults) lines << f.Message;
+    for (const TFault& f : faults) lines << f.Hint;
     return lines;
 }
 
@@ -185,6 +192,7 @@ QString DataFileStemFault(const QString& Stem)
     // name ("Feld..2026") are part of the name.
     if (!Stem.contains(QLatin1Char('/')) && !Stem.contains(QLatin1Char('\\')) && Stem != QStringLiteral(".."))
         return QString();
-    return QStringLiteral("„Datei Stammname“ ist der Anfang eines Dateinamens im Speicherort und darf weder „/“ "
-                          "noch „\\“ enthalten noch „..“ sein.");
+    return QStringLiteral("„%1“ ist der Anfang eines Dateinamens im Speicherort und darf weder „/“ noch „\\“ "
+                          "enthalten noch „..“ sein.")
+        .arg(FieldLabel::DataFileStem);
 }

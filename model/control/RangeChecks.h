@@ -15,7 +15,8 @@
 class TThermModel;
 
 // One line per value of the model outside its field's range, run page
-// first, then flow and heat pump, probes, groundwater and load profiles.
+// first, then flow and heat pump, probes, groundwater and load profiles:
+// the run's refusal with what the project holds ("(gespeichert: 1E12)").
 QStringList StoredRangeFaults(const TThermModel& Model);
 
 // The first value the run would compute with that lies outside its range:

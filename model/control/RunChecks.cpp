@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "model/base/FieldLabels.h"
+#include "model/base/InputRange.h"
 #include "model/base/NumberText.h"
 #include "model/control/RangeChecks.h"
 #include "model/fe/NumModel.h"
@@ -28,6 +30,11 @@ TRunCheck TRunCheck::Error(TRunField Field, const QString& Message)
     c.Field = Field;
     c.Message = Message;
     return c;
+}
+
+QString TimeMultiplierFault(double Multiplier)
+{
+    return RangeMessage(FieldLabel::TimeMultiplier, Multiplier, MinTimeMultiplier, MaxTimeMultiplier);
 }
 
 bool ParseRunNumber(const QString& Text, double& Value)
@@ -98,10 +105,8 @@ TRunCheck CheckTimes(const TRunSettings& S)
     if (!(minutes > 0))
         return TRunCheck::Error(TRunField::DeltaTime,
                                 QStringLiteral("Bitte geben Sie einen Wert>0 für den Zeitschritt an"));
-    if (S.Multiplier < MinTimeMultiplier || S.Multiplier > MaxTimeMultiplier)
-        return TRunCheck::Error(TRunField::Multiplier,
-                                Format(QStringLiteral("Der Multiplikator muss zwischen %d und %d liegen."),
-                                       {std::int64_t{MinTimeMultiplier}, std::int64_t{MaxTimeMultiplier}}));
+    if (const QString fault = TimeMultiplierFault(S.Multiplier); !fault.isEmpty())
+        return TRunCheck::Error(TRunField::Multiplier, fault);
     return {};
 }
 

@@ -56,6 +56,11 @@ struct TRunCheck {
 inline constexpr int MinTimeMultiplier = 1;
 inline constexpr int MaxTimeMultiplier = 100;
 
+// Empty when Multiplier lies within that range; otherwise the refusal that
+// names "Multiplikator Lastseite". The one rule of the page's spin box, the
+// controller, the run's start and a project's stored steps.
+QString TimeMultiplierFault(double Multiplier);
+
 // A duration in days and a Δt in minutes as typed; False when the text is
 // no finite number.
 bool ParseRunNumber(const QString& Text, double& Value);

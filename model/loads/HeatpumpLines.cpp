@@ -5,6 +5,7 @@
 #include "model/loads/HeatpumpObj.h"
 #include "model/model/LoadInputRanges.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,30 +99,46 @@ QString HeatpumpLineFault(THeatpumpLineKind Kind, double A, double B, bool Stati
         .arg(HeatpumpLineName(Kind), reached, what, FloatToStr(from), FloatToStr(to), least);
 }
 
-QString HeatpumpLinesFault(const THeatpump& HP, bool WithHeating, bool WithCooling)
+std::vector<THeatpumpFault> HeatpumpLinesFaults(const THeatpump& HP, bool WithHeating, bool WithCooling)
 {
-    const auto checked = [&](THeatpumpLineKind Kind) {
-        return IsHeatingLine(Kind) ? WithHeating : WithCooling;
+    std::vector<THeatpumpFault> faults;
+    const auto number = [&](const THeatpumpNumber& N, double V) {
+        if (QString f = NumberFault(N, V); !f.isEmpty()) faults.push_back({f, StoredValueText(V)});
     };
-    // The numbers first, as the dialog checks its fields before its lines.
+    // The numbers first, as the dialog checks its fields before its lines;
+    // a line with a number refused would only be refused again as a line.
+    std::vector<THeatpumpLineKind> whole;
     for (const bool heating : {true, false}) {
         if (!(heating ? WithHeating : WithCooling)) continue;
-        const double water = heating ? HP.WaterTemperature() : HP.CoolWaterTemperature();
-        if (QString f = NumberFault(WaterTemperatureNumber(heating), water); !f.isEmpty()) return f;
+        number(WaterTemperatureNumber(heating), heating ? HP.WaterTemperature() : HP.CoolWaterTemperature());
         for (const THeatpumpLineKind kind : HeatpumpLineOrder) {
             if (IsHeatingLine(kind) != heating) continue;
             const TCharline* line = LineOf(HP, kind);
-            if (!line) return QStringLiteral("Die Kennlinie „%1“ fehlt.").arg(HeatpumpLineName(kind));
-            if (!line->IsStatic())
-                if (QString f = NumberFault(CoefficientNumber(kind, true), line->A()); !f.isEmpty()) return f;
-            if (QString f = NumberFault(CoefficientNumber(kind, false), line->B()); !f.isEmpty()) return f;
+            if (!line) {
+                faults.push_back({QStringLiteral("Die Kennlinie „%1“ fehlt.").arg(HeatpumpLineName(kind)),
+                                  QStringLiteral("keine Kennlinie")});
+                continue;
+            }
+            const size_t before = faults.size();
+            if (!line->IsStatic()) number(CoefficientNumber(kind, true), line->A());
+            number(CoefficientNumber(kind, false), line->B());
+            if (faults.size() == before) whole.push_back(kind);
         }
     }
     for (const THeatpumpLineKind kind : HeatpumpLineOrder) {
-        if (!checked(kind)) continue;
+        if (std::find(whole.begin(), whole.end(), kind) == whole.end()) continue;
         const TCharline* line = LineOf(HP, kind);
         if (QString f = HeatpumpLineFault(kind, line->A(), line->B(), line->IsStatic()); !f.isEmpty())
-            return f;
+            faults.push_back({f, line->IsStatic() ? StoredValueText(line->B())
+                                                  : QStringLiteral("A = %1; B = %2")
+                                                        .arg(StoredValueText(line->A()),
+                                                             StoredValueText(line->B()))});
     }
-    return QString();
+    return faults;
+}
+
+QString HeatpumpLinesFault(const THeatpump& HP, bool WithHeating, bool WithCooling)
+{
+    const std::vector<THeatpumpFault> faults = HeatpumpLinesFaults(HP, WithHeating, WithCooling);
+    return faults.empty() ? QString() : faults.front().Message;
 }

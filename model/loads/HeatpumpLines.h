@@ -10,6 +10,8 @@
 
 #include <QString>
 
+#include <vector>
+
 class THeatpump;
 
 enum class THeatpumpLineKind { COP, HeatPower, CoolCOP, CoolPower };
@@ -46,8 +48,19 @@ THeatpumpNumber CoefficientNumber(THeatpumpLineKind Kind, bool Slope);
 // its A plays no part.
 QString HeatpumpLineFault(THeatpumpLineKind Kind, double A, double B, bool Static = false);
 
-// The first fault of the heat pump, in the dialog's order: its numbers
-// (water temperatures and coefficients, the A of a static line left out),
-// then its lines; empty when all hold. WithHeating or WithCooling false
-// skips that side's water temperature and lines.
+// One fault of a heat pump, and what the heat pump holds there: the
+// number refused, or the refused line's coefficients.
+struct THeatpumpFault {
+    QString Message;
+    QString Stored;
+};
+
+// Every fault of the heat pump, in the dialog's order: its numbers (water
+// temperatures and coefficients, the A of a static line left out), then
+// its lines, each line only when its own numbers hold. WithHeating or
+// WithCooling false skips that side's water temperature and lines.
+std::vector<THeatpumpFault> HeatpumpLinesFaults(const THeatpump& HP, bool WithHeating = true,
+                                                bool WithCooling = true);
+
+// The first of them; empty when all hold.
 QString HeatpumpLinesFault(const THeatpump& HP, bool WithHeating = true, bool WithCooling = true);

@@ -1,5 +1,6 @@
 // The groundwater dialog: its live labels, OK refused for values the grid
 // cannot use, and the values the groundwater grid takes on OK.
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -228,6 +229,9 @@ TEST_F(GWFlowDlg, TheWholeRefusalIsShownWithBothRemedies)
     const auto wholeAndInside = [&dlg] {
         QLabel* l = dlg.LblRefusal;
         EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+        // Within the panel that holds it: given its height beyond the
+        // panel's bottom, the label was cut off there all the same.
+        EXPECT_LE(l->geometry().bottom(), l->parentWidget()->contentsRect().bottom());
         EXPECT_LE(dlg.height(), 768);
     };
     wholeAndInside();
@@ -381,6 +385,33 @@ TEST_F(GWFlowDlg, OKBeforeTheAnswerKeepsTheWindowAnsweringAndCanBeCancelled)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(gate->Started(), 2);
     EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty());
+}
+
+// The wait shows itself once the answer is late, not at a key or click of
+// the user: it takes the focus then, so that Escape ends it at once. It
+// went to the dialog below, which the wait blocks, until the user clicked
+// into the wait.
+TEST_F(GWFlowDlg, TheWaitTakesTheFocusAndEscapeEndsIt)
+{
+    auto gate = std::make_shared<TGatedCheck>();
+    TGWEditData d =
+        Values(QStringLiteral("1E-2"), QStringLiteral("0,01"), QStringLiteral("0,15"), QStringLiteral("0,5"));
+    d.Check = [gate](TGWSettings S, const TGWProgress& P) { return (*gate)(S, P); };
+    TDialogGWFlow dlg;
+    dlg.SetData(d);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.FrameOKCancel1->BtnOK->click();
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.CheckProgress && dlg.CheckProgress->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return QApplication::activeWindow() == dlg.CheckProgress; }));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(dlg.CheckProgress->isVisible());
+    EXPECT_TRUE(dlg.isVisible());
+    gate->Open();
+    ASSERT_TRUE(WaitForCheck(dlg));
+    QTest::qWait(50);
+    EXPECT_TRUE(dlg.isVisible()) << "the wait ended, the dialog stays";
 }
 
 TEST_F(GWFlowDlg, TheGridTakesTheValuesOnOKAndNothingOnCancel)

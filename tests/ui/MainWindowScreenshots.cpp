@@ -7,6 +7,11 @@
 #include <QDir>
 #include <QLineEdit>
 
+#include <limits>
+
+#include "model/loads/HeatpumpObj.h"
+#include "model/model/MainModelObj.h"
+#include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"
 #include "ui/mainwindow/ProbesCard.h"
 #include "ui/mainwindow/ProjectCommands.h"
@@ -83,4 +88,32 @@ TEST_F(ScreenshotsMainWindow, MainWindowProjectView)
     Settle();
     SaveScreenshot(w, QStringLiteral("mainwindow-probes.png"));
     c.SetIsChanged(false);
+}
+
+// A project file holding values no field would take: the hints on the probe
+// page name each with what the file holds.
+TEST_F(ScreenshotsMainWindow, MainWindowHintsOfStoredValuesOutOfRange)
+{
+    SkipWithoutScreenshotDir();
+    TFormLoad& w = Window();
+    w.resize(1200, 1150);
+    w.NewProject();
+    TProjectControl& c = w.Control();
+    for (int i = 0; i < 2; ++i) c.AddProbe(nullptr, 10.0 * i, 0);
+    TThermModel& m = *c.Model();
+    m.BHE(0)->SetX(1e12);
+    m.BHE(1)->SetY(std::numeric_limits<double>::quiet_NaN());
+    m.BHE(1)->SetBoringRadius(-0.1);
+    THeatpump& hp = *m.HeatPump();
+    hp.SetWaterTemperature(1000);
+    hp.HeatPower()->SetB(20000);
+    hp.COP()->SetIsStatic(false);
+    hp.COP()->SetA(-1);
+    hp.COP()->SetB(1);
+    const QString file = Path(QStringLiteral("Werte außerhalb.kpm"));
+    c.SaveProjectAs(file);
+    ASSERT_TRUE(w.OpenProject(file));
+    w.SetActiveCard(mcMap);
+    Settle();
+    SaveScreenshot(w, QStringLiteral("mainwindow-open-hints.png"));
 }

@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTest>
 
 #include "model/groundwater/GWGrid.h"
 #include "model/mesh/TriangleComp.h"
@@ -21,7 +23,10 @@
 #include "ui/mesh/DlgInitParams.h"
 #include "ui/mesh/TriangleDlg.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 #include "Screenshot.h"
 
@@ -113,9 +118,42 @@ TEST(Screenshots, DialogGWFlowRefusesAGrowingTransport)
         return GWStabilityRefusal(S, mesh, 3600, Progress);
     };
     dlg.SetData(d);
-    // The refusal as it stands once the typing has paused.
-    dlg.UpdateLabels();
+    dlg.show();
+    // The refusal as it stands once the typing has paused and the mesh's
+    // check has answered (in a worker: taken at once, the picture showed none).
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return !dlg.LblRefusal->text().isEmpty(); }, 20000));
     SaveScreenshot(dlg, QStringLiteral("dlg_groundwater_refused.png"));
+}
+
+// OK before the mesh's check has answered: the wait, with its progress and
+// "Abbrechen", over the dialog.
+TEST(Screenshots, DialogGWFlowWaitsForTheMesh)
+{
+    SkipWithoutScreenshotDir();
+    std::atomic<bool> answer{false};
+    TDialogGWFlow dlg;
+    TGWEditData d;
+    d.Direction = QStringLiteral("90");
+    d.Kf = QStringLiteral("1E-3");
+    d.Gradient = QStringLiteral("0,01");
+    d.Porosity = QStringLiteral("0,15");
+    d.Thickness = QStringLiteral("30");
+    d.GridTime = QStringLiteral("1");
+    d.Check = [&answer](TGWSettings, const TGWProgress& Progress) {
+        while (!answer) {
+            if (Progress && !Progress(0.4)) return TGWRefusal{TGWRefusal::Cancelled, QString()};
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return TGWRefusal{};
+    };
+    dlg.SetData(d);
+    dlg.show();
+    dlg.FrameOKCancel1->BtnOK->click();
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.CheckProgress && dlg.CheckProgress->isVisible(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return dlg.CheckProgress->value() == 400; }));
+    SaveScreenshot(*dlg.CheckProgress, QStringLiteral("dlg_groundwater_wait.png"));
+    answer = true;
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return !dlg.isVisible(); }));
 }
 
 TEST(Screenshots, ContoursDlg)

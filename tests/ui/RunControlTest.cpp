@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTreeWidget>
@@ -21,6 +22,7 @@
 #include "Screenshot.h"
 #include "model/base/KPError.h"
 #include "model/control/ModelUISet.h"
+#include "model/control/RangeChecks.h"
 #include "model/probes/BHEObj.h"
 #include "ui/common/Prompter.h"
 #include "ui/mainwindow/CounterGridModel.h"
@@ -517,4 +519,134 @@ TEST_F(RunPage, AStrayStopAfterBindingReportsNoEnd)
     Run().ModelStopExecute();
     EXPECT_FALSE(SmartMessageShown());
     EXPECT_FALSE(Run().ModelStop->isEnabled());
+}
+
+namespace {
+
+// The window active, as the user works in it.
+void Activate(QWidget& W)
+{
+    W.activateWindow();
+    QApplication::setActiveWindow(&W);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&W));
+}
+
+// The next message answered OK in a window of its own that takes the focus
+// while it is open, as a message box does, then gives it back.
+void AnswerInAWindow(QWidget& Main)
+{
+    TScriptedPrompter::TAnswer a;
+    a.Button = QMessageBox::Ok;
+    a.WhileOpen = [&Main] {
+        QDialog box(&Main);
+        box.show();
+        Activate(box);
+        box.hide();
+        Activate(Main);
+    };
+    ScriptedPrompter().Queue(a);
+}
+
+void TypeInto(QLineEdit* Edit, const QString& Text)
+{
+    Edit->setFocus(Qt::MouseFocusReason);
+    Edit->selectAll();
+    QTest::keyClicks(Edit, Text);
+}
+
+} // namespace
+
+// A Δt typed while the run is paused, then Stop: the field and the project
+// keep it and the next run starts with it. One the start refuses is refused
+// there once, in the start's words, and stays typed to be mended.
+TEST_F(RunPage, AStepTypedWhilePausedIsTheNextRunsAfterStop)
+{
+    REQUIRE_MESH(1);
+    const struct {
+        const char* Name;
+        QString Typed;
+        QString Refusal;
+    } cases[] = {
+        {"30 min", QStringLiteral("30"), QString()},
+        {"0 min", QStringLiteral("0"), QStringLiteral("Bitte geben Sie einen Wert>0 für den Zeitschritt an")},
+    };
+    TProjectControl& c = Window().Control();
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.Name);
+        Card().EdtDeltaTime->setText(QStringLiteral("60"));
+        Card().BtnRun->click();
+        ASSERT_EQ(c.RunState(), TRunState::Idle);
+        const double step = c.Model()->FieldModel()->DeltaTime();
+        ASSERT_DOUBLE_EQ(step, 3600);
+        Activate(Window());
+        AtStep(5, [&] { Card().BtnPause->click(); });
+        Card().BtnRun->click();
+        ASSERT_EQ(c.RunState(), TRunState::Paused);
+        Window().SetIsChanged(false);
+        ScriptedPrompter().Reset();
+        TypeInto(Card().EdtDeltaTime, k.Typed);
+        Card().BtnStop->click();
+        Settle();
+        ASSERT_EQ(c.RunState(), TRunState::Idle);
+        EXPECT_EQ(Card().EdtDeltaTime->text(), k.Typed);
+        EXPECT_DOUBLE_EQ(c.Model()->FieldModel()->DeltaTime(), k.Refusal.isEmpty() ? 1800 : step);
+        EXPECT_EQ(Window().IsChanged(), k.Refusal.isEmpty());
+        EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty()) << ScriptedPrompter().Messages().join('\n').toStdString();
+
+        if (!k.Refusal.isEmpty()) AnswerInAWindow(Window());
+        Card().BtnRun->click();
+        Settle();
+        if (k.Refusal.isEmpty()) {
+            EXPECT_TRUE(ScriptedPrompter().Messages().isEmpty());
+            EXPECT_EQ(Step(), 96);
+            EXPECT_DOUBLE_EQ(Engine().TimeStep(), 1800);
+        } else {
+            EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{k.Refusal});
+            EXPECT_EQ(Card().EdtDeltaTime->text(), k.Typed);
+            EXPECT_EQ(QApplication::focusWidget(), Card().EdtDeltaTime);
+            EXPECT_DOUBLE_EQ(c.Model()->FieldModel()->DeltaTime(), step);
+        }
+        EXPECT_EQ(c.RunState(), TRunState::Idle);
+    }
+}
+
+// A file stem that would write beside the folder, typed and then left by
+// Tab or by Run: refused once, whichever way, and the text typed stays,
+// marked, while the project keeps the last stem it took. Run's message box
+// took the focus, which was taken for leaving the field: a second message,
+// and the typed text replaced by the old stem.
+TEST_F(RunPage, ABadStemIsRefusedOnceAndStaysTyped)
+{
+    REQUIRE_MESH(1);
+    SetFolder(Path(QString()));
+    Card().ListMonthSave->item(0)->setCheckState(Qt::Checked);
+    TProjectControl& c = Window().Control();
+    c.SetDataFilePrefix(QStringLiteral("feld"));
+    Card().RefreshRunPage();
+    const QString refusal = DataFileStemFault(QStringLiteral("a/b"));
+    ASSERT_TRUE(refusal.startsWith(QStringLiteral("„Datei Stammname“")));
+    for (const bool byRun : {false, true}) {
+        SCOPED_TRACE(byRun ? "Run" : "Tab");
+        Activate(Window());
+        ScriptedPrompter().Reset();
+        TypeInto(Card().EdtDataFile, QStringLiteral("a/b"));
+        EXPECT_FALSE(Card().EdtDataFile->toolTip().isEmpty()) << "marked while typed";
+        if (byRun) {
+            AnswerInAWindow(Window());
+            Card().BtnRun->click();
+        } else {
+            QTest::keyClick(Card().EdtDataFile, Qt::Key_Tab);
+        }
+        Settle();
+        EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{refusal});
+        EXPECT_EQ(Card().EdtDataFile->text(), QStringLiteral("a/b"));
+        EXPECT_FALSE(Card().EdtDataFile->toolTip().isEmpty());
+        // The last stem it took, on the way to the refused one.
+        EXPECT_EQ(c.Model()->DataFilePrefix(), QStringLiteral("a"));
+        EXPECT_EQ(Step(), 0) << "nothing ran";
+        // Neither does "Feld speichern" write under the old stem unseen.
+        ScriptedPrompter().Reset();
+        Card().BtnSaveField->click();
+        EXPECT_EQ(ScriptedPrompter().Messages(), QStringList{refusal});
+    }
 }

@@ -1,6 +1,7 @@
 #include "ui/common/NumberEdit.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -9,6 +10,7 @@
 
 #include "model/base/InputRange.h"
 #include "model/base/NumberText.h"
+#include "ui/common/EditLeave.h"
 #include "ui/common/Prompter.h"
 
 #include <cmath>
@@ -69,7 +71,10 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* Event) override
     {
-        if (Event->type() == QEvent::FocusIn) FSeen();
+        // The focus coming back with the window (a message closed) is no
+        // entering: the text on entry stays the one the user began with.
+        if (Event->type() == QEvent::FocusIn && !IsWindowFocusReason(static_cast<QFocusEvent*>(Event)->reason()))
+            FSeen();
         return false;
     }
 
@@ -263,12 +268,13 @@ void RefuseWhenLeft(const TNumberField& Field, std::function<void(const QString&
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
         if (!edit->hasFocus()) edit->setProperty(EntryTextProperty, edit->text());
     });
-    // editingFinished comes once for each text left (Enter, then the focus
-    // going elsewhere, does not ask twice). The text goes back before the
-    // message shows: the message box takes the focus, and the edit must not
-    // be left again with the refused text.
+    // Left once for each text typed (Enter, then the focus going elsewhere,
+    // does not ask twice); a command's message box taking the focus is no
+    // leaving (OnEditLeft). The text goes back before the message shows: the
+    // message box takes the focus, and the edit must not be left again with
+    // the refused text.
     // A text taken with Enter is the one to go back to from then on.
-    QObject::connect(edit, &QLineEdit::editingFinished, edit, [Field, Restore] {
+    OnEditLeft(edit, edit, [Field, Restore] {
         const QString error = NumberFieldError(Field);
         if (error.isEmpty()) {
             Field.Edit->setProperty(EntryTextProperty, Field.Edit->text());

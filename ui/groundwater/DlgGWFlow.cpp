@@ -61,6 +61,32 @@ QString LabelText(const QString& Caption, const QString& Pattern, double V, cons
     return Caption + QStringLiteral(": ") + FormatFloat(Pattern, V) + Unit;
 }
 
+// The wait for the mesh's answer takes the focus when it shows, so that
+// Escape ends it at once. It shows itself once the wait has lasted, not at
+// a key or click of the user, and a window manager hands the focus to such
+// a window only when asked: Escape went to the blocked dialog below it.
+class TCheckProgressDialog : public QProgressDialog
+{
+public:
+    using QProgressDialog::QProgressDialog;
+
+protected:
+    void showEvent(QShowEvent* Event) override
+    {
+        QProgressDialog::showEvent(Event);
+        // Once the window is on the screen: asked before, it is not there to
+        // be activated yet.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isVisible()) return;
+                raise();
+                activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
+};
+
 } // namespace
 
 TDialogGWFlow::TDialogGWFlow(QWidget* Parent) : QDialog(Parent)
@@ -181,8 +207,8 @@ void TDialogGWFlow::AwaitCheck()
     FOkOnAnswer = FTyped;
     if (!CheckProgress) {
         CheckProgress =
-            new QProgressDialog(QStringLiteral("Die Grundwasserwerte werden auf dem Netz geprüft …"),
-                                QStringLiteral("Abbrechen"), 0, 1000, this);
+            new TCheckProgressDialog(QStringLiteral("Die Grundwasserwerte werden auf dem Netz geprüft …"),
+                                     QStringLiteral("Abbrechen"), 0, 1000, this);
         CheckProgress->setObjectName(QStringLiteral("CheckProgress"));
         CheckProgress->setWindowTitle(windowTitle());
         CheckProgress->setWindowModality(Qt::WindowModal);
@@ -227,9 +253,15 @@ void TDialogGWFlow::FitRefusal()
     // A window does not ask a wrapped label in its layout how high it must be
     // at the width it gets: the refusal was cut after two lines, and what to
     // type was only seen after OK. The label is given its height, and the
-    // window grows to show it whole.
+    // window grows to show it whole. The layouts hold their sizes until the
+    // event loop reaches them: asked at once, the window kept its height and
+    // the panel cut the label off (OK grew it, after its message had run the
+    // loop).
     LblRefusal->setMinimumHeight(
         LblRefusal->text().isEmpty() ? 0 : LblRefusal->heightForWidth(RefusalWidth(width())));
+    QWidget* panel = LblRefusal->parentWidget();
+    panel->layout()->invalidate();
+    panel->updateGeometry();
     layout()->activate();
     const int needed = layout()->totalMinimumSize().height();
     if (isVisible() && height() < needed) resize(this->width(), needed);

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "ui/common/CommandGuard.h"
+#include "ui/common/EditLeave.h"
 
 TEditRollback::TEditRollback(QLineEdit* Edit, TRemember Remember, std::function<bool()> Holds,
                              std::function<void()> Show)
@@ -11,7 +12,7 @@ TEditRollback::TEditRollback(QLineEdit* Edit, TRemember Remember, std::function<
     connect(Edit, &QLineEdit::textEdited, this, [this] {
         if (!FRestore) FRestore = FRemember();
     });
-    connect(Edit, &QLineEdit::editingFinished, this, Guarded([this] { Finish(); }));
+    OnEditLeft(Edit, this, Guarded([this] { Finish(); }));
 }
 
 void TEditRollback::Finish()

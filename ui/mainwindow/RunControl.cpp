@@ -1,6 +1,8 @@
 #include "ui/mainwindow/RunControl.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -304,16 +306,28 @@ void TRunControl::SetRunState(TRunState State)
     ModelStop->setEnabled(State != TRunState::Idle && !FAsking);
     for (int tag : {mcProject, mcLoad, mcHeatpump, mcPiping})
         if (QToolButton* b = FWindow.ViewBar()->Button(tag)) b->setEnabled(State != TRunState::Running);
+    // Idle, every setting is enabled again, and a step typed for a paused
+    // run is taken before anything moves the focus off it.
+    if (State == TRunState::Idle) FWindow.SimulationCard()->SetRunSettingsEnabled(State);
     // Before a focused setting is disabled: Qt would hand the focus to the
     // next field (the folder, all selected), where one key press replaces it.
     if (changed) FFocusPending = true;
     if (FFocusPending) FocusRunControls(State);
-    FWindow.SimulationCard()->SetRunSettingsEnabled(State);
+    if (State != TRunState::Idle) FWindow.SimulationCard()->SetRunSettingsEnabled(State);
 }
 
 void TRunControl::FocusRunControls(TRunState State)
 {
     TSimulationCard& card = *FWindow.SimulationCard();
+    // A paused run stopped leaves the focus in the setting being typed in
+    // (the step, the stem): moved off it, the typing counted as done and was
+    // refused or rolled back before the user had finished.
+    QWidget* typing = QApplication::focusWidget();
+    if (State == TRunState::Idle && typing && typing->isEnabled() && card.isAncestorOf(typing) &&
+        (qobject_cast<QLineEdit*>(typing) || qobject_cast<QAbstractSpinBox*>(typing))) {
+        FFocusPending = false;
+        return;
+    }
     QToolButton* b = State == TRunState::Running ? card.BtnPause : card.BtnRun;
     // Run comes back only once the run command has returned; Stop holds the
     // focus until then.
@@ -415,17 +429,19 @@ void TRunControl::BtnSaveFieldClick()
         card.EdtDataDir->setFocus();
         return;
     }
+    // A stem refused at the field stays shown there; the model's is the last
+    // one taken, which the user no longer sees.
+    if (const QString fault = DataFileStemFault(card.EdtDataFile->text()); !fault.isEmpty()) {
+        Prompter().MessageDlg(fault, TMsgDlgType::mtError, QMessageBox::Ok, QMessageBox::Ok);
+        card.EdtDataFile->setFocus();
+        return;
+    }
     // Without a stem the dump's name would start with the folder's own name
     // and lie beside it, where the list of saved fields never looks.
     if (m->DataFilePrefix().isEmpty()) {
         Prompter().MessageDlg(
             QStringLiteral("Bitte geben Sie einen Dateinamen zum Abspeichern des Felds an."),
             TMsgDlgType::mtError, QMessageBox::Ok, QMessageBox::Ok);
-        card.EdtDataFile->setFocus();
-        return;
-    }
-    if (const QString fault = DataFileStemFault(m->DataFilePrefix()); !fault.isEmpty()) {
-        Prompter().MessageDlg(fault, TMsgDlgType::mtError, QMessageBox::Ok, QMessageBox::Ok);
         card.EdtDataFile->setFocus();
         return;
     }

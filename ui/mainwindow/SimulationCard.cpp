@@ -37,6 +37,7 @@
 #include "ui/common/CommandGuard.h"
 #include "ui/common/CommonNonVisuals.h"
 #include "ui/common/DateEdit.h"
+#include "ui/common/EditLeave.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/common/NumberSpinBox.h"
 #include "ui/common/Prompter.h"
@@ -148,7 +149,7 @@ QWidget* TSimulationCard::MakeRunBox()
     LblTimestepLoad->setObjectName(QStringLiteral("LblTimestepLoad"));
     multiRow->addWidget(SpinEditTimeMulti);
     multiRow->addWidget(LblTimestepLoad, 1);
-    form->addRow(QStringLiteral("Multiplikator Lastseite"), multiRow);
+    form->addRow(FieldLabel::TimeMultiplier, multiRow);
     CBoxUseGW = new QCheckBox(QStringLiteral("Grundwasser berücksichtigen"), box);
     CBoxUseGW->setObjectName(QStringLiteral("CBoxUseGW"));
     form->addRow(CBoxUseGW);
@@ -181,7 +182,7 @@ QWidget* TSimulationCard::MakeSaveBox()
     EdtDataFile = new QLineEdit(box);
     EdtDataFile->setObjectName(QStringLiteral("EdtDataFile"));
     EdtDataFile->setPlaceholderText(QStringLiteral("Datum wird automatisch angehängt"));
-    form->addRow(QStringLiteral("Datei Stammname"), EdtDataFile);
+    form->addRow(FieldLabel::DataFileStem, EdtDataFile);
     ListMonthSave = new QListWidget(box);
     ListMonthSave->setObjectName(QStringLiteral("ListMonthSave"));
     // Two columns of six months.
@@ -330,7 +331,7 @@ void TSimulationCard::Connect()
     connect(BtnDataDir, &QToolButton::clicked, this, Guarded([this] { BtnDataDirClick(); }));
     connect(EdtDataFile, &QLineEdit::textEdited, this,
             Guarded([this](const QString& T) { EdtDataFileChange(T); }));
-    connect(EdtDataFile, &QLineEdit::editingFinished, this, Guarded([this] { EdtDataFileLeft(); }));
+    OnEditLeft(EdtDataFile, this, Guarded([this] { EdtDataFileLeft(); }));
     connect(Button7, &QPushButton::clicked, this, Guarded([this] { Button7Click(); }));
 }
 
@@ -380,6 +381,9 @@ void TSimulationCard::MakeRollbacks()
 void TSimulationCard::SetProject(TProject* Project)
 {
     if (OnProjectChanging) OnProjectChanging();
+    // A step typed for a paused run of the project that goes is not the
+    // next project's.
+    if (Project != FProject) FSettingsPaused = false;
     FProject = Project;
 }
 
@@ -429,9 +433,7 @@ TRunSettings TSimulationCard::RunSettings() const
 
 void TSimulationCard::SetRunSettingsEnabled(TRunState State)
 {
-    // A step typed while paused was for the run's continuation: once the run
-    // has ended without it, the page shows the model's again.
-    if (FSettingsPaused && State == TRunState::Idle) ShowRunTimes();
+    if (FSettingsPaused && State == TRunState::Idle) TakePausedRunTimes();
     FSettingsPaused = State == TRunState::Paused;
     const bool idle = State == TRunState::Idle;
     for (QWidget* w : std::initializer_list<QWidget*>{EditDuration, RzDateTimeEditStart, CBoxUseGW}) {
@@ -440,6 +442,21 @@ void TSimulationCard::SetRunSettingsEnabled(TRunState State)
     }
     for (QWidget* w : std::initializer_list<QWidget*>{EdtDeltaTime, SpinEditTimeMulti})
         w->setEnabled(State != TRunState::Running);
+}
+
+void TSimulationCard::TakePausedRunTimes()
+{
+    // A step typed while paused was for the run's continuation; ended
+    // without it, the run leaves it to the next one, as any step typed
+    // without a run. One the field refuses stays typed: leaving the field or
+    // the next Run refuses it.
+    TThermModel* model = FControl ? FControl->Model() : nullptr;
+    double minutes = 0;
+    if (!model || !TakeNumber(DeltaTimeField(), EdtDeltaTime->text(), minutes)) return;
+    LblTimestepLoad->setText(TimestepLoadText(minutes, SpinEditTimeMulti->value()));
+    if (!RunStepChanged(*model, RunSettings())) return;
+    FControl->SetRunTimes(minutes * 60, SpinEditTimeMulti->value());
+    Changed();
 }
 
 bool TSimulationCard::RunPaused() const
@@ -577,13 +594,11 @@ void TSimulationCard::EdtDataFileChange(const QString& Text)
 
 void TSimulationCard::EdtDataFileLeft()
 {
+    // The stem typed stays, marked, to be mended where it stands; the model
+    // keeps the last one it took, and Run and "Feld speichern" refuse the
+    // one the page shows.
     const QString fault = DataFileStemFault(EdtDataFile->text());
     if (fault.isEmpty() || !FControl || !FControl->Model()) return;
-    {
-        const QSignalBlocker b(EdtDataFile);
-        EdtDataFile->setText(FControl->Model()->DataFilePrefix());
-    }
-    MarkDataFile(QString());
     Prompter().ShowError(fault);
 }
 

@@ -56,8 +56,9 @@ public:
     TRunSettings RunSettings() const;
     // The settings the loop depends on follow the run's state: duration,
     // start date and groundwater only without a run, Δt and multiplier also
-    // while it is paused (the run goes on with them when continued); months,
-    // folder and stem stay editable.
+    // while it is paused (the run goes on with them when continued, and once
+    // it is stopped they are the project's); months, folder and stem stay
+    // editable.
     void SetRunSettingsEnabled(TRunState State);
     // "<Δt / multiplier> min".
     static QString TimestepLoadText(double Minutes, int Multiplier);
@@ -110,6 +111,9 @@ private:
     void SpinEditTimeMultiChange();
     // Δt and multiplier as the model holds them.
     void ShowRunTimes();
+    // The run paused ended: a Δt and multiplier typed meanwhile are the
+    // project's now.
+    void TakePausedRunTimes();
     // A paused run: a step typed is the one it goes on with, taken when it
     // is continued.
     bool RunPaused() const;

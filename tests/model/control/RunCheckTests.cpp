@@ -62,7 +62,7 @@ TEST_F(RunChecks, RefusedRunsStartNothing)
         {"Δt 0", [](TRunSettings& s) { s.DeltaTime = QStringLiteral("0"); }, TRunCheckKind::Error,
          TRunField::DeltaTime, QStringLiteral("Bitte geben Sie einen Wert>0 für den Zeitschritt an")},
         {"multiplier 0", [](TRunSettings& s) { s.Multiplier = 0; }, TRunCheckKind::Error,
-         TRunField::Multiplier, QStringLiteral("Der Multiplikator muss zwischen 1 und 100 liegen.")},
+         TRunField::Multiplier, QStringLiteral("„Multiplikator Lastseite“ muss zwischen 1 und 100 liegen.")},
         {"no month, not yet ignored", [](TRunSettings& s) { s.IgnoreNoMonths = false; },
          TRunCheckKind::AskAbortIgnore, TRunField::None,
          QStringLiteral("Sie haben keine Monate zum automatischen Abspeichern des Feldes ausgewählt.")},

@@ -420,6 +420,9 @@ TEST_F(RunControl, SetRunTimesKeepsStepMultiplierAndDeltaTimeTogether)
         EXPECT_EQ(m.MainLoop()->FieldMultiplier(), 4);
         EXPECT_DOUBLE_EQ(m.MainLoop()->TimeEngine().TimeStep(), 450);
     }
+    // In the words the run's start refuses it in, naming the page's field.
+    ExpectError([&] { Control.SetRunTimes(1800, 101); },
+                QStringLiteral("„Multiplikator Lastseite“ muss zwischen 1 und 100 liegen."));
 
     // A fresh start takes Δt and the multiplier of the run page together.
     TRunSettings s = Settings(QStringLiteral("0,25"), QStringLiteral("30"));

@@ -249,7 +249,7 @@ TEST_F(StepChange, ARefusedStepLeavesThePausedRunAsItWas)
         {"beyond the range", Settings(QStringLiteral("2"), QStringLiteral("50000")), TRunCheckKind::Error,
          TRunField::DeltaTime, QStringLiteral("„Δt Untergrundmodell [min]“")},
         {"multiplier 101", multiplied, TRunCheckKind::Error, TRunField::Multiplier,
-         QStringLiteral("Der Multiplikator muss zwischen 1 und 100 liegen.")},
+         QStringLiteral("„Multiplikator Lastseite“ muss zwischen 1 und 100 liegen.")},
         {"a solve longer than the groundwater's period",
          Settings(QStringLiteral("2"), FloatToStr(4 * shortest / 60)), TRunCheckKind::Information,
          TRunField::DeltaTime, QStringLiteral("Der Transportschritt (")},

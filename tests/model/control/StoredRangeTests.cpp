@@ -15,7 +15,10 @@
 #include "model/loads/LoadObject.h"
 #include "model/probes/BHEObj.h"
 
+#include <algorithm>
 #include <limits>
+#include <map>
+#include <string>
 
 #if defined(KP_TRIANGLE_EXE)
 
@@ -57,6 +60,27 @@ protected:
 TEST_F(StoredRanges, OpenNamesAndRunRefusesWithTheFieldsMessage)
 {
     const QString probe2 = QStringLiteral("Sonde \"Sonde 2\": ");
+    // What the hints give as held, in the field's unit and the user's locale.
+    const std::map<std::string, QString> stored = {
+        {"step 800 000 min", QStringLiteral("800000")},
+        {"duration 1e12 d", QStringLiteral("1000000000000")},
+        {"flow 1e15 m³/h", QStringLiteral("1E15")},
+        {"length 1e308", QStringLiteral("1E308")},
+        {"RB 1e300", QStringLiteral("1E300")},
+        {"RB below 0", QStringLiteral("-0,1")},
+        {"radius 1e300", QStringLiteral("1E300")},
+        {"radius −0,1", QStringLiteral("-0,1")},
+        {"x 1e12", QStringLiteral("1000000000000")},
+        {"y NaN", QStringLiteral("keine Zahl")},
+        {"direction 1e9°", QStringLiteral("1000000000")},
+        {"kf 1e300", QStringLiteral("1E300")},
+        {"COP line 1 − 1·ϑ", QStringLiteral("A = -1; B = 1")},
+        {"COP line 100 − ϑ", QStringLiteral("100")},
+        {"static COP 10⁶", QStringLiteral("1000000")},
+        {"power line 20 000 + 0,35·ϑ kW", QStringLiteral("20000")},
+        {"power line 0 + 0,35·ϑ", QStringLiteral("A = 0,35; B = 0")},
+        {"month COP 0,5", QStringLiteral("0,5")},
+    };
     const struct {
         const char* Name;
         std::function<void(TProject&)> Store;
@@ -173,7 +197,13 @@ TEST_F(StoredRanges, OpenNamesAndRunRefusesWithTheFieldsMessage)
         SCOPED_TRACE(c.Name);
         Fresh();
         StoreAndOpen(c.Store);
-        EXPECT_TRUE(Control.Messages().contains(c.Message)) << Control.Messages().join('\n').toStdString();
+        // The hint is the run's refusal with what the file holds.
+        const QString held = QStringLiteral(" (gespeichert: %1)").arg(stored.at(c.Name));
+        const QStringList hints = Control.Messages().filter(held);
+        EXPECT_EQ(std::count_if(hints.begin(), hints.end(),
+                                [&](const QString& H) { return QString(H).remove(held) == c.Message; }),
+                  1)
+            << Control.Messages().join('\n').toStdString();
         const TRunCheck check = Control.Start(Control.RunSettings());
         EXPECT_EQ(check.Kind, TRunCheckKind::Error);
         EXPECT_EQ(check.Message, c.Message);
@@ -203,6 +233,58 @@ TEST_F(StoredRanges, EveryValueOutsideIsNamedAtOpen)
         EXPECT_EQ(hints.filter(QString::fromUtf8(part)).size(), 1) << part;
     EXPECT_EQ(Control.Start(Control.RunSettings()).Message,
               QStringLiteral("„Dauer [d]“ muss zwischen 0,001 und 36500 liegen."));
+    EXPECT_EQ(Starts, 0);
+}
+
+// A heat pump with several values no field would take: each is named at
+// open with what the file holds (a line by its coefficients), a line whose
+// own number is refused not again as a line, and the run refuses the first.
+TEST_F(StoredRanges, EveryBadHeatpumpValueIsNamedWithWhatItHolds)
+{
+    const struct {
+        const char* Name;
+        std::function<void(THeatpump&)> Store;
+        QString Field;
+        QString Held;
+    } rows[] = {
+        {"heating water 1000 °C", [](THeatpump& H) { H.SetWaterTemperature(1000); },
+         QStringLiteral("„Wasseraustrittstemperatur (Heizbetrieb)“"), QStringLiteral("1000")},
+        {"COP B NaN", [](THeatpump& H) { H.COP()->SetB(std::numeric_limits<double>::quiet_NaN()); },
+         QStringLiteral("„B Leistungszahl (Heizbetrieb)“"), QStringLiteral("keine Zahl")},
+        {"power B 20 000 kW", [](THeatpump& H) { H.HeatPower()->SetB(20000); },
+         QStringLiteral("„B Leistung (Heizbetrieb)“"), QStringLiteral("20000")},
+        {"cooling power A infinite",
+         [](THeatpump& H) {
+             H.CoolPower()->SetIsStatic(false);
+             H.CoolPower()->SetA(std::numeric_limits<double>::infinity());
+         },
+         QStringLiteral("„A Leistung (Kühlbetrieb)“"), QStringLiteral("unendlich")},
+        {"cooling COP line 1 − ϑ",
+         [](THeatpump& H) {
+             H.CoolCOP()->SetIsStatic(false);
+             H.CoolCOP()->SetA(-1);
+             H.CoolCOP()->SetB(1);
+         },
+         QStringLiteral("Die Kennlinie „Leistungszahl (Kühlbetrieb)“"), QStringLiteral("A = -1; B = 1")},
+    };
+    StoreAndOpen([&](TProject& P) {
+        YearProfile(P);
+        P.LoadProfile()->AddPoint(1, 7, -50);
+        for (const auto& r : rows) r.Store(*P.Model()->HeatPump());
+    });
+    const QString pump = QStringLiteral("Wärmepumpe \"Example Heatpump\": ");
+    const QStringList hints = Control.Messages().filter(pump);
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Name);
+        const QStringList named = hints.filter(r.Field);
+        ASSERT_EQ(named.size(), 1) << hints.join('\n').toStdString();
+        EXPECT_TRUE(named[0].startsWith(pump));
+        EXPECT_TRUE(named[0].contains(QStringLiteral("(gespeichert: %1)").arg(r.Held))) << named[0].toStdString();
+    }
+    EXPECT_EQ(hints.size(), std::size(rows)) << hints.join('\n').toStdString();
+    const TRunCheck check = Control.Start(Control.RunSettings());
+    EXPECT_TRUE(check.Message.startsWith(pump + QStringLiteral("„Wasseraustrittstemperatur (Heizbetrieb)“")))
+        << check.Message.toStdString();
     EXPECT_EQ(Starts, 0);
 }
 
@@ -288,7 +370,9 @@ TEST_F(StoredRanges, StemOutsideTheFolderIsRefused)
     }
     // A stored stem is named at open.
     StoreAndOpen([](TProject& P) { P.Model()->SetDataFilePrefix(QStringLiteral("../x")); });
-    EXPECT_EQ(Control.Messages().filter(QStringLiteral("„Datei Stammname“")).size(), 1);
+    const QStringList stems = Control.Messages().filter(QStringLiteral("„Datei Stammname“"));
+    ASSERT_EQ(stems.size(), 1);
+    EXPECT_TRUE(stems[0].endsWith(QStringLiteral(" (gespeichert: „../x“)."))) << stems[0].toStdString();
 }
 
 } // namespace
