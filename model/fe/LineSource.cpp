@@ -20,13 +20,19 @@ double IntegralOfE1(double A, double S)
 double E1(double X)
 {
     if (X < 1) {
+        // The terms fall below the last bits of any sum (the result is
+        // above 0.2 here) within some twenty; the probes' walls ask for
+        // this often.
         double sum = 0, term = 1;
         for (int k = 1; k < 60; ++k) {
             term *= -X / k;
             sum -= term / k;
+            if (std::fabs(term) < 1e-18) break;
         }
         return -std::numbers::egamma - std::log(X) + sum;
     }
+    // e^−x is nothing in a double.
+    if (X > 750) return 0;
     // Lentz's continued fraction for e^−x / (x + 1 − 1/(x + 3 − 4/(x + 5 − …))).
     double b = X + 1, c = 1e300, d = 1 / b, h = d;
     for (int i = 1; i < 200; ++i) {

@@ -156,7 +156,12 @@ public:
     void SetStepLoad(double V) { FStepLoad = V; }
     // Ends a step of Span seconds: the wall takes its load, and the next
     // step starts without one.
-    void EndWallStep(const TWallSteps& Steps, double Span);
+    void EndWallStep(const TWallSteps& Steps, double Span)
+    {
+        FWall.Advance(FStepLoad, Span, Steps);
+        FStepLoad = 0;
+        FRunningWallResistance = std::numeric_limits<double>::quiet_NaN();
+    }
     // The wall resistance for this step's load where the load runs only
     // Span of the step (a heat pump meeting the day's demand): the probe
     // then runs at its power for that time, and the wall answers that time.

@@ -192,13 +192,6 @@ double TBHEDataWrapper::NodeShare(double G) const
     return std::isnan(d) ? 1 : std::max(d, MinNodeShare);
 }
 
-void TBHEDataWrapper::EndWallStep(const TWallSteps& Steps, double Span)
-{
-    FWall.Advance(FStepLoad, Span, Steps);
-    FStepLoad = 0;
-    FRunningWallResistance = std::numeric_limits<double>::quiet_NaN();
-}
-
 void TBHEDataWrapper::Read(TStream& S) { FNodeIndex = S.ReadInt32(); }
 
 void TBHEDataWrapper::Write(TStream& S) { S.WriteInt32(FNodeIndex); }

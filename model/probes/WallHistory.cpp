@@ -29,6 +29,19 @@ std::vector<double> Map(const std::vector<double>& Sums, const TWallSteps& Old, 
 
 } // namespace
 
+void TLastChanges::Resize(std::size_t N)
+{
+    FValues.assign(2 * N, 0);
+    FStart = 0;
+    FNewest = N + 1;
+}
+
+void TLastChanges::Clear()
+{
+    std::fill(FValues.begin(), FValues.end(), 0);
+    FNewest = Size() + 1;
+}
+
 TWallSteps::TWallSteps(std::vector<double> ATau, double AStepLength)
     : Tau(std::move(ATau)), StepLength(AStepLength)
 {
@@ -52,18 +65,18 @@ std::vector<double> SolveFactors(const std::vector<double>& Tau, double Span, bo
     return r;
 }
 
-void TWallHistory::Start(TWallKernel Kernel)
+void TWallHistory::Start(TWallKernel Kernel, const TWallSteps& Steps)
 {
     FKernel = std::move(Kernel);
+    WeighSteps(Steps);
     FLoad = 0;
     FLineSums.assign(FKernel.Line.size(), 0);
-    FRecent.assign(FKernel.LineLags.empty() ? 0 : FKernel.LineLags.size() - 1, 0);
-    FRecentStart = 0;
+    FRecent.Resize(FKernel.LineLags.empty() ? 0 : FKernel.LineLags.size() - 1);
     FOlder.clear();
     FLineShift = 0;
     FSolveLoad = 0;
     FNodeSums.assign(FKernel.Node.size(), 0);
-    FSolveChanges.clear();
+    FSolveChanges.Resize(FKernel.NodeLags.size());
     FSolveIntegral = 0;
     FSolveTime = 0;
     FNodeAnswer = 0;
@@ -78,13 +91,13 @@ void TWallHistory::Carry(TWallKernel Kernel, const TWallSteps& Old, const TWallS
     FNodeSums.resize(Kernel.Node.size(), 0);
     // The node's first solves after a change are what the old step made of
     // them; the new step's solves are taken by the terms alone.
-    FSolveChanges.clear();
+    FSolveChanges.Resize(Kernel.NodeLags.size());
     if (New.StepLength != Old.StepLength) {
         AgeRecent(Old.StepLength);
-        FRecent.assign(Kernel.LineLags.empty() ? 0 : Kernel.LineLags.size() - 1, 0);
-        FRecentStart = 0;
+        FRecent.Resize(Kernel.LineLags.empty() ? 0 : Kernel.LineLags.size() - 1);
     }
     FKernel = std::move(Kernel);
+    WeighSteps(New);
     FLineShift = LineShift(New);
 }
 
@@ -92,7 +105,7 @@ void TWallHistory::Reshape(const TWallSteps& S)
 {
     if (S.StepLength == FKernel.StepLength) return;
     AgeRecent(FKernel.StepLength);
-    std::fill(FRecent.begin(), FRecent.end(), 0);
+    FRecent.Clear();
     FLineShift = LineShift(S);
 }
 
@@ -100,50 +113,79 @@ void TWallHistory::AgeRecent(double StepLength)
 {
     // The last changes were taken over lags of StepLength; from now on by
     // their age.
-    const std::size_t m = FRecent.size();
-    for (std::size_t l = 1; l <= m; ++l) {
-        const double change = FRecent[(FRecentStart + l - 1) % m];
-        if (change != 0) FOlder.push_back({static_cast<double>(l) * StepLength, change});
-    }
+    for (std::size_t l = 1; l <= FRecent.Size(); ++l)
+        if (const double change = FRecent.At(l); change != 0)
+            FOlder.push_back({static_cast<double>(l) * StepLength, change});
 }
 
 void TWallHistory::Advance(double Load, double Span, const TWallSteps& S)
 {
     const double change = Load - FLoad;
     FLoad = Load;
-    const std::size_t n = std::min(FLineSums.size(), S.Decay.size());
-    for (std::size_t i = 0; i < n; ++i) FLineSums[i] = (FLineSums[i] + change) * S.Decay[i];
-    if (const std::size_t m = FRecent.size(); m > 0) {
-        FRecentStart = (FRecentStart + m - 1) % m;
-        FRecent[FRecentStart] = change;
-    }
-    for (TOlder& o : FOlder) o.Age += S.StepLength;
-    std::erase_if(FOlder, [&](const TOlder& O) { return O.Age >= FKernel.Window; });
-    FLineShift = LineShift(S);
+    FRecent.Push(change);
     // The solve takes the mean of the loads since the last one.
     if (Span > 0) {
         FSolveIntegral += Load * Span;
         FSolveTime += Span;
     }
+    const std::size_t n = std::min(FLineSums.size(), S.Decay.size());
+    if (S.StepLength != FKernel.StepLength || !FOlder.empty() || FStepWeights.size() != n ||
+        FKernel.LineLags.empty()) {
+        for (std::size_t i = 0; i < n; ++i) FLineSums[i] = (FLineSums[i] + change) * S.Decay[i];
+        for (TOlder& o : FOlder) o.Age += S.StepLength;
+        std::erase_if(FOlder, [&](const TOlder& O) { return O.Age >= FKernel.Window; });
+        FLineShift = LineShift(S);
+        return;
+    }
+    // The usual step, for every probe and load step: each term takes the
+    // change and decays to the next step's start, and the shift is formed
+    // in the same pass.
+    double shift = FRecent.Quiet() ? 0 : FRecent.Dot(FKernel.LineLags, 1);
+    shift -= FKernel.LineLags[0] * Load;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double sum = (FLineSums[i] + change) * S.Decay[i];
+        FLineSums[i] = sum;
+        shift += FStepWeights[i] * (Load - sum);
+    }
+    FLineShift = shift;
 }
 
 double TWallHistory::LineShift(const TWallSteps& S) const
 {
-    // The coming step's wall less Immediate·Q: Σ c_i·g_i·(Q − S_i), the
-    // exact lags' corrections of the last changes, and D(0) taken back from
-    // the loads before (Immediate holds it for the coming step's own load).
+    // The coming step's wall less Immediate·Q: Σ c_i·g_i·(Q − S_i) and the
+    // corrections of the last changes.
+    return LineTerms(S) + Corrections(S);
+}
+
+double TWallHistory::LineTerms(const TWallSteps& S) const
+{
     const TWallKernel& k = FKernel;
     const std::size_t n = std::min({FLineSums.size(), k.Line.size(), S.StepMean.size()});
     double shift = 0;
     for (std::size_t i = 0; i < n; ++i) shift += k.Line[i] * S.StepMean[i] * (FLoad - FLineSums[i]);
-    if (k.LineLags.empty()) return shift;
-    // A load step of another length than the lags were made for (a run's
-    // last) takes every change by its age.
+    return shift;
+}
+
+void TWallHistory::WeighSteps(const TWallSteps& S)
+{
+    const TWallKernel& k = FKernel;
+    const TWallSteps& own = S.StepLength == k.StepLength ? S : TWallSteps(S.Tau, k.StepLength);
+    FStepWeights.resize(k.Line.size());
+    for (std::size_t i = 0; i < k.Line.size(); ++i)
+        FStepWeights[i] = i < own.StepMean.size() ? k.Line[i] * own.StepMean[i] : 0;
+}
+
+double TWallHistory::Corrections(const TWallSteps& S) const
+{
+    // The exact lags' corrections of the last changes, and D(0) taken back
+    // from the loads before (Immediate holds it for the coming step's own
+    // load). A load step of another length than the lags were made for (a
+    // run's last) takes every change by its age.
+    const TWallKernel& k = FKernel;
+    if (k.LineLags.empty()) return 0;
     const bool own = S.StepLength == k.StepLength;
-    shift -= (own ? k.LineLags[0] : Correction(0, S)) * FLoad;
-    const std::size_t m = FRecent.size();
-    for (std::size_t l = 1; own && l <= m && l < k.LineLags.size(); ++l)
-        shift += FRecent[(FRecentStart + l - 1) % m] * k.LineLags[l];
+    double shift = -(own ? k.LineLags[0] : Correction(0, S)) * FLoad;
+    if (own && !FRecent.Quiet()) shift += FRecent.Dot(k.LineLags, 1);
     for (const TOlder& o : FOlder) shift += o.Change * Correction(o.Age, S);
     return shift;
 }
@@ -169,12 +211,10 @@ void TWallHistory::Solved(const std::vector<double>& Factors, bool Whole)
     FSolveLoad = mean;
     const std::size_t n = std::min(FNodeSums.size(), Factors.size());
     for (std::size_t i = 0; i < n; ++i) FNodeSums[i] = (FNodeSums[i] + change) * Factors[i];
-    if (!Whole) {
-        FSolveChanges.clear();
-    } else if (!FKernel.NodeLags.empty()) {
-        FSolveChanges.insert(FSolveChanges.begin(), change);
-        if (FSolveChanges.size() > FKernel.NodeLags.size()) FSolveChanges.pop_back();
-    }
+    if (Whole)
+        FSolveChanges.Push(change);
+    else
+        FSolveChanges.Clear();
     FNodeAnswer = NodeAnswer();
 }
 
@@ -183,7 +223,5 @@ double TWallHistory::NodeAnswer() const
     const std::size_t n = std::min(FNodeSums.size(), FKernel.Node.size());
     double answer = 0;
     for (std::size_t i = 0; i < n; ++i) answer += FKernel.Node[i] * (FSolveLoad - FNodeSums[i]);
-    for (std::size_t l = 0; l < FSolveChanges.size() && l < FKernel.NodeLags.size(); ++l)
-        answer += FSolveChanges[l] * FKernel.NodeLags[l];
-    return answer;
+    return FSolveChanges.Quiet() ? answer : answer + FSolveChanges.Dot(FKernel.NodeLags, 0);
 }

@@ -30,6 +30,7 @@
 // beyond that, for the first solves; after a step of another length it is
 // left out.
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -71,11 +72,51 @@ struct TWallSteps {
 // settled within the solve.
 std::vector<double> SolveFactors(const std::vector<double>& Tau, double Span, bool Damped);
 
+// The last changes of a load, newest first (lag 1 the last one). Each is
+// kept twice, Size() apart, so that the last Size() lie side by side from
+// FStart on.
+class TLastChanges
+{
+public:
+    void Resize(std::size_t N);
+    void Clear();
+    void Push(double Change)
+    {
+        const std::size_t m = Size();
+        if (m == 0) return;
+        FStart = FStart == 0 ? m - 1 : FStart - 1;
+        FValues[FStart] = FValues[FStart + m] = Change;
+        FNewest = Change != 0 ? 1 : std::min(FNewest + 1, m + 1);
+    }
+    std::size_t Size() const { return FValues.size() / 2; }
+    // No change within the last Size() pushes that was not 0.
+    bool Quiet() const { return FNewest > Size(); }
+    double At(std::size_t Lag) const { return FValues[FStart + Lag - 1]; }
+    // Σ change(ℓ)·Values[First + ℓ − 1] over the lags ℓ Values has.
+    double Dot(const std::vector<double>& Values, std::size_t First) const
+    {
+        // Only from the newest change that was not 0 on: a load that stays
+        // the same costs nothing here.
+        const std::size_t last = Values.size() > First ? std::min(Size(), Values.size() - First) : 0;
+        const double* change = FValues.data() + FStart;
+        const double* value = Values.data() + First;
+        double sum = 0;
+        for (std::size_t l = FNewest; l <= last; ++l) sum += change[l - 1] * value[l - 1];
+        return sum;
+    }
+
+private:
+    std::vector<double> FValues;
+    std::size_t FStart = 0;
+    // The lag of the newest change that was not 0, Size() + 1 for none.
+    std::size_t FNewest = 1;
+};
+
 class TWallHistory
 {
 public:
-    // Starts with no load so far.
-    void Start(TWallKernel Kernel);
+    // Starts with no load so far, in the steps S.
+    void Start(TWallKernel Kernel, const TWallSteps& S);
     // Goes on with the response for another step: each sum whose time
     // constant both ladders have goes on as it stands (a term new to the
     // ladder starts settled); the last changes of the loads are taken
@@ -104,6 +145,9 @@ private:
         double Change;
     };
     double LineShift(const TWallSteps& S) const;
+    void WeighSteps(const TWallSteps& S);
+    double LineTerms(const TWallSteps& S) const;
+    double Corrections(const TWallSteps& S) const;
     double Correction(double Age, const TWallSteps& S) const;
     void AgeRecent(double StepLength);
     double NodeAnswer() const;
@@ -114,16 +158,17 @@ private:
     // changed that are still within the window.
     double FLoad = 0;
     std::vector<double> FLineSums;
-    std::vector<double> FRecent;
-    std::size_t FRecentStart = 0;
+    TLastChanges FRecent;
     std::vector<TOlder> FOlder;
     double FLineShift = 0;
+    // c_i·g_i for the kernel's own load step.
+    std::vector<double> FStepWeights;
     // The node: the mean load of the last solve, what each mode still lacks
     // of the changes, the changes of the last whole solves newest first, and
     // the loads since the last solve (W·s, s).
     double FSolveLoad = 0;
     std::vector<double> FNodeSums;
-    std::vector<double> FSolveChanges;
+    TLastChanges FSolveChanges;
     double FSolveIntegral = 0;
     double FSolveTime = 0;
     double FNodeAnswer = 0;

@@ -404,9 +404,14 @@ TWallResponse TBoreholeWall::Solve(const TPatch& P, double BoreholeRadius, doubl
 
     // The run's own solves: where Crank–Nicolson swings at the node the run
     // takes implicit half steps.
-    const int steps = static_cast<int>(std::clamp(std::floor(ResponseHorizon / DeltaTime), 1.0, double(OwnSolves)));
+    // At least for as long as the line source at the wall still shows its
+    // delay: the node's own share must come off exactly where the wall has
+    // hardly moved yet.
+    const double exact = std::clamp(std::ceil(window / DeltaTime), double(OwnSolves), double(MostOwnSolves));
+    const int steps = static_cast<int>(std::clamp(std::floor(ResponseHorizon / DeltaTime), 1.0, exact));
     std::vector<double> crank, damped, own;
-    if (!solve.Run(DeltaTime, steps, false, false, own) || !solve.Run(DeltaTime, steps, false, true, crank) ||
+    if (!solve.Run(DeltaTime, std::min(steps, SwingSolves), false, false, own) ||
+        !solve.Run(DeltaTime, steps, false, true, crank) ||
         !solve.Run(DeltaTime, steps, true, true, damped))
         return result;
     result.Swing = SwingShare(own);

@@ -108,13 +108,18 @@ public:
     // The step response is followed this long (s); beyond it the node and
     // the wall stand apart by the steady resistance.
     static constexpr double ResponseHorizon = 4 * 365 * 86400.0;
-    // Solves of the run's own step taken exactly after a change of load.
+    // Solves of the run's own step taken exactly after a change of load:
+    // at least OwnSolves, and as many as the line source's window spans,
+    // up to MostOwnSolves.
     static constexpr int OwnSolves = 64;
+    static constexpr int MostOwnSolves = 1024;
     // The line source's window over r_b²/α.
-    static constexpr double WindowFactor = 2;
+    static constexpr double WindowFactor = 1;
     // Crank–Nicolson swinging by more than this share of the node's answer
-    // is damped.
+    // over its first SwingSolves solves is damped: a mode that changes sign
+    // from solve to solve shows at once.
     static constexpr double MostSwing = 1e-3;
+    static constexpr int SwingSolves = 16;
 
     // Keeps a reference to the model; its mesh must not change meanwhile.
     explicit TBoreholeWall(const TNumModel& Model);

@@ -200,7 +200,7 @@ bool TMainLoop::FitWalls(bool Carry)
         if (Carry) {
             w->Wall().Carry(std::move(kernel), FWallSteps, steps);
         } else {
-            w->Wall().Start(std::move(kernel));
+            w->Wall().Start(std::move(kernel), steps);
             // What a probe was assumed or limited to does not depend on the step.
             if (!probe.Note.isEmpty()) display.AddLogLine(probe.Note);
         }

@@ -49,8 +49,8 @@ TEST(WallCarry, TermsCommonToBothLaddersGoOnAndNewOnesStartSettled)
     TWallKernel k;
     k.Line = {1, 1, 1};
     k.Node = {1, 1, 1};
-    w.Start(k);
     const TWallSteps before({1800, 5400, 16200}, 3600);
+    w.Start(k, before);
     // 10 W for one step, solved: each term holds 10·d_i of the load's
     // change, in the loads' sums and in the solves' alike.
     const std::vector<double>& d = before.Decay;
@@ -85,7 +85,7 @@ TEST(WallCarry, TheLastChangesAreTakenByTheirAgeOverAnotherStep)
     TWallHistory w;
     const std::vector<double> tau;
     const TWallSteps short20(tau, 1200), hour(tau, 3600), cut(tau, 600);
-    w.Start(ExactKernel(1200, 12));
+    w.Start(ExactKernel(1200, 12), short20);
     const std::vector<std::pair<double, double>> changes{{1200, 30}};
     w.Advance(0, 1200, short20);
     w.Advance(30, 1200, short20);

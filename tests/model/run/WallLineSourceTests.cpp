@@ -123,11 +123,11 @@ double LineSourceWall(double Radius, int Days, double Step = Hour)
 // was shown 1.8 K, 0.55 K and 1.0 K too cold after 30 days; with only its
 // steady part 0.5 K too cold after a day and 0.35 K after a week where the
 // ring is fine and the elements beyond it are not, whose slow answer the
-// step response carries. Measured now: within 0.01 K after a day and a
-// week, 0.03 K after a month, 0.04 K after a year. Where the mesh beyond the
-// inner region is coarse (inner elements of 0.1 m² give an inner region of
-// 0.6 m) the field itself is 0.17 K warm after a year, beyond the few metres
-// the wall's response is taken from.
+// step response carries. Each wall stays within 0.1 K of the line source;
+// where the mesh beyond the inner region is coarse (inner elements of 0.1 m²
+// give an inner region of 0.6 m) within 0.2 K after a year, as the field
+// itself runs 0.17 K warm there, beyond the few metres the wall's response
+// is taken from.
 TEST(WallLineSource, TheWallFollowsTheLineSourceOnTheDefaultAndFinerMeshes)
 {
     struct Case {
@@ -157,10 +157,11 @@ TEST(WallLineSource, TheWallFollowsTheLineSourceOnTheDefaultAndFinerMeshes)
     }
 }
 
-// Steps of a day or five: the wall's answer is taken from the node's at
-// steps of at most an hour, whose start the run does not see. (Taken in the
-// run's own long steps, the solve's swing from step to step in the first
-// steps left the wall 0.2 K off after two months.)
+// Steps of a day or five: the node's own answer is the one the run's own
+// steps give, its first solves exactly; five days, which Crank–Nicolson
+// swings at the node of this mesh, are taken as implicit half steps. (The
+// solve's swing from step to step once left the wall 0.2 K off after two
+// months.)
 TEST(WallLineSource, TheWallFollowsTheLineSourceInLongSteps)
 {
     const std::vector<int> days{30, 75, 365};

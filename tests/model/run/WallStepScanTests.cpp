@@ -84,7 +84,10 @@ TEST(WallStepScan, AConstantLoadFollowsTheLineSourceOnAFineRing)
 // (23 min at 0.075 m), decaying terms at once: a reversal from 30 W/m taken
 // out to 30 W/m put in at load steps of 6 s left the wall 0.26 K off 15 min
 // later (0.28 K at r_b 0.06 m, 0.22 K at 0.1 m), loads jumping every 5 min
-// missed by 0.19 K, a load switched on from rest 0.13 K.
+// missed by 0.19 K, a load switched on from rest 0.13 K. At solves of 6 s
+// the node's own answer came off exactly only over the first solves, the
+// wall a little warmer than the ground a few minutes after the start (0.3
+// mK at r_b 0.1 m).
 TEST(WallStepScan, TheShortestLoadStepsFollowTheLineSource)
 {
     struct Case {
@@ -94,6 +97,7 @@ TEST(WallStepScan, TheShortestLoadStepsFollowTheLineSource)
         std::function<double(double)> Load;
     };
     const Case cases[] = {
+        {"6 s × 1, from the start", {6, 1}, 2 * Hour, Constant},
         {"10 min × 100, reversed after 3 h", {6, 100}, 6 * Hour, [](double T) { return T < 3 * Hour ? 30.0 : -30.0; }},
         {"10 min × 100, switched on after 1 h", {6, 100}, 3 * Hour, [](double T) { return T < Hour ? 0.0 : 30.0; }},
         {"60 min × 12, jumping every 5 min", {5 * Minute, 12}, 2 * Day, Jumping(5 * Minute)},

@@ -173,7 +173,7 @@ TEST(WallStepSettings, TheStepResponseIsSoundForAnyStep)
     }
     // Two steps of 800 000 min: the first is the line source's mean by
     // construction; over the second (1.5 to 3 years) the field beyond the
-    // patch counts, and the wall stays within 0.5 K (0.38 K measured).
+    // patch counts, and the wall stays within 0.5 K.
     const std::map<int, double> walls = WallsBySteps(NodeBHERadialDist0, 800000 * Minute, 1, 1600000 * Minute, {});
     ExpectLineSource(walls, 1, 1, 800000 * Minute, {}, 1e-9);
     ExpectLineSource(walls, 2, 2, 800000 * Minute, {}, 0.5);
