@@ -367,11 +367,15 @@ bool TBoreholeWall::TransientSystem(const TPatch& P, TPatchSystem& System) const
     return true;
 }
 
-double TBoreholeWall::LineWindow(double BoreholeRadius, double T, double S)
+double TBoreholeWall::LineWindow(double BoreholeRadius, double T, double S, double StepLength)
 {
     // The line source at the wall answers a change after about r²/(4α) and
-    // looks like a sum of decaying terms some ten times later.
-    return WindowFactor * BoreholeRadius * BoreholeRadius * S / T;
+    // looks like a sum of decaying terms some four times later; and the
+    // terms start at a twentieth of the load step, so the first load step
+    // after a change is always taken exactly. The terms are fitted from the
+    // window to the horizon, so it ends well before that.
+    return std::min(std::max(WindowFactor * BoreholeRadius * BoreholeRadius * S / T, StepLength),
+                    ResponseHorizon / 4);
 }
 
 TWallResponse TBoreholeWall::Solve(const TPatch& P, double BoreholeRadius, double DeltaTime,
@@ -394,8 +398,9 @@ TWallResponse TBoreholeWall::Solve(const TPatch& P, double BoreholeRadius, doubl
     // Offset + Σ c_i − Σ b_i = K∞.
     TPatchSolve solve(system);
     std::vector<double> times, u;
-    if (!solve.Continuous(std::min(span, DeltaTime) / 8, ResponseHorizon, times, u)) return result;
-    const double window = LineWindow(BoreholeRadius, P.T, P.S);
+    if (!solve.Continuous(std::min({span, DeltaTime, FirstContinuousStep}) / 8, ResponseHorizon, times, u))
+        return result;
+    const double window = LineWindow(BoreholeRadius, P.T, P.S, span);
     const TLineFit line = FitLineSource(P.T, P.S, BoreholeRadius, window, tau, ResponseHorizon);
     const double nodeSum = line.Offset + line.Weights.sum() - steady;
     const Eigen::VectorXd node =

@@ -115,6 +115,8 @@ public:
     static constexpr int MostOwnSolves = 1024;
     // The line source's window over r_b²/α.
     static constexpr double WindowFactor = 1;
+    // s: the longest first step of the ground's own answer round the node.
+    static constexpr double FirstContinuousStep = 3600;
     // Crank–Nicolson swinging by more than this share of the node's answer
     // over its first SwingSolves solves is damped: a mode that changes sign
     // from solve to solve shows at once.
@@ -153,8 +155,8 @@ public:
                  const std::function<bool(int, int)>& Progress) const;
 
     // s: the window within which the line source at the wall is taken
-    // exactly after a change of load.
-    static double LineWindow(double BoreholeRadius, double T, double S);
+    // exactly after a change of load, for load steps of StepLength.
+    static double LineWindow(double BoreholeRadius, double T, double S, double StepLength);
 
     // The time constants τ_i (s) of a run whose loads change every
     // StepLength: powers of three seconds from a twentieth of a step on, up
