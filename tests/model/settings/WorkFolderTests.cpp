@@ -65,9 +65,10 @@ QByteArray FileBytes(const QString& Name)
 class WorkFolder : public ::testing::Test
 {
 protected:
+    TEmptySettingsStore FStore;
+
     void SetUp() override
     {
-        ClearSettingsStores();
         ResetProgramSettings();
     }
     void TearDown() override
