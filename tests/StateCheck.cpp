@@ -92,6 +92,21 @@ QString Shown(const TStateEntries& E, const QString& Key)
     return it == E.end() ? QStringLiteral("(none)") : QStringLiteral("\"%1\"").arg(*it);
 }
 
+// What differs between two readings, one line per entry; empty when nothing
+// does.
+QString StateDifferences(const TStateEntries& Before, const TStateEntries& After)
+{
+    QStringList keys = Before.keys() + After.keys();
+    keys.removeDuplicates();
+    keys.sort();
+    QString text;
+    for (const QString& k : keys) {
+        const QString before = Shown(Before, k), after = Shown(After, k);
+        if (before != after) text += QStringLiteral("  %1: before %2, after %3\n").arg(k, before, after);
+    }
+    return text;
+}
+
 class TStateCheck : public ::testing::EmptyTestEventListener {
 public:
     void OnTestProgramStart(const ::testing::UnitTest&) override
@@ -131,22 +146,12 @@ void InstallStateCheck(const QStringList& Folders)
 QStringList SettingsStoreFiles()
 {
     QStringList files;
+    // QSettings' own files (the native format's and the INI format's), not
+    // the lock files a write leaves for a moment.
+    const QStringList names{QStringLiteral("*.conf"), QStringLiteral("*.ini")};
     for (const QString& root : StoreFolders()) {
-        QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        QDirIterator it(root, names, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (it.hasNext()) files << it.next();
     }
     return files;
-}
-
-QString StateDifferences(const TStateEntries& Before, const TStateEntries& After)
-{
-    QStringList keys = Before.keys() + After.keys();
-    keys.removeDuplicates();
-    keys.sort();
-    QString text;
-    for (const QString& k : keys) {
-        const QString before = Shown(Before, k), after = Shown(After, k);
-        if (before != after) text += QStringLiteral("  %1: before %2, after %3\n").arg(k, before, after);
-    }
-    return text;
 }

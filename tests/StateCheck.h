@@ -29,7 +29,3 @@ void InstallStateCheck(const QStringList& StoreFolders);
 
 // The settings store's files as they are now (for SettingsStoreScope.h).
 QStringList SettingsStoreFiles();
-
-// What differs between two readings, one line per entry; empty when nothing
-// does.
-QString StateDifferences(const TStateEntries& Before, const TStateEntries& After);
