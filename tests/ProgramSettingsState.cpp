@@ -3,7 +3,6 @@
 // executable that links the settings (cmake/KPTests.cmake), never into a
 // library, so that its registration below is always linked.
 #include "StateCheck.h"
-
 #include "model/base/Versions.h"
 #include "model/settings/KPSettings.h"
 #include "model/settings/ModelDefaults.h"

@@ -65,7 +65,8 @@ void ReadStoreFile(const QString& Root, const QString& File, TStateEntries& E)
         }
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         const QString key = eq < 0 ? line : line.left(eq).trimmed();
-        E.insert(QStringLiteral("%1 %2 %3").arg(name, section, key), eq < 0 ? QString() : line.mid(eq + 1).trimmed());
+        E.insert(QStringLiteral("%1 %2 %3").arg(name, section, key),
+                 eq < 0 ? QString() : line.mid(eq + 1).trimmed());
     }
 }
 
@@ -107,7 +108,8 @@ QString StateDifferences(const TStateEntries& Before, const TStateEntries& After
     return text;
 }
 
-class TStateCheck : public ::testing::EmptyTestEventListener {
+class TStateCheck : public ::testing::EmptyTestEventListener
+{
 public:
     void OnTestProgramStart(const ::testing::UnitTest&) override
     {

@@ -21,7 +21,8 @@ using TStateEntries = QMap<QString, QString>;
 // program settings are added by tests/ProgramSettingsState.cpp where the
 // settings library is linked). Prepare runs once before the first test: the
 // state the program starts with.
-void AddStateSource(const std::function<void(TStateEntries&)>& Read, const std::function<void()>& Prepare = {});
+void AddStateSource(const std::function<void(TStateEntries&)>& Read,
+                    const std::function<void()>& Prepare = {});
 
 // Installs the check into GoogleTest; StoreFolders hold the settings store's
 // files (QSettings::setPath of the test main).

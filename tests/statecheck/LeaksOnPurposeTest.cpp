@@ -39,7 +39,8 @@ TEST(StateCheckLeak, AProgramSetting)
 
 TEST(StateCheckLeak, TheSettingsStore)
 {
-    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Mirvatek"), QStringLiteral("KP"));
+    QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Mirvatek"),
+                QStringLiteral("KP"));
     s.setValue(QStringLiteral("2.0/Model/RhoCP"), QStringLiteral("2.25"));
 }
 
