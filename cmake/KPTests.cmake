@@ -2,7 +2,9 @@
 # the layers grow:
 # - one test main per kind, compiled once as a static library
 #   (kp_test_main: headless QGuiApplication; kp_test_main_widgets: QApplication);
-#   both redirect settings and data folders to a temporary folder;
+#   both redirect settings and data folders to a temporary folder, and both
+#   install the check after each test (tests/StateCheck.h): a test that leaves
+#   the program's settings, the settings store or the locale changed fails;
 # - precompiled headers for Qt, GoogleTest and Eigen, built once on those
 #   libraries and reused by every test target (REUSE_FROM);
 # - tests listed when CTest starts (DISCOVERY_MODE PRE_TEST), so that sanitizer
@@ -36,7 +38,9 @@ function(kp_test_main_library name)
   endforeach()
   string(APPEND text "#include \"${PROJECT_SOURCE_DIR}/tests/model/TestMain.cpp\"\n")
   file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp CONTENT "${text}")
-  add_library(${name} STATIC ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp ${A_SOURCES})
+  add_library(${name} STATIC ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp ${A_SOURCES}
+    ${PROJECT_SOURCE_DIR}/tests/StateCheck.h ${PROJECT_SOURCE_DIR}/tests/StateCheck.cpp)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC GTest::gtest Eigen3::Eigen ${A_LIBS})
   target_precompile_headers(${name} PRIVATE ${A_PCH})
   set_target_properties(${name} PROPERTIES AUTOMOC OFF)
@@ -69,6 +73,42 @@ function(kp_use_test_main target)
   target_precompile_headers(${target} REUSE_FROM ${A_PCH_FROM})
 endfunction()
 
+# Whether target links lib, directly or through the libraries it links.
+function(kp_links_to target lib out)
+  set(found FALSE)
+  set(pending ${target})
+  set(seen)
+  while(pending AND NOT found)
+    list(POP_FRONT pending t)
+    if(t IN_LIST seen OR NOT TARGET ${t})
+      continue()
+    endif()
+    list(APPEND seen ${t})
+    get_target_property(imported ${t} IMPORTED)
+    if(imported)
+      continue()
+    endif()
+    get_target_property(libs ${t} LINK_LIBRARIES)
+    foreach(l ${libs})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" l "${l}")
+      if(l STREQUAL lib)
+        set(found TRUE)
+      endif()
+      list(APPEND pending ${l})
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# The after-each-test check reads the program's settings wherever a test
+# executable links them; the others have none to change.
+function(kp_check_program_settings target)
+  kp_links_to(${target} kp_model_settings links)
+  if(links)
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/ProgramSettingsState.cpp)
+  endif()
+endfunction()
+
 function(kp_add_test target)
   cmake_parse_arguments(A "WIDGETS;AUTOMOC" "PREFIX;MAIN;PCH_FROM" "SOURCES;LIBS" ${ARGN})
   add_executable(${target} ${A_SOURCES})
@@ -84,6 +124,9 @@ function(kp_add_test target)
   endif()
   kp_use_test_main(${target} ${use})
   target_link_libraries(${target} PRIVATE ${A_LIBS})
+  # At the end of the folder, after what its CMakeLists links later.
+  # (A deferred call reads its arguments when it runs: the name is put in now.)
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL kp_check_program_settings [[${target}]])")
   if(A_AUTOMOC)
     set_target_properties(${target} PROPERTIES AUTOMOC ON)
   else()
@@ -124,3 +167,9 @@ function(kp_add_whole_test target)
   set_tests_properties(${target} PROPERTIES LABELS whole ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 1800
     COST ${A_COST})
 endfunction()
+
+# The proof of the check after each test: a binary whose tests leave state
+# changed on purpose, and CTest entries that expect them to fail by name.
+if(TARGET kp_model_settings)
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/statecheck ${PROJECT_BINARY_DIR}/tests/statecheck)
+endif()

@@ -1,6 +1,7 @@
 // Shared main of the test executables, compiled once per kind (see
-// cmake/KPTests.cmake): a Qt application on the offscreen platform, and
-// settings and data folders that are never the user's own.
+// cmake/KPTests.cmake): a Qt application on the offscreen platform, settings
+// and data folders that are never the user's own, and the check after each
+// test that it left the settings and the locale as it found them.
 #include <gtest/gtest.h>
 
 #if defined(KP_TEST_UI)
@@ -15,6 +16,8 @@ void KPTestUISetUp(QApplication& App);  // tests/ui/support/UITestSetUp.cpp
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "tests/StateCheck.h"
 
 #include <clocale>
 
@@ -53,5 +56,6 @@ int main(int argc, char** argv)
     KPTestUISetUp(app);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+    InstallStateCheck({user, system});
     return RUN_ALL_TESTS();
 }

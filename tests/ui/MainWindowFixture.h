@@ -2,7 +2,9 @@
 
 // The main window under test: list files and the recent list in a temporary
 // folder, the scripted prompter reset, and project files made through the
-// controller as the program writes them.
+// controller as the program writes them. The settings store is put back as
+// the test found it: the window writes the recent list, the examples and the
+// settings it changed.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,12 +18,16 @@
 #include "model/settings/MRUList.h"
 #include "ui/mainwindow/FormLoad.h"
 #include "ui/mainwindow/SmallCommands.h"
+#include "tests/SettingsStoreScope.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 class MainWindowFixture : public ::testing::Test
 {
+    // First, so that it is put back after everything below is gone.
+    TSettingsStoreScope FStore;
+
 public:
     void SetUp() override
     {

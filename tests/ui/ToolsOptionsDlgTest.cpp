@@ -16,6 +16,7 @@
 #include "model/settings/ModelDefaults.h"
 #include "ui/dialogs/DlgFrameOKCancel.h"
 #include "ui/dialogs/ToolsOptionsDlg.h"
+#include "tests/SettingsStoreScope.h"
 
 #include <QPushButton>
 
@@ -23,6 +24,10 @@ namespace {
 
 class ToolsOptionsDlg : public ::testing::Test {
 protected:
+    // OK writes the options into the store, which the next test to read the
+    // settings would take as the user's.
+    TSettingsStoreScope Store;
+
     void SetUp() override
     {
         ResetProgramSettings();

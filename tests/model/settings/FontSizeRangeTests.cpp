@@ -38,7 +38,7 @@ QByteArray Record(std::int32_t Size, bool ShortName = false)
 
 class FontSizeRangeTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearSettingsStores(); }
+    TEmptySettingsStore FStore;
 };
 
 }  // namespace

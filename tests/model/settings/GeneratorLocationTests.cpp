@@ -18,9 +18,10 @@ using S = TGeneratorLocation::TSource;
 
 class GeneratorLocationTest : public ::testing::Test {
 protected:
+    TEmptySettingsStore FStore;
+
     void SetUp() override
     {
-        ClearSettingsStores();
         ResetProgramSettings();
         ProgramSettings();
         ASSERT_TRUE(FDir.isValid());

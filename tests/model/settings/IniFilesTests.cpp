@@ -76,7 +76,7 @@ TEST(IniFilesTest, IndexSuffixOrder)
 
 TEST(IniFilesTest, RegistryStoreSections)
 {
-    ClearSettingsStores();
+    const TEmptySettingsStore store;
     TRegistryIniFile r("Software\\Mirvatek\\KP\\2.0\\Probe");
     r.WriteString("User\\Fonts", "A", "1");
     r.WriteString("User", "B", "2");

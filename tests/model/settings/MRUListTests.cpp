@@ -18,7 +18,7 @@ const QString ExamplesKey = RegistryBasePath + "\\Examples";
 
 class MRUListTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearSettingsStores(); }
+    TEmptySettingsStore FStore;
 
     // A project file that exists.
     QString MakeFile(const QString& Name)

@@ -19,9 +19,10 @@ const QString Key = RegistryBasePath;
 
 class ProgramSettingsTest : public ::testing::Test {
 protected:
+    TEmptySettingsStore FStore;
+
     void SetUp() override
     {
-        ClearSettingsStores();
         ResetProgramSettings();
     }
     void TearDown() override { ResetProgramSettings(); }

@@ -2,6 +2,7 @@
 
 #include "gfx/CustomCanvas.h"
 #include "model/settings/IniFiles.h"
+#include "tests/SettingsStoreScope.h"
 
 #include <QMap>
 #include <QSettings>
@@ -101,17 +102,22 @@ public:
     void StretchDraw(const TRect&, const QImage&) override {}
 };
 
-// The program's own settings store (user and machine scope), emptied.
-inline void ClearSettingsStores()
+// The program's own settings store (user and machine scope) emptied for one
+// scope, and put back as it was when the scope ends.
+class TEmptySettingsStore : public TSettingsStoreScope
 {
-    for (auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
-        for (const QString& app : {QStringLiteral("KP"), QString()}) {
-            QSettings s(QSettings::NativeFormat, scope, "Mirvatek", app);
-            s.clear();
-            s.sync();
+public:
+    TEmptySettingsStore()
+    {
+        for (auto scope : {QSettings::UserScope, QSettings::SystemScope}) {
+            for (const QString& app : {QStringLiteral("KP"), QString()}) {
+                QSettings s(QSettings::NativeFormat, scope, "Mirvatek", app);
+                s.clear();
+                s.sync();
+            }
         }
     }
-}
+};
 
 inline QVariant StoredValue(const QString& Key, QSettings::Scope Scope = QSettings::UserScope)
 {

@@ -32,7 +32,7 @@ Streamft::TStreamFont SampleFont()
 
 class StreamFontTest : public ::testing::Test {
 protected:
-    void SetUp() override { ClearSettingsStores(); }
+    TEmptySettingsStore FStore;
 };
 
 TEST_F(StreamFontTest, DefaultsOfBothFonts)

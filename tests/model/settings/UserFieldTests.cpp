@@ -88,7 +88,7 @@ TEST(UserFieldTest, SettingsKeysAndRoundTrip)
 
 TEST(UserFieldTest, InTheProgramsSettingsStore)
 {
-    ClearSettingsStores();
+    const TEmptySettingsStore store;
     {
         TRegistryIniFile r(QStringLiteral("Software\\Mirvatek\\KP\\2.0"));
         PlacedField()->WriteToReg(r);

@@ -73,9 +73,10 @@ void SkipRowsNeedingRoot(const QStringList& Rows)
 class WorkFolder : public ::testing::Test
 {
 protected:
+    TEmptySettingsStore FStore;
+
     void SetUp() override
     {
-        ClearSettingsStores();
         ResetProgramSettings();
     }
     void TearDown() override
