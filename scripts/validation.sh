@@ -4,7 +4,8 @@
 # writes docs/validation.md from its template (tools/validation/validation.md.in).
 #   scripts/validation.sh            all cases, the field runs over 20 years
 #   scripts/validation.sh --quick    the field runs over 2 years (a trial)
-# The build folder is build/release (KP_VALIDATION_BUILD_DIR to change it).
+# The build folder is build/release (KP_VALIDATION_BUILD_DIR to change it);
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, limits the build (a shared machine).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KP_VALIDATION_BUILD_DIR:-$root/build/release}"
@@ -26,14 +27,14 @@ fi
 launcher=()
 if command -v ccache > /dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKP_BUILD_TESTS=OFF "${launcher[@]}"
-cmake --build "$build" --parallel "$(nproc)" --target kp_validation
+cmake --build "$build" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target kp_validation
 
 rm -rf "$data"
 mkdir -p "$data" "$pictures"
 start=$(date +%s)
 # The cases are independent: one process each, side by side.
 pids=()
-cases=(decades single steps switched inner walls heatpump pumpdaily groundwater)
+cases=(decades single steps switched inner walls heatpump pumpdaily groundwater scan short paused seasons)
 for c in "${cases[@]}"; do
   "$build/tools/validation/kp_validation" "$data" "${quick[@]}" "$c" > "$data/log-$c.txt" 2>&1 &
   pids+=($!)
@@ -148,6 +149,86 @@ set xtics 7
 set ylabel 'temperature change of the wall (K)'
 plot '$data/switched_weekly_default.tsv' u (\$1/24):3 w lp lw 3 pt 7 ps 0.6 lc rgb '#1f77b4' t 'program, default mesh (ring 1 m)', \
      '' u (\$1/24):2 w lp lw 1.5 dt 2 pt 6 ps 0.8 lc rgb 'black' t 'superposed line sources (mean over each day)'"
+
+# The wall's largest miss over a scan of solve steps, one plot a mesh.
+scan_plot() {
+  plot "$1" "
+set title 'One probe, 30 W/m taken out from the start: largest miss of the wall, $2'
+set logscale x
+set xrange [0.07:60000]
+set xtics ('0.1 min' 0.1, '1 min' 1, '10 min' 10, '1 h' 60, '6 h' 360, '1 d' 1440, '7 d' 10080, '30 d' 43200)
+set xlabel 'solve step Δt (log scale)'
+set ylabel 'largest |wall − line source| (K)'
+set yrange [0:0.2]
+plot '$data/$1.tsv' u 1:2 w lp lw 3 pt 7 ps 1 lc rgb '#1f77b4' t 'loads once a solve (multiplier 1)', \
+     '' u 1:3 w lp lw 1.5 pt 5 ps 0.6 lc rgb '#d62728' t 'hourly loads (multiplier Δt / 1 h)', \
+     '' u 1:4 w p pt 4 ps 1.4 lc rgb '#2ca02c' t '100 load steps a solve (Δt > 100 h)', \
+     '' u 1:(\$8 > 0 ? 0.004 : NaN) w p pt 5 ps 0.6 lc rgb 'gray50' t 'solved in implicit half steps', \
+     0.15 w l lw 1.5 dt 2 lc rgb 'black' t '0.15 K'"
+}
+scan_plot scan_default 'default mesh (ring 1 m)'
+scan_plot scan_ring05 'ring 0.5 m'
+scan_plot scan_ring03 'ring 0.3 m'
+scan_plot scan_ring02 'ring 0.2 m'
+
+plot short_reversal "
+set title '30 W/m taken out, reversed to 30 W/m put in after 12 h: wall at 10 min × 100 (6-s load steps)'
+set xlabel 'time (hours)'
+set xrange [11:17]
+set ylabel 'temperature change of the wall (K)'
+plot '$data/short_reversal.tsv' u 1:3 w l lw 3 lc rgb '#1f77b4' t 'program, r_b 0.06 m', \
+     '' u 1:5 w l lw 3 lc rgb '#2ca02c' t 'program, r_b 0.075 m', \
+     '' u 1:7 w l lw 3 lc rgb '#d62728' t 'program, r_b 0.1 m', \
+     '' u 1:2 w l lw 1.5 dt 2 lc rgb 'black' t 'superposed line sources (mean over each 6 s)', \
+     '' u 1:4 w l lw 1.5 dt 2 lc rgb 'black' notitle, \
+     '' u 1:6 w l lw 1.5 dt 2 lc rgb 'black' notitle"
+
+plot short_reversal_miss "
+set title 'The same reversal: the wall less the superposed line sources'
+set xlabel 'time (hours)'
+set xrange [11:17]
+set ylabel 'wall − line source (K)'
+set yrange [-0.2:0.2]
+plot '$data/short_reversal.tsv' u 1:(\$3-\$2) w l lw 2 lc rgb '#1f77b4' t 'r_b 0.06 m', \
+     '' u 1:(\$5-\$4) w l lw 2 lc rgb '#2ca02c' t 'r_b 0.075 m', \
+     '' u 1:(\$7-\$6) w l lw 2 lc rgb '#d62728' t 'r_b 0.1 m', \
+     0.15 w l lw 1.5 dt 2 lc rgb 'black' t '±0.15 K', \
+     -0.15 w l lw 1.5 dt 2 lc rgb 'black' notitle"
+
+plot paused_switch "
+set title '12 h on, 12 h off: 60 min × 3, paused 20 min after a switch on, then 1440 min × 24'
+set xlabel 'time (hours)'
+set xrange [12:72]
+set xtics 6
+set ylabel 'temperature change of the wall (K)'
+set arrow from 24+1/3., graph 0 to 24+1/3., graph 1 nohead lc rgb 'gray40' dt 3
+set label 'steps changed' at 24+1/3., graph 0.95 offset 0.5,0
+plot '$data/paused_switch.tsv' u 1:3 w l lw 3 lc rgb '#1f77b4' t 'program, default mesh (ring 1 m)', \
+     '' u 1:5 w l lw 3 lc rgb '#d62728' t 'program, ring 0.2 m', \
+     '' u 1:2 w l lw 1.5 dt 2 lc rgb 'black' t 'superposed line sources (mean over each load step)'"
+
+# The coldest fluid of each heating day at the three step settings, from
+# the columns of the hourly run and the two daily runs.
+season_plot() {
+  plot "$1" "
+set title 'Example heat pump on 3 probes of $2 m: the coldest fluid into the probes of each heating day'
+$one_year
+set ylabel 'coldest inlet temperature of the day (°C)'
+set yrange [-11:*]
+plot '$data/pump_seasons.tsv' u 1:(\$2 > 0 ? \$$4 : NaN) w l lw 3 lc rgb '#1f77b4' t '1440 min × 24', \
+     '' u 1:(\$2 > 0 ? \$$5 : NaN) w l lw 3 lc rgb '#d62728' t '1440 min × 1', \
+     '' u 1:(\$2 > 0 ? \$$3 : NaN) w l lw 1.5 dt 2 lc rgb 'black' t '60 min × 1', \
+     -10 w l lw 2 dt 3 lc rgb 'gray30' t 'limit of the fluid (−10 °C)'"
+}
+season_plot pump_seasons 80 3 4 5
+season_plot pump_freezing 62 6 7 8
+
+plot pump_seasons_diff "
+set title 'The same year: daily runs less the hourly run on heating days'
+$one_year
+set ylabel 'daily − hourly run: coldest fluid of the day (K)'
+plot '$data/pump_seasons.tsv' u 1:(\$2 > 0 ? \$4-\$3 : NaN) w l lw 2 lc rgb '#1f77b4' t '1440 min × 24', \
+     '' u 1:(\$2 > 0 ? \$5-\$3 : NaN) w l lw 2 lc rgb '#d62728' t '1440 min × 1'"
 
 plot pump_daily "
 set title 'Heat pump on one probe: the coldest fluid into the probe of each day'

@@ -76,7 +76,7 @@ void Heatpump(const TOptions& O)
     TTable table(O.Dir, QStringLiteral("balance"), {"quantity over the year", "kWh", "check", "difference"});
     const auto kwh = [](double X) { return Fixed(X, 0); };
     const auto diff = [](double A, double B) {
-        return Fixed(A - B, 1) + QStringLiteral(" kWh (") + Percent(A, B) + QStringLiteral(")");
+        return Signed(A - B, 1) + QStringLiteral(" kWh (") + Percent(A, B) + QStringLiteral(")");
     };
     table.Row({QStringLiteral("heating demand (%1 kWh a day)").arg(DailyDemand), kwh(demand), QString(), QString()});
     table.Row({QStringLiteral("heat pump output"), kwh(output), QStringLiteral("output − demand"), diff(output, demand)});

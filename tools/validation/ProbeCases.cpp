@@ -77,8 +77,7 @@ void SingleProbe(const TOptions& O)
                  {"time", "wall: line source", "default mesh", "fine mesh", "1 m: line source", "default mesh",
                   "fine mesh", "5 m: line source", "default mesh", "fine mesh"});
     const auto withDiff = [](double P, double R, int Digits) {
-        return Fixed(P, Digits) + QStringLiteral(" (") + (P - R >= 0 ? QStringLiteral("+") : QString()) +
-               Fixed(P - R, Digits) + QStringLiteral(")");
+        return Fixed(P, Digits) + QStringLiteral(" (") + Signed(P - R, Digits) + QStringLiteral(")");
     };
     for (double day : {1.0, 10.0, 30.0, 100.0, 365.0})
         for (size_t i = 0; i < d.size() && i < f.size(); ++i) {
@@ -108,11 +107,7 @@ void InnerElements(const TOptions& O)
         f.Run(Hour, 365, [&](double t) {
             const double day = std::round(t / Day);
             if (std::fabs(t - day * Day) > 1 || (day != 1 && day != 7 && day != 30 && day != 365)) return;
-            const double d = f.Wall(0) - g.T0 - WallLineSource(g, t);
-            // What rounds to 0 has no sign.
-            const bool zero = Fixed(std::abs(d), 2) == Fixed(0, 2);
-            row.push_back(zero ? Fixed(0, 2) + QStringLiteral(" K")
-                               : (d > 0 ? QStringLiteral("+") : QString()) + Fixed(d, 2) + QStringLiteral(" K"));
+            row.push_back(Signed(f.Wall(0) - g.T0 - WallLineSource(g, t), 2) + QStringLiteral(" K"));
         });
         table.Row(row);
     }

@@ -9,6 +9,7 @@
 #include "tools/validation/ValidationCases.h"
 #include "tools/validation/ValidationField.h"
 #include "tools/validation/ValidationOutput.h"
+#include "tools/validation/WallSteps.h"
 
 #include "model/base/DateTime.h"
 #include "model/loads/LoadObject.h"
@@ -34,7 +35,7 @@ struct TSwitches {
     double Off = 0;
 };
 
-struct TStepSetting {
+struct TStepCase {
     const char* Name;  // file and table name
     const char* Title;
     double Step;       // s, the loads' step
@@ -55,7 +56,7 @@ double LineSourceWall(const TGround& G, double T, double Step, TSwitches S)
 }
 
 // The wall's change after every load step, by the time at its end.
-std::map<long, double> RunWall(const TGround& G, double Ring, const TStepSetting& S)
+std::map<long, double> RunWall(const TGround& G, double Ring, const TStepCase& S)
 {
     TFieldRun f({{0, 0}}, G, Ring);
     f.SetExtraction(-PerMetre);
@@ -71,22 +72,6 @@ std::map<long, double> RunWall(const TGround& G, double Ring, const TStepSetting
     return walls;
 }
 
-// With its sign; what rounds to 0 has none.
-QString Signed(double X, int Digits)
-{
-    const QString text = Fixed(X, Digits);
-    if (Fixed(std::abs(X), Digits) == Fixed(0, Digits)) return Fixed(0, Digits);
-    return (X > 0 ? QStringLiteral("+") : QString()) + text;
-}
-
-QString TimeText(double T)
-{
-    if (T < Hour) return QStringLiteral("%1 min").arg(std::lround(T / Minute));
-    if (T < 2 * Day && std::fmod(T, Hour) != 0)
-        return QStringLiteral("%1 h %2 min").arg(std::floor(T / Hour)).arg(std::lround(std::fmod(T, Hour) / Minute));
-    if (T < 2 * Day) return QStringLiteral("%1 h").arg(std::lround(T / Hour));
-    return QStringLiteral("%1 d").arg(std::lround(T / Day));
-}
 
 }  // namespace
 
@@ -94,7 +79,7 @@ void StepSettings(const TOptions& O)
 {
     const TGround g;
     // The load switched off after 12 h: the switch on is the run's start.
-    const std::vector<TStepSetting> settings = {
+    const std::vector<TStepCase> settings = {
         {"steps_default", "60 min × 3", 20 * Minute, 3, 3, {}},
         {"steps_daily", "1 d × 1", Day, 1, 30, {}},
         {"steps_switch", "60 min × 3, off after 12 h", 20 * Minute, 3, 2, {12 * Hour}},
@@ -109,7 +94,7 @@ void StepSettings(const TOptions& O)
     TTable table(O.Dir, QStringLiteral("steps"),
                  {"steps (solve × multiplier)", "time", "line source", "default mesh (ring 1 m)",
                   "fine mesh (ring 0.2 m)"});
-    for (const TStepSetting& s : settings) {
+    for (const TStepCase& s : settings) {
         const std::map<long, double> d = RunWall(g, DefaultRing, s);
         const std::map<long, double> f = RunWall(g, FineRing, s);
         TTsv tsv(O.Dir, QString::fromUtf8(s.Name), {"hours", "line_source", "default", "fine"});
@@ -133,7 +118,7 @@ void StepSettings(const TOptions& O)
             const auto b = f.find(std::lround(t));
             if (a == d.end() || b == f.end()) continue;
             const double ref = LineSourceWall(g, t, s.Step, s.Switches);
-            table.Row({title, TimeText(t), Signed(ref, 2) + QStringLiteral(" K"),
+            table.Row({title, DurationText(t), Signed(ref, 2) + QStringLiteral(" K"),
                        Signed(a->second, 2) + QStringLiteral(" (") + Signed(a->second - ref, 2) + QStringLiteral(")"),
                        Signed(b->second, 2) + QStringLiteral(" (") + Signed(b->second - ref, 2) + QStringLiteral(")")});
         }

@@ -103,13 +103,6 @@ QString MeshText(double Ring)
 
 QString Kelvin(double X, int Digits) { return Fixed(X, Digits) + QStringLiteral(" K"); }
 
-// With its sign; what rounds to 0 has none.
-QString Signed(double X, int Digits)
-{
-    if (Fixed(std::abs(X), Digits) == Fixed(0, Digits)) return Fixed(0, Digits);
-    return (X > 0 ? QStringLiteral("+") : QString()) + Fixed(X, Digits);
-}
-
 // The heat pump: the program's example scaled to one probe of 100 m in
 // ground of 4 W/(m·K), borehole resistance 0.05 m·K/W, 25 % propylene glycol.
 struct TPumpRun {

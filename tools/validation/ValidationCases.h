@@ -36,6 +36,19 @@ void SwitchedLoads(const TOptions& O);
 // A heat pump on one probe at one solve a day against the same project
 // solved every hour: the coldest fluid of each day.
 void HeatpumpDailySolves(const TOptions& O);
+// One probe with a constant load at solve steps from 0.1 min to 30 days,
+// taken once a solve and hour by hour, on four meshes and three boreholes:
+// the wall's largest miss against the line source.
+void WallStepScan(const TOptions& O);
+// One probe at the shortest load steps: a load reversed, switched on, or
+// jumping, against the line source superposed over every change.
+void ShortLoadSteps(const TOptions& O);
+// A paused run that goes on with another step, both ways, paused at a solve
+// or inside one: the wall after the change against the line source.
+void PausedStepChanges(const TOptions& O);
+// The example heat pump over a year of heating and cooling at daily steps
+// against the same project solved every hour.
+void HeatpumpSeasons(const TOptions& O);
 // One probe in flowing ground water against the moving line source.
 void Groundwater(const TOptions& O);
 

@@ -7,6 +7,7 @@
 #include "model/loads/LoadObject.h"
 #include "model/probes/BHEObj.h"
 #include "model/probes/BHETypelistObj.h"
+#include "model/run/BoreholeWall.h"
 #include "model/run/MainLoopObj.h"
 #include "model/run/RunDisplay.h"
 #include "model/settings/ModelDefaults.h"
@@ -25,16 +26,20 @@ public:
         : FEngine(Engine), FAfterStep(AfterStep)
     {
     }
-    // A slow start (the probes' walls) shows its progress through the same
-    // call before the first step: only the steps count.
+    // A slow start (the probes' walls, also when they are fitted anew for a
+    // paused run's new step) shows its progress through the same call: only
+    // a step not seen before counts.
     void ProcessMessages() override
     {
-        if (FAfterStep && FEngine.NumTimeStep() > 0) FAfterStep(FEngine.CurrentTime());
+        if (FEngine.NumTimeStep() <= FSeen) return;
+        FSeen = FEngine.NumTimeStep();
+        if (FAfterStep) FAfterStep(FEngine.CurrentTime());
     }
 
 private:
     const TTimeEngine& FEngine;
     const std::function<void(double)>& FAfterStep;
+    int FSeen = 0;
 };
 
 }  // namespace
@@ -98,6 +103,20 @@ void TFieldRun::SetExtraction(double PerMetre)
     p->SetConstantLoad(PerMetre * FGround.Thickness * ProbeCount() / 1000);
 }
 
+void TFieldRun::SetLoadSeries(const std::function<double(double)>& PerMetre, double Fine, double Duration)
+{
+    TLoadObj* p = FProject->LoadProfile();
+    p->SetLoadType(ltFile);
+    const TDateTime start = EncodeDate(2021, 1, 1);
+    double last = std::nan("");
+    for (long n = 1; n * Fine <= Duration + 1e-6; ++n) {
+        const double t = n * Fine - Fine / 2;
+        const double q = PerMetre(t);
+        if (!(q == last)) p->AddPoint(start + t / 86400, q * FGround.Thickness / 1000);
+        last = q;
+    }
+}
+
 void TFieldRun::SetDailyHeating(double DailyKWh)
 {
     TLoadObj* p = FProject->LoadProfile();
@@ -107,26 +126,71 @@ void TFieldRun::SetDailyHeating(double DailyKWh)
 
 void TFieldRun::Run(double StepSeconds, double Days, const std::function<void(double)>& AfterStep, int Multiplier)
 {
+    Run(TStepSetting{StepSeconds, Multiplier}, Days, AfterStep);
+}
+
+void TFieldRun::Run(TStepSetting Before, double Days, const std::function<void(double)>& AfterStep, int PauseAfter,
+                    TStepSetting After)
+{
     TThermModel& m = Model();
-    TTimeEngine& e = m.MainLoop()->TimeEngine();
+    TMainLoop& loop = *m.MainLoop();
+    TTimeEngine& e = loop.TimeEngine();
     e.SetRealStartTime(EncodeDate(2021, 1, 1));
     e.SetStartTime(0);
     e.SetCurrentTime(0);
-    e.SetTimeStep(StepSeconds);
     e.SetEndtime(Days * 86400.0);
-    m.FieldModel()->SetDeltaTime(StepSeconds * Multiplier);
-    m.MainLoop()->SetFieldMultiplier(Multiplier);
-    m.MainLoop()->SetAdvekCounter(0);
+    SetSteps(Before);
+    loop.SetAdvekCounter(0);
     m.InitModel();
-    TStepDisplay display(e, AfterStep);
+    long steps = 0;
+    // A Pause, as the window's button sets it while the loop runs.
+    const std::function<void(double)> afterStep = [&](double T) {
+        if (AfterStep) AfterStep(T);
+        if (++steps == PauseAfter) e.SetAborted(true);
+    };
+    TStepDisplay display(e, afterStep);
     TModelUIScope<TRunDisplay> scope(&display);
-    m.MainLoop()->Run();
+    loop.Run();
+    if (PauseAfter > 0 && !e.Finished()) {
+        loop.SolvePendingSteps();
+        SetSteps(After);
+        e.SetAborted(false);
+        if (!loop.RefitWalls() || e.Aborted()) throw EKPError(QStringLiteral("The walls were not fitted anew."));
+        e.Cont();
+    }
     if (!e.Finished()) throw EKPError(QStringLiteral("The run did not finish."));
+}
+
+void TFieldRun::SetSteps(TStepSetting S)
+{
+    // The clock and the ground step the same length, set together.
+    TThermModel& m = Model();
+    m.MainLoop()->SetFieldMultiplier(S.Multiplier);
+    m.MainLoop()->TimeEngine().SetTimeStep(S.Step);
+    m.FieldModel()->SetDeltaTime(S.Step * S.Multiplier);
 }
 
 double TFieldRun::Wall(int I) const
 {
     return Model().BHEDataList().ItemAs<TBHEDataWrapper>(I)->TempWall();
+}
+
+bool TFieldRun::Damped() const
+{
+    const TThermModel& m = Model();
+    const TBoreholeWall wall(*m.FieldModel());
+    const double dt = m.FieldModel()->DeltaTime(), step = m.MainLoop()->TimeEngine().TimeStep();
+    for (int i = 0; i < m.BHEDataList().Count(); ++i) {
+        const TBHEDataWrapper& w = *m.BHEDataList().ItemAs<TBHEDataWrapper>(i);
+        if (ProbeWallResponse(wall, w, dt, step).Response.Swing > TBoreholeWall::MostSwing) return true;
+    }
+    return false;
+}
+
+double TFieldRun::Load(int I) const
+{
+    const TBHEDataWrapper* w = Model().BHEDataList().ItemAs<TBHEDataWrapper>(I);
+    return -Model().FieldModel()->GetNodes(w->NodeIndex())->StoredQ();
 }
 
 double TFieldRun::MeanWall() const

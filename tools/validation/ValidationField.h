@@ -27,6 +27,12 @@ struct TGround {
 // Probes N × N, Spacing apart, the first at the origin.
 std::vector<QPointF> SquareField(int N, double Spacing);
 
+// A run's steps: the loads' step (s), the ground solved every Multiplier-th.
+struct TStepSetting {
+    double Step = 0;
+    int Multiplier = 1;
+};
+
 class TFieldRun {
 public:
     // RingRadius: the radius of the node ring laid round every probe
@@ -44,6 +50,10 @@ public:
 
     // A constant load of PerMetre W/m taken out of every probe.
     void SetExtraction(double PerMetre);
+    // Every probe's load from a time series: PerMetre(t) W/m taken out,
+    // read at the middle of each Fine seconds up to Duration (s), so that a
+    // load step (a multiple of Fine) that ends after a change takes it.
+    void SetLoadSeries(const std::function<double(double)>& PerMetre, double Fine, double Duration);
     // The heat pump serving DailyKWh of heating every day (year profile).
     void SetDailyHeating(double DailyKWh);
 
@@ -51,15 +61,31 @@ public:
     // solved every Multiplier-th; AfterStep gets the time since the start,
     // s, after every step.
     void Run(double StepSeconds, double Days, const std::function<void(double)>& AfterStep, int Multiplier = 1);
+    // The same in the steps Before; where PauseAfter > 0 the run is paused
+    // after that many steps and goes on with the steps After, as the
+    // program's controller changes a paused run's steps (the loads since the
+    // last solve solved over their time, the new steps set together, the
+    // walls fitted anew). Raises EKPError where the run stops early, a
+    // step's error (the fluid's limits) included.
+    void Run(TStepSetting Before, double Days, const std::function<void(double)>& AfterStep, int PauseAfter = 0,
+             TStepSetting After = {});
 
     // The wall temperature of probe I as the run gives it, °C.
     double Wall(int I) const;
+    // Whether the run's solves at its present steps are two implicit half
+    // steps each, not Crank–Nicolson: asked as the run asks it when it fits
+    // the walls (Crank–Nicolson would swing at some probe's node).
+    bool Damped() const;
+    // W taken out of the ground by probe I in the step just done.
+    double Load(int I) const;
     double MeanWall() const;
     // The temperature of the field at a point, and its mean over a circle, °C.
     double FieldAt(double X, double Y) const;
     double CircleMean(QPointF Centre, double R) const;
 
 private:
+    void SetSteps(TStepSetting S);
+
     std::unique_ptr<TProject> FProject;
     TGround FGround;
 };

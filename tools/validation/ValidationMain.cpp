@@ -1,7 +1,7 @@
 // kp_validation OUTDIR [--quick] [case …]: runs the model cases of the
 // validation page and writes their plot data and tables into OUTDIR.
-// Cases: single, steps, switched, inner, walls, decades, heatpump, pumpdaily,
-// groundwater (all by default).
+// Cases: single, steps, switched, scan, short, paused, inner, walls, decades,
+// heatpump, pumpdaily, seasons, groundwater (all by default).
 
 #include "tools/validation/ValidationCases.h"
 
@@ -27,7 +27,8 @@ int main(int argc, char** argv)
     validation::TOptions options;
     options.Quick = args.removeAll(QStringLiteral("--quick")) > 0;
     if (args.isEmpty()) {
-        std::fprintf(stderr, "usage: kp_validation OUTDIR [--quick] [single|steps|switched|inner|walls|decades|heatpump|pumpdaily|groundwater …]\n");
+        std::fprintf(stderr, "usage: kp_validation OUTDIR [--quick] [single|steps|switched|scan|short|paused|inner|walls|decades|"
+                     "heatpump|pumpdaily|seasons|groundwater …]\n");
         return 2;
     }
     options.Dir = args.takeFirst();
@@ -56,10 +57,16 @@ int main(int argc, char** argv)
         {QStringLiteral("pumpdaily"), validation::HeatpumpDailySolves},
         {QStringLiteral("walls"), validation::FieldWalls},
         {QStringLiteral("decades"), validation::FieldDecades},   {QStringLiteral("heatpump"), validation::Heatpump},
-        {QStringLiteral("groundwater"), validation::Groundwater}};
-    const QStringList order = {QStringLiteral("single"),      QStringLiteral("steps"),    QStringLiteral("switched"),
-                               QStringLiteral("inner"),       QStringLiteral("walls"),       QStringLiteral("heatpump"), QStringLiteral("pumpdaily"),
-                               QStringLiteral("groundwater"), QStringLiteral("decades")};
+        {QStringLiteral("groundwater"), validation::Groundwater},
+        {QStringLiteral("scan"), validation::WallStepScan},
+        {QStringLiteral("short"), validation::ShortLoadSteps},
+        {QStringLiteral("paused"), validation::PausedStepChanges},
+        {QStringLiteral("seasons"), validation::HeatpumpSeasons}};
+    const QStringList order = {QStringLiteral("single"),   QStringLiteral("steps"),     QStringLiteral("switched"),
+                               QStringLiteral("scan"),     QStringLiteral("short"),     QStringLiteral("paused"),
+                               QStringLiteral("inner"),    QStringLiteral("walls"),     QStringLiteral("heatpump"),
+                               QStringLiteral("pumpdaily"), QStringLiteral("seasons"),  QStringLiteral("groundwater"),
+                               QStringLiteral("decades")};
     const QStringList chosen = args.isEmpty() ? order : args;
     for (const QString& name : chosen) {
         const auto c = cases.find(name);

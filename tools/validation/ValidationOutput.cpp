@@ -44,11 +44,17 @@ QString Fixed(double X, int Digits)
     return QString::number(X, 'f', Digits);
 }
 
+QString Signed(double X, int Digits)
+{
+    if (Fixed(std::abs(X), Digits) == Fixed(0, Digits)) return Fixed(0, Digits);
+    return (X > 0 ? QStringLiteral("+") : QString()) + Fixed(X, Digits);
+}
+
 QString Percent(double A, double B)
 {
     const double p = 100 * (A - B) / B;
     if (!std::isfinite(p)) return QStringLiteral("–");
-    return (p >= 0 ? QStringLiteral("+") : QString()) + QString::number(p, 'f', 1) + QStringLiteral(" %");
+    return Signed(p, 1) + QStringLiteral(" %");
 }
 
 }  // namespace validation

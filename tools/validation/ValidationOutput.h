@@ -36,7 +36,9 @@ private:
 
 // X with Digits decimals.
 QString Fixed(double X, int Digits);
-// 100·(A − B)/B with one decimal and a sign, "%".
+// X with Digits decimals and its sign; what rounds to 0 has none.
+QString Signed(double X, int Digits);
+// 100·(A − B)/B with one decimal and its sign, "%".
 QString Percent(double A, double B);
 
 }  // namespace validation
