@@ -11,26 +11,36 @@ bool TPatchSolve::Factor(double H)
     if (H == FStep) return true;
     const Eigen::SparseMatrix<double> a = FSystem.K + FSystem.R / H;
     const Eigen::Index free = FSystem.Free, rim = a.rows() - free;
-    FSolver.compute(Eigen::SparseMatrix<double>(a.block(0, 0, free, free)));
+    const Eigen::SparseMatrix<double> unknowns = a.block(0, 0, free, free);
+    // Every step length gives the same pattern: ordered once.
+    if (!FOrdered) {
+        FSolver.analyzePattern(unknowns);
+        FOrdered = true;
+    }
+    FSolver.factorize(unknowns);
     if (FSolver.info() != Eigen::Success) return false;
     FCoupling = a.block(0, free, free, rim);
     FStep = H;
     return true;
 }
 
-Eigen::VectorXd TPatchSolve::RimAt(double Time) const
+const Eigen::VectorXd& TPatchSolve::RimAt(double Time)
 {
+    // The runs of one patch meet the same times; the line source at the rim
+    // is the dearest part of a step.
+    const auto known = FRim.find(Time);
+    if (known != FRim.end()) return known->second;
     Eigen::VectorXd g(static_cast<Eigen::Index>(FSystem.RimRadius.size()));
     for (Eigen::Index b = 0; b < g.size(); ++b)
         g[b] = InfiniteLineSource(1, FSystem.T, FSystem.S, FSystem.RimRadius[static_cast<size_t>(b)], Time);
-    return g;
+    return FRim.emplace(Time, std::move(g)).first->second;
 }
 
 bool TPatchSolve::Step(Eigen::VectorXd& F, double Time, bool Damped, bool Rim)
 {
     const double h = FStep;
     const Eigen::Index free = FSystem.Free, rim = F.size() - free;
-    auto rimAt = [&](double T) { return Rim ? RimAt(T) : Eigen::VectorXd(Eigen::VectorXd::Zero(rim)); };
+    auto rimAt = [&](double T) -> Eigen::VectorXd { return Rim ? RimAt(T) : Eigen::VectorXd::Zero(rim); };
     auto solve = [&](const Eigen::VectorXd& G) -> Eigen::VectorXd {
         Eigen::VectorXd rhs = (FSystem.R * F).head(free) / h - FCoupling * G;
         rhs[FSystem.Centre] += 1;
@@ -77,7 +87,7 @@ bool TPatchSolve::Continuous(double First, double Horizon, std::vector<double>& 
     Eigen::VectorXd f = Eigen::VectorXd::Zero(FSystem.K.rows());
     double t = 0, h = First;
     while (t < Horizon) {
-        if (h < t / 16) h *= 2;
+        if (h < t / 8) h *= 2;
         if (!Factor(h) || !Step(f, t, false, true)) return false;
         t += h;
         Times.push_back(t);

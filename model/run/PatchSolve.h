@@ -10,6 +10,7 @@
 
 #include <Eigen/Sparse>
 
+#include <map>
 #include <vector>
 
 struct TPatchSystem {
@@ -33,19 +34,21 @@ public:
     // where not Rim (the patch's own modes alone). False where a solve fails.
     bool Run(double H, int Steps, bool Damped, bool Rim, std::vector<double>& U);
     // The node at Times, from steps of First (s) doubled whenever they fall
-    // below a 16th of the time, up to Horizon: the ground's own answer to
+    // below an 8th of the time, up to Horizon: the ground's own answer to
     // well within what a run reads of it.
     bool Continuous(double First, double Horizon, std::vector<double>& Times, std::vector<double>& U);
 
 private:
     bool Factor(double H);
-    Eigen::VectorXd RimAt(double Time) const;
+    const Eigen::VectorXd& RimAt(double Time);
     bool Step(Eigen::VectorXd& F, double Time, bool Damped, bool Rim);
 
     const TPatchSystem& FSystem;
     Eigen::SimplicialLDLT<Eigen::SparseMatrix<double>> FSolver;
     Eigen::SparseMatrix<double> FCoupling;
     double FStep = 0;
+    bool FOrdered = false;
+    std::map<double, Eigen::VectorXd> FRim;
 };
 
 // How much a node's answer U over equal steps (from rest, the rim at 0)
