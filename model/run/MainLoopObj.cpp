@@ -207,6 +207,7 @@ bool TMainLoop::FitWalls(bool Carry)
     }
     FWallSteps = std::move(steps);
     FWallCutSteps = TWallSteps();
+    FWallFactors = TWallFactors();
     FDamped = damped;
     return true;
 }

@@ -439,6 +439,13 @@ private:
     // The same for a load step of another length (a run's last), kept
     // while steps of that length come.
     TWallSteps FWallCutSteps;
+    // r_i of the last solve, for a solve of Span by the scheme Damped.
+    struct TWallFactors {
+        std::vector<double> R;
+        double Span = 0;
+        bool Damped = false;
+    };
+    TWallFactors FWallFactors;
     // Crank–Nicolson swings at a probe's node at the run's Δt: the field's
     // solves are taken as two implicit half steps, which do not.
     bool FDamped = false;

@@ -342,9 +342,11 @@ void TMainLoop::SolveField()
     // change of step) is taken by the terms alone.
     const double dt = FFieldModel->DeltaTime();
     const bool whole = std::abs(span - dt) <= 1e-9 * dt;
-    const std::vector<double> factors = SolveFactors(FWallSteps.Tau, span, FDamped);
+    // The factors of the run's own solve are the same every time.
+    if (span != FWallFactors.Span || FDamped != FWallFactors.Damped || FWallFactors.R.size() != FWallSteps.Tau.size())
+        FWallFactors = {SolveFactors(FWallSteps.Tau, span, FDamped), span, FDamped};
     for (TBHEDataWrapper* w : FStepEntries)
-        if (w) w->Wall().Solved(factors, whole);
+        if (w) w->Wall().Solved(FWallFactors.R, whole);
 }
 
 void TMainLoop::SolveOver(double Span, bool Damped)

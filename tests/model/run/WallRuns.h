@@ -103,7 +103,9 @@ inline void ExpectLineSourceWalls(const std::vector<TWallStep>& Steps, double Ra
         if (n < First) continue;
         EXPECT_NEAR(Steps[n].Wall, LineSourceWall(Steps, n, Radius), Within)
             << "load step " << n + 1 << " from " << Steps[n].Start / 3600 << " h";
-        if (!injected && Steps[n].Load > 0) EXPECT_LE(Steps[n].Wall, 10 + 1e-9) << "load step " << n + 1;
+        if (!injected && Steps[n].Load > 0) {
+            EXPECT_LE(Steps[n].Wall, 10 + 1e-9) << "load step " << n + 1;
+        }
     }
 }
 
